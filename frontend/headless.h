@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/frontend.h"
+
+namespace kavrin {
+
+// A front end for tests and benchmarks: keys and lines come from a script,
+// the clock is what the test says, pauses are recorded instead of slept, and
+// everything shown stays inspectable. Input is read like standard input in
+// plain text: a key takes one byte, a line runs to the next "\n".
+class HeadlessFrontend final : public Frontend {
+public:
+    explicit HeadlessFrontend(std::string input = {}) : input_(std::move(input)) {}
+
+    struct Pause {
+        int milliseconds = 0;
+        std::size_t at = 0;  // transcript length when the pause began
+        bool operator==(const Pause&) const = default;
+    };
+    struct Frame {
+        Screen screen;
+        std::size_t at = 0;  // transcript length when it was shown
+    };
+
+    // Settings.
+    std::function<std::int64_t()> clock = [] { return std::int64_t{0}; };
+    bool display_available = true;
+    bool keep_frames = false;  // keep a copy of the screen at every wait
+
+    // What the game did.
+    const std::string& transcript_cp852() const { return transcript_; }
+    std::string transcript_utf8() const;
+    const std::vector<Pause>& pauses() const { return pauses_; }
+    const std::vector<Frame>& frames() const { return frames_; }
+    std::size_t unread_input() const { return input_.size() - pos_; }
+    bool opened() const { return opened_; }
+    bool closed() const { return closed_; }
+
+    bool open() override;
+    void close() override { closed_ = true; }
+    void transcript(std::string_view cp852) override { transcript_ += cp852; }
+    void show(const Screen& screen) override;
+    std::optional<unsigned char> key() override;
+    std::optional<std::string> line(LineEcho& echo) override;
+    void sleep(int milliseconds) override { pauses_.push_back({milliseconds, transcript_.size()}); }
+    std::int64_t seconds() override { return clock(); }
+
+private:
+    std::string input_;
+    std::size_t pos_ = 0;
+    std::string transcript_;
+    std::vector<Pause> pauses_;
+    std::vector<Frame> frames_;
+    bool opened_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,104 @@
+#include "frontend/plain.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "screen/cp852.h"
+
+namespace kavrin {
+
+namespace {
+
+// A terminal is switched to single keys only while a key is awaited, and is
+// put back on every way out, a signal included.
+struct termios saved_terminal;
+volatile std::sig_atomic_t terminal_raw = 0;
+
+void restore_terminal() {
+    if (terminal_raw) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+        terminal_raw = 0;
+    }
+}
+
+extern "C" void on_fatal_signal(int sig) {
+    restore_terminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+class SingleKeyMode {
+public:
+    SingleKeyMode() {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+        struct termios raw = saved_terminal;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        terminal_raw = 1;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) terminal_raw = 0;
+    }
+    ~SingleKeyMode() { restore_terminal(); }
+    SingleKeyMode(const SingleKeyMode&) = delete;
+    SingleKeyMode& operator=(const SingleKeyMode&) = delete;
+};
+
+}  // namespace
+
+PlainFrontend::PlainFrontend() {
+    // A reader that goes away ends the game like the end of input, not with
+    // a signal in the middle of a line.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_fatal_signal);
+}
+
+PlainFrontend::~PlainFrontend() {
+    restore_terminal();
+    std::fflush(stdout);
+}
+
+void PlainFrontend::transcript(std::string_view cp852) {
+    const std::string utf8 = cp852_to_utf8(cp852);
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) throw ProgramExit{0};
+}
+
+void PlainFrontend::flush() {
+    if (std::fflush(stdout) != 0) throw ProgramExit{0};
+}
+
+std::optional<unsigned char> PlainFrontend::key() {
+    flush();
+    SingleKeyMode single_key;
+    const int c = std::getchar();
+    if (c == EOF) return std::nullopt;
+    return static_cast<unsigned char>(c);
+}
+
+std::optional<std::string> PlainFrontend::line(LineEcho&) {
+    // The terminal, if any, echoes and edits the line itself.
+    flush();
+    std::string line;
+    for (;;) {
+        const int c = std::getchar();
+        if (c == EOF) {
+            if (line.empty()) return std::nullopt;
+            return line;  // a last line without its line end still counts
+        }
+        if (c == '\n') return line;
+        line += static_cast<char>(c);
+    }
+}
+
+void PlainFrontend::sleep(int milliseconds) {
+    flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::int64_t PlainFrontend::seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace kavrin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "cp852_table.inc"
+
+namespace kavrin {
+
+// The game's texts are written here in UTF-8 and stored in code page 852,
+// the bytes the console and its font work in. The conversion happens at
+// compile time, so a character that code page 852 lacks is a build error.
+consteval char cp852_byte(char32_t cp) {
+    for (int b = 0; b < 256; ++b)
+        if (kCp852ToUnicode[b] == cp) return static_cast<char>(b);
+    throw "character not in code page 852";
+}
+
+template <std::size_t N>
+struct Cp852Literal {
+    char bytes[N] = {};
+    std::size_t size = 0;
+
+    consteval Cp852Literal(const char (&utf8)[N]) {
+        std::size_t i = 0;
+        while (i + 1 < N) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            char32_t cp = 0;
+            int extra = 0;
+            if (c < 0x80) {
+                cp = c;
+            } else if ((c & 0xE0) == 0xC0) {
+                cp = c & 0x1Fu;
+                extra = 1;
+            } else if ((c & 0xF0) == 0xE0) {
+                cp = c & 0x0Fu;
+                extra = 2;
+            } else {
+                throw "unsupported UTF-8 sequence";
+            }
+            ++i;
+            for (int e = 0; e < extra; ++e, ++i) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+            bytes[size++] = cp852_byte(cp);
+        }
+    }
+
+    constexpr std::string_view view() const { return {bytes, size}; }
+};
+
+// "Je %d den.\n"_852 is the code page 852 form of a UTF-8 literal.
+template <Cp852Literal S>
+constexpr std::string_view operator""_852() {
+    return S.view();
+}
+
+constexpr char32_t cp852_to_unicode(unsigned char byte) { return kCp852ToUnicode[byte]; }
+
+// Byte-for-byte conversion for output to UTF-8 terminals and pipes.
+std::string cp852_to_utf8(std::string_view cp852);
+
+}  // namespace kavrin

@@ -1,0 +1,262 @@
+#include "screen/platform.h"
+
+#include "screen/console_font.h"
+#include "screen/driver.h"
+
+namespace kavrin {
+
+namespace {
+constexpr int vga_driver = 9;
+constexpr int vga_high_mode = 2;
+constexpr int hardware_not_detected = -2;
+constexpr int window_pixel_rows = TextGrid::window_rows * cell_height;
+}  // namespace
+
+std::string PrintArg::format() const {
+    if (is_text_) return std::string(text_);
+    return std::to_string(number_.value());
+}
+
+Platform::Platform(Frontend& frontend, std::filesystem::path folder)
+    : frontend_(frontend), folder_(std::move(folder)) {}
+
+// ---- Console ---------------------------------------------------------------
+
+void Platform::printf(std::string_view format, std::initializer_list<PrintArg> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '%' && i + 1 < format.size()) {
+            const char spec = format[i + 1];
+            if ((spec == 'd' || spec == 's') && arg != args.end()) {
+                out += (arg++)->format();
+                ++i;
+                continue;
+            }
+            if (spec == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    write(out);
+    frontend_.transcript(out);
+}
+
+void Platform::putc(unsigned char byte) {
+    const char c = static_cast<char>(byte);
+    write(std::string_view(&c, 1));
+    frontend_.transcript(std::string_view(&c, 1));
+}
+
+void Platform::write(std::string_view bytes) {
+    for (char c : bytes) {
+        if (c == '\n') {
+            screen_.text.cursor_column = 0;
+            next_row();
+        } else {
+            put_cell(static_cast<unsigned char>(c));
+        }
+    }
+}
+
+void Platform::put_cell(unsigned char byte) {
+    TextGrid& grid = screen_.text;
+    grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{byte, text_colour};
+    draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, byte, text_colour, colour::black);
+    changed_ = true;
+    if (++grid.cursor_column == TextGrid::columns) {
+        grid.cursor_column = 0;
+        next_row();
+    }
+}
+
+void Platform::next_row() {
+    TextGrid& grid = screen_.text;
+    if (++grid.cursor_row == TextGrid::rows) {
+        grid.cursor_row = TextGrid::rows - 1;
+        grid.scroll_up();
+        screen_.pixels.scroll_up(cell_height);
+        changed_ = true;
+    }
+}
+
+void Platform::show() {
+    if (!changed_) return;
+    changed_ = false;
+    frontend_.show(screen_);
+}
+
+std::string Platform::next_line() {
+    show();
+    std::optional<std::string> line = frontend_.line(*this);
+    if (!line) throw ProgramExit{0};
+    return std::move(*line);
+}
+
+void Platform::scanf(Int16& into) {
+    if (const std::optional<Int16> n = reader_.read([this] { return next_line(); })) into = *n;
+}
+
+void Platform::getch() {
+    show();
+    if (!frontend_.key()) throw ProgramExit{0};
+}
+
+void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c & 0x0F); }
+
+void Platform::clrscr() {
+    screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
+    screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
+    screen_.text.cursor_column = 0;
+    screen_.text.cursor_row = 0;
+    changed_ = true;
+    frontend_.transcript("\f");
+}
+
+void Platform::gotoxy(int column, int row) {
+    if (column >= 1 && column <= TextGrid::columns && row >= 1 && row <= TextGrid::window_rows) {
+        screen_.text.cursor_column = column - 1;
+        screen_.text.cursor_row = row - 1;
+    }
+    frontend_.transcript("\n");
+}
+
+void Platform::delay(int milliseconds) {
+    show();
+    frontend_.sleep(milliseconds);
+}
+
+std::optional<TextFile> Platform::fopen(std::string_view name) const { return TextFile::open(folder_ / name); }
+
+void Platform::exit(int status) { throw ProgramExit{status}; }
+
+std::int64_t Platform::time() { return frontend_.seconds(); }
+
+void Platform::echo(unsigned char byte) {
+    put_cell(byte);
+    show();
+}
+
+void Platform::erase() {
+    TextGrid& grid = screen_.text;
+    if (grid.cursor_column > 0) {
+        --grid.cursor_column;
+    } else if (grid.cursor_row > 0) {
+        --grid.cursor_row;
+        grid.cursor_column = TextGrid::columns - 1;
+    } else {
+        return;
+    }
+    grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{' ', text_colour};
+    draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, ' ', text_colour, colour::black);
+    changed_ = true;
+    show();
+}
+
+void Platform::end_line() {
+    screen_.text.cursor_column = 0;
+    next_row();
+    show();
+}
+
+// ---- Graphics --------------------------------------------------------------
+
+void Platform::initgraph(int& gdriver, int& gmode) {
+    (void)gdriver;  // always detected: the screen is a VGA
+    if (!frontend_.open()) {
+        result_ = hardware_not_detected;
+        return;
+    }
+    display_open_ = true;
+    result_ = load_driver(folder_ / driver_file_name);
+    if (result_ != 0) return;
+    gdriver = vga_driver;
+    gmode = vga_high_mode;
+    graphics_ = true;
+    colour_ = colour::white;
+    x_ = 0;
+    y_ = 0;
+    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    changed_ = true;
+}
+
+int Platform::graphresult() {
+    const int r = result_;
+    result_ = 0;
+    return r;
+}
+
+std::string Platform::grapherrormsg(int code) {
+    const std::string file(driver_file_name);
+    switch (code) {
+    case 0: return "No error";
+    case -2: return "Graphics hardware not detected";
+    case -3: return "Device driver file not found (" + file + ")";
+    case -4: return "Invalid device driver file (" + file + ")";
+    case -5: return "Not enough memory to load driver";
+    case -12: return "Graphics I/O error";
+    default: return "Graphics error (" + std::to_string(code) + ")";
+    }
+}
+
+void Platform::settextstyle(int font, int direction, int size) {
+    font_ = font;
+    direction_ = direction;
+    size_ = size;
+    if (font == 1 && !stroke_font_tried_) {
+        stroke_font_tried_ = true;
+        stroke_font_ = StrokeFont::load(folder_ / stroke_font_file_name);
+    }
+}
+
+void Platform::settextjustify(int horizontal, int vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+}
+
+void Platform::outtextxy(int x, int y, std::string_view text) {
+    screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, font_, direction_, size_, horizontal_, vertical_});
+    const StrokeFont* font = font_ == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+    draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
+    changed_ = true;
+    std::string line(text);
+    line += '\n';
+    frontend_.transcript(line);
+}
+
+void Platform::setcolor(int c) { colour_ = static_cast<std::uint8_t>(c & 0x0F); }
+
+void Platform::moveto(int x, int y) {
+    x_ = x;
+    y_ = y;
+}
+
+void Platform::lineto(int x, int y) {
+    screen_.pixels.line(x_, y_, x, y, colour_);
+    changed_ = true;
+    x_ = x;
+    y_ = y;
+}
+
+void Platform::cleardevice() {
+    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    screen_.text.clear_rows(0, TextGrid::rows, colour::black);
+    x_ = 0;
+    y_ = 0;
+    changed_ = true;
+    frontend_.transcript("\f");
+}
+
+void Platform::closegraph() {
+    graphics_ = false;
+    if (display_open_) {
+        display_open_ = false;
+        frontend_.close();
+    }
+}
+
+}  // namespace kavrin

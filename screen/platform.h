@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/int16.h"
+#include "screen/frontend.h"
+#include "screen/number_reader.h"
+#include "screen/screen.h"
+#include "screen/stroke_font.h"
+#include "screen/text_file.h"
+
+namespace kavrin {
+
+// An argument of printf: "%d" takes a game integer, "%s" a text.
+class PrintArg {
+public:
+    PrintArg(Int16 n) : number_(n) {}  // NOLINT: reads like a printf argument
+    PrintArg(std::string_view s) : text_(s), is_text_(true) {}  // NOLINT
+    PrintArg(const std::string& s) : text_(s), is_text_(true) {}  // NOLINT
+    std::string format() const;
+
+private:
+    Int16 number_;
+    std::string_view text_;
+    bool is_text_ = false;
+};
+
+// The console and graphics operations the game is written against. The rules
+// call these and nothing else of the machine; a Frontend below shows the
+// result and supplies keys, lines and time. Files are looked for in `folder`,
+// the game's current directory.
+class Platform : private LineEcho {
+public:
+    explicit Platform(Frontend& frontend, std::filesystem::path folder = ".");
+
+    // Console.
+    void printf(std::string_view format, std::initializer_list<PrintArg> args = {});
+    void putc(unsigned char byte);
+    void scanf(Int16& into);  // a prompt that receives no number leaves `into` alone
+    void getch();
+    void textcolor(int c);
+    void clrscr();
+    void gotoxy(int column, int row);
+    void delay(int milliseconds);
+    std::optional<TextFile> fopen(std::string_view name) const;
+    [[noreturn]] void exit(int status);
+    std::int64_t time();  // calendar clock, whole seconds
+
+    // Graphics.
+    void initgraph(int& gdriver, int& gmode);  // files from the current directory
+    int graphresult();
+    static std::string grapherrormsg(int code);
+    int getmaxx() const { return Framebuffer::width - 1; }
+    int getmaxy() const { return Framebuffer::height - 1; }
+    void settextstyle(int font, int direction, int size);
+    void settextjustify(int horizontal, int vertical);
+    void outtextxy(int x, int y, std::string_view text);
+    void setcolor(int c);
+    void moveto(int x, int y);
+    void lineto(int x, int y);
+    void cleardevice();
+    void closegraph();
+
+    const Screen& screen() const { return screen_; }
+    bool in_graphics_mode() const { return graphics_; }
+
+private:
+    void write(std::string_view bytes);  // at the cursor, to grid and pixels
+    void put_cell(unsigned char byte);
+    void next_row();
+    void show();
+    std::string next_line();
+
+    void echo(unsigned char byte) override;
+    void erase() override;
+    void end_line() override;
+
+    Frontend& frontend_;
+    std::filesystem::path folder_;
+    Screen screen_;
+    bool changed_ = true;
+    NumberReader reader_;
+
+    std::uint8_t console_colour_ = colour::light_grey;
+    static constexpr std::uint8_t text_colour = colour::light_grey;
+
+    bool display_open_ = false;
+    bool graphics_ = false;
+    int result_ = 0;
+    std::uint8_t colour_ = colour::white;
+    int x_ = 0;
+    int y_ = 0;
+    int font_ = 0;
+    int direction_ = 0;
+    int size_ = 1;
+    int horizontal_ = 0;
+    int vertical_ = 2;
+    std::optional<StrokeFont> stroke_font_;
+    bool stroke_font_tried_ = false;
+};
+
+}  // namespace kavrin

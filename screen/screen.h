@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavrin {
+
+// Colours of the default 16-colour palette that the game names.
+namespace colour {
+inline constexpr std::uint8_t black = 0;
+inline constexpr std::uint8_t green = 2;
+inline constexpr std::uint8_t light_grey = 7;
+inline constexpr std::uint8_t light_blue = 9;
+inline constexpr std::uint8_t yellow = 14;
+inline constexpr std::uint8_t white = 15;
+}  // namespace colour
+
+// The 640 x 480 screen, one palette index per pixel.
+class Framebuffer {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 480;
+
+    std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width + x)]; }
+    void set(int x, int y, std::uint8_t c) {
+        if (x >= 0 && x < width && y >= 0 && y < height) pixels_[static_cast<std::size_t>(y * width + x)] = c;
+    }
+    void fill_rows(int y0, int y1, std::uint8_t c);  // rows y0 .. y1 - 1
+    // A solid line one pixel wide, both ends included, cut at the screen's edges.
+    void line(int x0, int y0, int x1, int y1, std::uint8_t c);
+    // Moves everything up by `rows` pixel rows; the rows that come in are black.
+    void scroll_up(int rows);
+
+    const std::uint8_t* data() const { return pixels_.data(); }
+    bool operator==(const Framebuffer&) const = default;
+
+private:
+    std::array<std::uint8_t, static_cast<std::size_t>(width) * height> pixels_{};
+};
+
+// The console's character cells: 80 x 30 on the screen, of which the upper
+// 80 x 25 are the window that clrscr clears and gotoxy addresses.
+class TextGrid {
+public:
+    static constexpr int columns = 80;
+    static constexpr int rows = 30;
+    static constexpr int window_rows = 25;
+
+    struct Cell {
+        unsigned char byte = ' ';
+        std::uint8_t colour = colour::black;
+        bool operator==(const Cell&) const = default;
+    };
+
+    const Cell& at(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns + column)]; }
+    Cell& at(int column, int row) { return cells_[static_cast<std::size_t>(row * columns + column)]; }
+    // One row as text, trailing blanks kept; row is 0-based.
+    std::string row_text(int row) const;
+    void clear_rows(int row0, int row1, std::uint8_t c);  // rows row0 .. row1 - 1
+    void scroll_up();
+
+    // The cursor, 0-based.
+    int cursor_column = 0;
+    int cursor_row = 0;
+
+private:
+    std::array<Cell, static_cast<std::size_t>(columns) * rows> cells_{};
+};
+
+// A text drawn with outtextxy, as the graphics state stood when it was drawn.
+struct DrawnText {
+    int x = 0;
+    int y = 0;
+    std::string text;  // code page 852
+    std::uint8_t colour = colour::white;
+    int font = 0;
+    int direction = 0;
+    int size = 1;
+    int horizontal = 0;
+    int vertical = 2;
+    bool operator==(const DrawnText&) const = default;
+};
+
+// Everything a front end may show or a test may inspect.
+struct Screen {
+    Framebuffer pixels;
+    TextGrid text;
+    std::vector<DrawnText> drawn;  // every outtextxy of the game, in order
+};
+
+}  // namespace kavrin
