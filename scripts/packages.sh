@@ -1,0 +1,30 @@
+# Installs the Debian packages that are missing; sourced by play.sh and test.sh.
+# Usage: need_packages PACKAGE...
+need_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo > /dev/null; then
+            sudo=(sudo)
+        else
+            echo "These Debian packages are needed: ${missing[*]} (run as root, or install sudo)" >&2
+            return 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q || true
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What the build needs: compiler and CMake, the test and benchmark libraries,
+# SDL2 and libpng, and the font sources converted at build time.
+build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
+    unifont hershey-fonts-data)
+# What the tests need besides: a virtual X server, keys and screenshots.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils)
