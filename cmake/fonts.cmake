@@ -7,6 +7,12 @@ if(NOT EXISTS ${KAVRIN_UNIFONT_HEX})
   message(FATAL_ERROR "GNU Unifont not found at ${KAVRIN_UNIFONT_HEX}: install the Debian package unifont "
                       "or set KAVRIN_UNIFONT_HEX")
 endif()
+set(KAVRIN_HERSHEY_TRIPLEX /usr/share/hershey-fonts/rowmant.jhf CACHE FILEPATH
+    "Hershey Roman Triplex glyphs (Debian package hershey-fonts-data)")
+if(NOT EXISTS ${KAVRIN_HERSHEY_TRIPLEX})
+  message(FATAL_ERROR "Hershey Roman Triplex not found at ${KAVRIN_HERSHEY_TRIPLEX}: install the Debian package "
+                      "hershey-fonts-data or set KAVRIN_HERSHEY_TRIPLEX")
+endif()
 
 # Console font: 256 glyphs of 8 x 16 pixels, one per code page 852 byte.
 add_executable(unifont_cp852 tools/unifont_cp852.cpp)
@@ -19,6 +25,22 @@ add_custom_command(
   COMMENT "Console font from GNU Unifont")
 add_custom_target(kavrin_console_font DEPENDS ${KAVRIN_GENERATED}/console_font_table.inc)
 add_dependencies(kavrin_core kavrin_console_font)
+
+# Stroked triplex font, with the acknowledgement its licence asks to ship
+# beside it.
+add_executable(hershey_trip tools/hershey_trip.cpp)
+target_include_directories(hershey_trip PRIVATE ${CMAKE_SOURCE_DIR} ${KAVRIN_GENERATED})
+add_dependencies(hershey_trip kavrin_generated)
+add_custom_command(
+  OUTPUT ${KAVRIN_GAME_DIR}/TRIP.CHR
+  COMMAND hershey_trip ${KAVRIN_HERSHEY_TRIPLEX} ${KAVRIN_GAME_DIR}/TRIP.CHR
+  DEPENDS hershey_trip ${KAVRIN_HERSHEY_TRIPLEX}
+  COMMENT "Stroked triplex font from the Hershey fonts")
+add_custom_command(
+  OUTPUT ${KAVRIN_GAME_DIR}/HERSHEY-FONTS.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${KAVRIN_GAME_DIR}/HERSHEY-FONTS.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt)
+list(APPEND KAVRIN_STAGED ${KAVRIN_GAME_DIR}/TRIP.CHR ${KAVRIN_GAME_DIR}/HERSHEY-FONTS.txt)
 
 # PNG images of the screen.
 find_package(PNG REQUIRED)
