@@ -27,4 +27,4 @@ need_packages() {
 build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
     unifont hershey-fonts-data)
 # What the tests need besides: a virtual X server, keys and screenshots.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils)
+test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime)

@@ -9,9 +9,14 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# The clock stands still at a second whose reseed brings a quiet first day,
+# so that the games below go the same way every time.
+command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
+clock() { TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
+
 run() {  # run INPUT: plays with INPUT on standard input; sets out and status
     printf "$1" > "$work/in"
-    (cd "$game" && KAVRIN_FRONTEND=plain timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
+    (cd "$game" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
 
@@ -56,7 +61,7 @@ printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key
 
 # A prompt is on standard output before the program waits for its answer.
 mkfifo "$work/fifo"
-(cd "$game" && KAVRIN_FRONTEND=plain timeout 60 "$kavrin" < "$work/fifo" > "$work/out") &
+(cd "$game" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/fifo" > "$work/out") &
 pid=$!
 exec 3> "$work/fifo"
 printf 'kk' >&3
