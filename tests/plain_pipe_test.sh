@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The clock stands still at a second whose reseed brings a quiet first day,
 # so that the games below go the same way every time.
 command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
-clock() { TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
+# A sanitized build must not insist on coming first before faketime's library.
+clock() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
 
 run() {  # run INPUT: plays with INPUT on standard input; sets out and status
     printf "$1" > "$work/in"
