@@ -225,6 +225,27 @@ TEST(Events, EpidemicRepeatsTheRollingDrawInTheSameSecond) {
               std::string::npos);
 }
 
+TEST(Game, InvestmentsOverTwoDays) {
+    // A gift of 500 $ on day 1 leaves 640 $ after feeding: one machine is
+    // asked 500 $ but costs 350 $. Day 2 bribes with what is left.
+    const std::int64_t gift = GameRun::second_with(4, 10);
+    GameRun g(intro + "10\n10\n2\n1\nk" + "0\n10\n3\n-1\nk",
+              {gift, GameRun::quiet_second()});
+    const std::string out = g.out();
+    EXPECT_NE(out.find("\nNákup technologie\n¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨\nTvůj důl má technický level 0.\n"
+                       "Můžeš dokoupit 1 strojů.{(tech+1)*500}\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Je 2 den.\n290 $\nHorniků máš 10 .\nTechnický level 1.\n"
+                       "Na sklade máš 11 t surovin"),  // 10 miners and one level: 11 t
+              std::string::npos);
+    // Day 2: nothing sold, 3 pieces of food for 258 $ (7 miners leave), and
+    // one dollar of the ore price sold back for 400 $.
+    EXPECT_NE(out.find("O jeden dolar za tunu  zaplatíš 400$,můžeš si dovolit o 0$ změnit cenu.\n" + chart),
+              std::string::npos);
+    EXPECT_NE(out.find("Je 3 den.\n432 $\nHorniků máš 3 ."), std::string::npos);
+    EXPECT_TRUE(out.ends_with("Cena 1t rudy je 99 $ , cena 1 jídla je 86 $\nKolik surovin prodáš:"));
+}
+
 // ---- Jokes and the introduction --------------------------------------------
 
 TEST(Game, HiringTellsTheJokesInOrder) {
