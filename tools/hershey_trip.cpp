@@ -233,9 +233,8 @@ private:
     // "i" without the dot: every stroke that lies wholly above the x-height.
     Glyph dotless_i() const {
         Glyph g = at('i');
-        const double limit = x_top_;
         const auto before = g.strokes.size();
-        std::erase_if(g.strokes, [&](const Stroke& s) { return box_of({s}).bottom < limit; });
+        std::erase_if(g.strokes, [&](const Stroke& s) { return box_of({s}).bottom < x_top_; });
         if (g.strokes.size() == before) fail("\"i\" has no dot to take away");
         return g;
     }
@@ -245,12 +244,11 @@ private:
     Glyph with_apostrophe(const Glyph& base) const {
         constexpr double gap = 1.5;
         constexpr double scale = 0.8;
-        Box stem;
-        std::vector<Stroke> upper;
+        std::vector<Stroke> upper;  // the ascender's points, one by one
         for (const Stroke& s : base.strokes)
             for (const Point& p : s)
                 if (p.y < x_top_) upper.push_back({p});
-        stem = box_of(upper);
+        const Box stem = box_of(upper);
         const Box a = box_of(apostrophe_);
         Glyph g = base;
         for (Stroke s : apostrophe_) {
