@@ -403,7 +403,7 @@ TEST(DrawText, GameTextsHaveTheirSizes) {
     const auto box = [&](std::string_view text, int size) {
         return text_box(&*font, text, TextStyle{colour::white, size, 1, 1});
     };
-    // The title fills a good part of the width, the caption is large, the
+    // The title spans most of the width, the caption is large, the
     // legend small but readable.
     const TextBox title = box("Kavrin      Druvelo."_852, 3);
     EXPECT_GE(title.width, 640 * 60 / 100);
