@@ -1,0 +1,21 @@
+# The desktop window (SDL2). Without SDL2 the game builds all the same and
+# plays in plain text; KAVRIN_FRONTEND=window then reports that no graphics
+# hardware was found.
+
+option(KAVRIN_WINDOW "Build the desktop window front end (needs SDL2)" ON)
+
+set(KAVRIN_HAVE_WINDOW OFF)
+if(KAVRIN_WINDOW)
+  find_package(SDL2 QUIET)
+  if(SDL2_FOUND AND TARGET SDL2::SDL2)
+    set(KAVRIN_HAVE_WINDOW ON)
+  else()
+    message(STATUS "SDL2 not found (Debian package libsdl2-dev): building without the desktop window")
+  endif()
+endif()
+
+if(KAVRIN_HAVE_WINDOW)
+  target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/frontend/window.cpp)
+  target_link_libraries(kavrin_core PUBLIC SDL2::SDL2)
+  target_compile_definitions(kavrin_core PUBLIC KAVRIN_HAVE_WINDOW=1)
+endif()

@@ -1,0 +1,392 @@
+#include "frontend/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "screen/cp852.h"
+#include "screen/palette.h"
+
+namespace kavrin {
+
+// ---- What the window does that needs no display -----------------------------
+
+int window_scale(int desktop_width, int desktop_height) {
+    const int by_width = desktop_width / Framebuffer::width;
+    const int by_height = desktop_height / Framebuffer::height;
+    const int scale = by_width < by_height ? by_width : by_height;
+    return scale < 1 ? 1 : scale;
+}
+
+namespace {
+
+// The byte of code page 852 for a printable character, or nothing.
+std::optional<char> cp852_printable(char32_t cp) {
+    if (cp < 0x20 || cp == 0x7F) return std::nullopt;
+    for (int b = 0; b < 256; ++b)
+        if (cp852_to_unicode(static_cast<unsigned char>(b)) == cp) return static_cast<char>(b);
+    return std::nullopt;
+}
+
+bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string utf8_to_cp852(std::string_view utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            length = 1;
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            cp = lead & 0x1Fu;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            cp = lead & 0x0Fu;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            cp = lead & 0x07u;
+        } else {
+            ++i;  // a stray continuation byte or no UTF-8 at all
+            continue;
+        }
+        std::size_t k = 1;
+        for (; k < length && i + k < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + k])); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        i += k;
+        if (k < length) continue;  // cut short: drop what came of it
+        if (const std::optional<char> byte = cp852_printable(cp)) out += *byte;
+    }
+    return out;
+}
+
+void to_argb(const Framebuffer& fb, void* pixels, int pitch) {
+    static const std::array<std::uint32_t, 16> argb = [] {
+        std::array<std::uint32_t, 16> t{};
+        for (std::size_t c = 0; c < t.size(); ++c)
+            t[c] = 0xFF000000u | static_cast<std::uint32_t>(palette[c].r) << 16 |
+                   static_cast<std::uint32_t>(palette[c].g) << 8 | palette[c].b;
+        return t;
+    }();
+    const std::uint8_t* in = fb.data();
+    auto* row = static_cast<unsigned char*>(pixels);
+    for (int y = 0; y < Framebuffer::height; ++y, row += pitch) {
+        std::uint32_t out[Framebuffer::width];
+        for (int x = 0; x < Framebuffer::width; ++x) out[x] = argb[*in++ & 0x0Fu];
+        std::memcpy(row, out, sizeof out);  // the texture's rows need not be aligned for uint32
+    }
+}
+
+void KeyQueue::key_down(KeyPress::Kind kind) {
+    presses_.push_back(KeyPress{kind, {}});
+    text_ = TextGoes::to_last;
+}
+
+void KeyQueue::key_up() { text_ = TextGoes::own_press; }
+
+void KeyQueue::text(std::string_view utf8) {
+    switch (text_) {
+    case TextGoes::to_last: presses_.back().text += utf8_to_cp852(utf8); break;
+    case TextGoes::nowhere: break;
+    case TextGoes::own_press:
+        if (!utf8.empty()) presses_.push_back(KeyPress{KeyPress::Kind::other, utf8_to_cp852(utf8)});
+        break;
+    }
+}
+
+std::optional<KeyPress> KeyQueue::take(bool whole_key) {
+    if (presses_.empty()) return std::nullopt;
+    KeyPress press = std::move(presses_.front());
+    presses_.pop_front();
+    if (presses_.empty() && text_ == TextGoes::to_last) text_ = whole_key ? TextGoes::nowhere : TextGoes::own_press;
+    return press;
+}
+
+bool LineEditor::feed(const KeyPress& press, LineEcho& echo) {
+    switch (press.kind) {
+    case KeyPress::Kind::enter:
+        echo.end_line();
+        return true;
+    case KeyPress::Kind::backspace:
+        if (!text_.empty()) {
+            text_.pop_back();
+            echo.erase();
+        }
+        return false;
+    case KeyPress::Kind::other:
+        for (char c : press.text) {
+            if (text_.size() >= max_bytes) break;
+            text_ += c;
+            echo.echo(static_cast<unsigned char>(c));
+        }
+        return false;
+    }
+    return false;
+}
+
+KeyRole key_role(std::int32_t keycode) {
+    switch (keycode) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:  // AltGr on many layouts
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return KeyRole::modifier;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return KeyRole::enter;
+    case SDLK_BACKSPACE:
+    case SDLK_KP_BACKSPACE: return KeyRole::backspace;
+    default: return KeyRole::other;
+    }
+}
+
+// ---- The window ---------------------------------------------------------------
+
+namespace {
+constexpr int logical_width = Framebuffer::width;
+constexpr int logical_height = Framebuffer::height;
+
+// SDL falls back to drivers that show nothing when it finds no display; the
+// player would then face an invisible game. They count only when asked for
+// by name, as benchmarks do.
+bool shows_nothing_unasked(const char* driver) {
+    if (driver == nullptr) return true;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+}
+}  // namespace
+
+struct WindowFrontend::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Framebuffer last;         // what the texture shows, to upload again after a device reset
+    bool have_frame = false;  // nothing is presented before the game's first screen
+    bool redraw = false;      // exposed or resized since the last present
+
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+
+    bool make_texture() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, logical_width,
+                                    logical_height);
+        return texture != nullptr;
+    }
+
+    void upload() {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        to_argb(last, pixels, pitch);
+        SDL_UnlockTexture(texture);
+    }
+
+    // Whole-number scales keep every pixel the same size; a window smaller
+    // than the screen still shows all of it, scaled down.
+    void fit_scale() {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+        SDL_RenderSetIntegerScale(renderer, w >= logical_width && h >= logical_height ? SDL_TRUE : SDL_FALSE);
+    }
+};
+
+WindowFrontend::WindowFrontend() = default;
+
+WindowFrontend::~WindowFrontend() { close(); }
+
+bool WindowFrontend::open() {
+    if (sdl_) return true;
+    // Sharp pixels at every scale; a turn-based game may let the screen saver in.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+        return false;
+    }
+    auto sdl = std::make_unique<Sdl>();
+    if (shows_nothing_unasked(SDL_GetCurrentVideoDriver())) return false;
+
+    SDL_Rect desktop{0, 0, logical_width, logical_height};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = SDL_Rect{0, 0, mode.w, mode.h};
+    }
+    const int scale = window_scale(desktop.w, desktop.h);
+    sdl->window = SDL_CreateWindow("Kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logical_width * scale,
+                                   logical_height * scale, SDL_WINDOW_RESIZABLE);
+    if (!sdl->window) return false;
+    SDL_SetWindowMinimumSize(sdl->window, logical_width / 4, logical_height / 4);
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+    if (!sdl->renderer) return false;
+    if (SDL_RenderSetLogicalSize(sdl->renderer, logical_width, logical_height) != 0) return false;
+    sdl->fit_scale();
+    if (!sdl->make_texture()) return false;
+    SDL_StartTextInput();
+
+    sdl_ = std::move(sdl);
+    keys_ = KeyQueue{};
+    quit_ = false;
+    return true;
+}
+
+void WindowFrontend::close() {
+    if (!sdl_) return;
+    SDL_StopTextInput();
+    sdl_.reset();
+}
+
+void WindowFrontend::present() {
+    SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);  // the bars beside the screen
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
+    sdl_->redraw = false;
+}
+
+void WindowFrontend::show(const Screen& screen) {
+    if (!sdl_) return;
+    sdl_->last = screen.pixels;
+    sdl_->have_frame = true;
+    sdl_->upload();
+    present();
+    if (exit_after_first_frame) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first frame presented at %lld ns\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        throw ProgramExit{0};
+    }
+}
+
+void WindowFrontend::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            sdl_->fit_scale();
+            sdl_->redraw = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: sdl_->redraw = true; break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        if (sdl_->make_texture()) sdl_->upload();
+        sdl_->redraw = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET: sdl_->redraw = true; break;
+    case SDL_KEYDOWN: {
+        const KeyRole role = key_role(e.key.keysym.sym);
+        if (role == KeyRole::modifier) break;
+        if (role == KeyRole::enter && (e.key.keysym.mod & KMOD_ALT)) {
+            if (!e.key.repeat) {
+                const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;  // switching the view is no key for the game
+        }
+        keys_.key_down(role == KeyRole::enter       ? KeyPress::Kind::enter
+                       : role == KeyRole::backspace ? KeyPress::Kind::backspace
+                                                    : KeyPress::Kind::other);
+        break;
+    }
+    case SDL_KEYUP:
+        if (key_role(e.key.keysym.sym) != KeyRole::modifier) keys_.key_up();
+        break;
+    case SDL_TEXTINPUT: keys_.text(e.text.text); break;
+    default: break;
+    }
+}
+
+bool WindowFrontend::pump(int timeout_ms) {
+    SDL_Event e;
+    bool got = false;
+    if (timeout_ms < 0) {
+        got = SDL_WaitEvent(&e) != 0;
+        if (!got) quit_ = true;  // the event queue itself failed: no more input can come
+    } else if (timeout_ms == 0) {
+        got = SDL_PollEvent(&e) != 0;
+    } else {
+        got = SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    }
+    if (!got) return false;
+    // A key and the text it typed are queued together: take everything that
+    // is pending before a wait reads from the queue.
+    handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
+    if (sdl_->redraw && sdl_->have_frame) present();
+    return true;
+}
+
+std::optional<unsigned char> WindowFrontend::key() {
+    if (!sdl_) return std::nullopt;
+    pump(0);
+    for (;;) {
+        if (quit_) return std::nullopt;
+        if (std::optional<KeyPress> press = keys_.take_key()) {
+            if (!press->text.empty()) return static_cast<unsigned char>(press->text.front());
+            switch (press->kind) {
+            case KeyPress::Kind::enter: return '\r';
+            case KeyPress::Kind::backspace: return '\b';
+            case KeyPress::Kind::other: return 0;
+            }
+        }
+        pump(-1);
+    }
+}
+
+std::optional<std::string> WindowFrontend::line(LineEcho& echo) {
+    if (!sdl_) return std::nullopt;
+    pump(0);
+    LineEditor editor;
+    for (;;) {
+        if (quit_) return std::nullopt;
+        if (std::optional<KeyPress> press = keys_.take_text()) {
+            if (editor.feed(*press, echo)) return editor.text();
+            continue;
+        }
+        pump(-1);
+    }
+}
+
+void WindowFrontend::sleep(int milliseconds) {
+    if (!sdl_) return;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);
+    for (;;) {
+        if (quit_) throw ProgramExit{0};
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) return;
+        pump(static_cast<int>(until - now));
+    }
+}
+
+std::int64_t WindowFrontend::seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace kavrin

@@ -1,0 +1,50 @@
+# A private X server for window tests and benchmarks; source this file.
+#
+#   start_xvfb WORKDIR [WIDTHxHEIGHTxDEPTH]   starts Xvfb on a free display,
+#                                             exports DISPLAY, sets xvfb_pid
+#   stop_xvfb                                 ends it (also on EXIT if you trap it)
+#   wait_until SECONDS COMMAND...             runs COMMAND every 50 ms until it
+#                                             succeeds; fails after SECONDS
+
+xvfb_pid=
+
+start_xvfb() {
+    local work=$1 screen=${2:-1600x1200x24}
+    # Xvfb picks the display number itself and writes it to fd 3 once it
+    # accepts connections, so parallel runs never race for a number.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/xvfb.display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 200); do
+        if [ -s "$work/xvfb.display" ]; then
+            DISPLAY=:$(head -n1 "$work/xvfb.display")
+            export DISPLAY
+            unset WAYLAND_DISPLAY
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    return 1
+}
+
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+}
+
+wait_until() {
+    local seconds=$1
+    shift
+    local i
+    for i in $(seq $((seconds * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}

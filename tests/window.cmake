@@ -1,0 +1,19 @@
+# The desktop window: unit tests of its input handling come with the other
+# tests (window_*_test.cpp); here the real binary runs in a private X server.
+if(NOT KAVRIN_HAVE_WINDOW)
+  return()
+endif()
+
+find_package(X11)
+if(X11_FOUND)
+  add_executable(wm_delete ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wm_delete.cpp)
+  target_link_libraries(wm_delete PRIVATE X11::X11)
+  add_test(NAME window_e2e
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
+                   $<TARGET_FILE:wm_delete>)
+  set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+
+# Without a usable display the window gives way to plain text.
+add_test(NAME window_fallback
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR})

@@ -1,0 +1,216 @@
+#!/bin/bash
+# The real game in a real window: a private X server (Xvfb), keys sent with
+# xdotool, screenshots taken with ImageMagick. Every wait polls the screen
+# with a time limit; nothing sleeps longer than it takes to prove a key was
+# ignored.
+#
+#   window_e2e.sh KAVRIN GAME_FOLDER WM_DELETE
+#
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
+# Screenshots of a failed run are kept in ./window_e2e_failure/.
+set -u
+
+kavrin=$1
+game=$2
+wm_delete=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool import convert compare; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "skipped: $tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
+        exit 77
+    fi
+done
+
+# shellcheck source=e2e/xvfb.sh
+. "$here/e2e/xvfb.sh"
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    mkdir -p window_e2e_failure
+    cp "$work"/*.png window_e2e_failure/ 2> /dev/null
+    [ -s "$work/err" ] && { echo "--- the game's standard error:" >&2; cat "$work/err" >&2; }
+    exit 1
+}
+step() { echo "--- $*"; }
+
+# ---- The window and its pixels -----------------------------------------------
+
+scale=1
+win=
+
+start_game() {
+    (cd "$game" && KAVRIN_FRONTEND=window exec "$kavrin") > "$work/out" 2> "$work/err" &
+    game_pid=$!
+    wait_until 10 find_window || fail "no window named Kavrin appeared"
+    xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+find_window() { win=$(xdotool search --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+
+game_ended() { [ ! -e "/proc/$game_pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$game_pid/stat"; }
+# Waits for the game to end by itself; fails unless its status is $1.
+expect_exit() {
+    wait_until 10 game_ended || fail "the game did not end"
+    wait "$game_pid"
+    local status=$?
+    game_pid=
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+    xdotool search --name '^Kavrin$' > /dev/null 2>&1 && fail "the window is still there"
+    return 0
+}
+
+shot() { import -window "$win" "$work/$1.png" 2> /dev/null; }
+# A screenshot as it is now, then a check on it: `shows lit now GEOMETRY`.
+shows() { shot now && "$@"; }
+
+size() { xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p'; }
+# A console cell (0-based column and row) in window pixels.
+cell() { echo "$((8 * scale))x$((16 * scale))+$(($1 * 8 * scale))+$(($2 * 16 * scale))"; }
+
+dark() { [ "$(convert "$work/$1.png" -crop "$2" +repage -format '%[max]' info:)" = 0 ]; }
+lit() { ! dark "$@"; }
+same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+# The colours of a screenshot, sorted: "#000000 #FFFFFF".
+colours() { convert "$work/$1.png" -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort | xargs; }
+# The bounding box of what is not black, as WxH+X+Y.
+content() { convert "$work/$1.png" -format '%@' info:; }
+# The changed region between two screenshots, as WxH+X+Y.
+changed() { convert "$work/$1.png" "$work/$2.png" -compose difference -composite -format '%@' info:; }
+# "first last count" of the pixels of colour $3 in column $2.
+run_of() {
+    convert "$work/$1.png" -crop "1x$((480 * scale))+$2+0" +repage -depth 8 txt:- |
+        awk -v c="#$3" '$3 == c { split($1, p, "[,:]"); y = p[2]; if (n == 0) f = y; l = y; n++ }
+                        END { print (n ? f : -1), (n ? l : -1), n + 0 }'
+}
+# True when the region WxH+X+Y lies inside the region given second.
+inside() {
+    local w h x y W H X Y
+    IFS='x+' read -r w h x y <<< "$1"
+    IFS='x+' read -r W H X Y <<< "$2"
+    [ "$w" -gt 0 ] && [ "$x" -ge "$X" ] && [ "$y" -ge "$Y" ] && [ $((x + w)) -le $((X + W)) ] && [ $((y + h)) -le $((Y + H)) ]
+}
+
+start_xvfb "$work" 1600x1200x24 || fail "no X server"
+
+# ---- Game 1: title, typing, the chart, closing mid-prompt --------------------
+
+step "the window opens at scale 2 on a 1600 x 1200 desktop, the title in the middle"
+scale=2
+start_game
+[ "$(size)" = 1280x960 ] || fail "window is $(size), expected 1280x960"
+wait_until 10 shows lit now 960x200+160+380 || fail "the title does not show"
+shot title
+[ "$(colours title)" = "#000000 #FFFFFF" ] || fail "title colours: $(colours title)"
+
+step "resized, the screen keeps its shape at a whole scale, with black bars"
+convert "$work/title.png" -sample 50% "$work/title-half.png"
+scale_1_title() {
+    convert "$work/now.png" -crop 640x480+180+160 +repage "$work/resized.png" && same title-half resized
+}
+xdotool windowsize "$win" 1000 800
+wait_until 5 shows scale_1_title || fail "the screen at scale 1 in a 1000 x 800 window is not the title pixel for pixel"
+inside "$(content now)" 640x480+180+160 || fail "something outside the screen area: $(content now)"
+xdotool windowsize "$win" 1280 960
+wait_until 5 shows same now title || fail "back at 1280 x 960 the title is not as before"
+
+step "modifier keys alone do not pass the title"
+xdotool key Shift_L Control_L Alt_L Super_L Caps_Lock Caps_Lock
+sleep 0.3
+shot after-modifiers
+same after-modifiers title || fail "a modifier key passed the title"
+
+step "a key passes the title; one typed during the introduction waits for its end"
+xdotool key k k
+wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
+shot prompt
+dark prompt "$(cell 21 8)" || fail "the cell after the sale prompt is not empty"
+
+step "a typed sale is echoed at the cursor, and only there"
+xdotool key 7
+wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed 7 does not show"
+shot typed
+inside "$(changed prompt typed)" "$(cell 21 8)" || fail "typing changed $(changed prompt typed), not cell 21,8"
+xdotool key BackSpace
+wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
+xdotool key KP_7
+wait_until 5 shows same now typed || fail "the keypad's 7 is not the 7"
+
+step "the day goes on to its chart"
+# On a day with a food trader the second number answers him; otherwise it is
+# the menu's choice 8, which buys nothing. The last one is left for day 2.
+xdotool key Return
+xdotool type --delay 20 '8 8 0'
+xdotool key KP_Enter
+wait_until 15 shows lit now 2x2+12+100 || fail "the chart did not come"
+shot chart
+
+step "day 1's chart: bars at x 6, 8 and 10 from y 50, in green, light blue and white"
+read -r first last n <<< "$(run_of chart 12 00AA00)"
+[ "$first $last $n" = "100 273 174" ] || fail "food bar at x 12: $first..$last ($n px), expected 100..273"
+read -r first last n <<< "$(run_of chart 13 00AA00)"
+[ "$first $last $n" = "100 273 174" ] || fail "food bar at x 13: $first..$last ($n px)"
+# The ore price is 100 unless the day's event lowered it by 1 to 10.
+for x in 16 17; do
+    read -r first last n <<< "$(run_of chart $x 5555FF)"
+    { [ "$first" = 100 ] && [ "$last" -ge 281 ] && [ "$last" -le 301 ] && [ "$n" -eq $((last - 99)) ]; } ||
+        fail "ore bar at x $x: $first..$last ($n px), expected 100..281-301"
+done
+echo "ore price bar: y 100..$last"
+# One to 15 miners are left, depending on the day's event.
+for x in 20 21; do
+    read -r first last n <<< "$(run_of chart $x FFFFFF)"
+    { [ "$first" = 100 ] && [ "$last" -ge 103 ] && [ "$last" -le 131 ] && [ "$n" -eq $((last - 99)) ]; } ||
+        fail "miner bar at x $x: $first..$last ($n px), expected 100..103-131"
+done
+echo "miner bar: y 100..$last"
+# Black around and between the bars, up to where the legend begins.
+for gap in 12x960+0+0 10x100+12+0 2x860+14+100 2x860+18+100 400x960+22+0; do
+    dark chart "$gap" || fail "something drawn in $gap, which should be black"
+done
+
+step "closing the window mid-prompt ends the game at once, status 0"
+xdotool key k
+wait_until 5 shows lit now "$(cell 0 2)" || fail "day 2 did not come"
+"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+expect_exit 0
+
+# ---- Game 2: losing, at scale 3 -----------------------------------------------
+
+stop_xvfb
+start_xvfb "$work" 2000x1500x24 || fail "no second X server"
+scale=3
+
+step "on a 2000 x 1500 desktop the window opens at scale 3"
+start_game
+[ "$(size)" = 1920x1440 ] || fail "window is $(size), expected 1920x1440"
+wait_until 10 shows lit now 1440x300+240+570 || fail "the title does not show"
+
+step "no food: every miner leaves; a key typed during the pause waits for the summary"
+xdotool key k k
+wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
+xdotool type --delay 20 '0 0 0'
+xdotool key Return k
+wait_until 10 shows eval '[ "$(colours now)" = "#000000 #FFFF55" ]' || fail "caption colours: $(colours now)"
+shot caption
+IFS='x+' read -r w h x y <<< "$(content caption)"
+centre_x=$((x + w / 2))
+centre_y=$((y + h / 2))
+echo "caption: ${w}x$h, centred at $centre_x,$centre_y"
+{ [ "$centre_x" -ge 870 ] && [ "$centre_x" -le 930 ] && [ "$centre_y" -ge 240 ] && [ "$centre_y" -le 360 ]; } ||
+    fail "caption centred at $centre_x,$centre_y, expected near 900,300"
+[ "$w" -ge 600 ] || fail "caption only $w pixels wide"
+
+step "a key after the caption ends the game"
+xdotool key k
+expect_exit 0
+
+echo "all window checks passed"
