@@ -4,6 +4,14 @@ if(NOT KAVRIN_HAVE_WINDOW)
   return()
 endif()
 
+set(_window_test_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/lsan.supp:print_suppressions=0")
+if(KAVRIN_SANITIZE)
+  # Mesa's OpenGL driver leaks a little at exit from a module it has already
+  # unloaded, where no suppression can name it. Sanitized runs check our code,
+  # so they draw with SDL's software renderer and leave OpenGL unloaded.
+  list(APPEND _window_test_env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+endif()
+
 find_package(X11)
 if(X11_FOUND)
   add_executable(wm_delete ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wm_delete.cpp)
@@ -11,9 +19,10 @@ if(X11_FOUND)
   add_test(NAME window_e2e
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
                    $<TARGET_FILE:wm_delete>)
-  set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 
 # Without a usable display the window gives way to plain text.
 add_test(NAME window_fallback
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR})
+set_tests_properties(window_fallback PROPERTIES ENVIRONMENT "${_window_test_env}")

@@ -54,7 +54,7 @@ start_game() {
     wait_until 10 find_window || fail "no window named Kavrin appeared"
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 }
-find_window() { win=$(xdotool search --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
 
 game_ended() { [ ! -e "/proc/$game_pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$game_pid/stat"; }
 # Waits for the game to end by itself; fails unless its status is $1.
