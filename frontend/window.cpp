@@ -78,10 +78,9 @@ void to_argb(const Framebuffer& fb, void* pixels, int pitch) {
     }();
     const std::uint8_t* in = fb.data();
     auto* row = static_cast<unsigned char*>(pixels);
-    for (int y = 0; y < Framebuffer::height; ++y, row += pitch) {
-        std::uint32_t out[Framebuffer::width];
-        for (int x = 0; x < Framebuffer::width; ++x) out[x] = argb[*in++ & 0x0Fu];
-        std::memcpy(row, out, sizeof out);  // the texture's rows need not be aligned for uint32
+    for (int y = 0; y < Framebuffer::height; ++y, row += pitch, in += Framebuffer::width) {
+        auto* out = reinterpret_cast<std::uint32_t*>(row);
+        for (int x = 0; x < Framebuffer::width; ++x) out[x] = argb[in[x] & 0x0Fu];
     }
 }
 

@@ -26,7 +26,8 @@ int window_scale(int desktop_width, int desktop_height);
 std::string utf8_to_cp852(std::string_view utf8);
 
 // The palette indices of the screen as 0xAARRGGBB pixels; `pitch` is the
-// distance between rows in bytes.
+// distance between rows in bytes. Rows start on 32-bit boundaries, as they do
+// in every texture SDL locks.
 void to_argb(const Framebuffer& fb, void* pixels, int pitch);
 
 // One key press as the game sees it: the key, and the text it typed (code page

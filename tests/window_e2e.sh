@@ -41,20 +41,25 @@ fail() {
     [ -s "$work/err" ] && { echo "--- the game's standard error:" >&2; cat "$work/err" >&2; }
     exit 1
 }
-step() { echo "--- $*"; }
+began=${EPOCHREALTIME/[.,]/}
+step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 1000))e-3" "$*"; }
 
 # ---- The window and its pixels -----------------------------------------------
 
 scale=1
 win=
 
+# Starts the game and waits for its title. SDL may replace its first window
+# while it sets up the renderer, so the window counts once it shows something.
 start_game() {
-    (cd "$game" && KAVRIN_FRONTEND=window exec "$kavrin") > "$work/out" 2> "$work/err" &
+    (cd "$game" && export KAVRIN_FRONTEND=window && exec "$kavrin") > "$work/out" 2> "$work/err" &
     game_pid=$!
-    wait_until 10 find_window || fail "no window named Kavrin appeared"
+    wait_until 10 title_shows || fail "no window named Kavrin showed the title"
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 }
 find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+title_area() { echo "$((480 * scale))x$((100 * scale))+$((80 * scale))+$((190 * scale))"; }
+title_shows() { find_window && shows lit now "$(title_area)"; }
 
 game_ended() { [ ! -e "/proc/$game_pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$game_pid/stat"; }
 # Waits for the game to end by itself; fails unless its status is $1.
@@ -73,8 +78,9 @@ shot() { import -window "$win" "$work/$1.png" 2> /dev/null; }
 shows() { shot now && "$@"; }
 
 size() { xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p'; }
-# A console cell (0-based column and row) in window pixels.
+# A console cell (0-based column and row), or a whole row, in window pixels.
 cell() { echo "$((8 * scale))x$((16 * scale))+$(($1 * 8 * scale))+$(($2 * 16 * scale))"; }
+row() { echo "$((640 * scale))x$((16 * scale))+0+$(($1 * 16 * scale))"; }
 
 dark() { [ "$(convert "$work/$1.png" -crop "$2" +repage -format '%[max]' info:)" = 0 ]; }
 lit() { ! dark "$@"; }
@@ -107,7 +113,6 @@ step "the window opens at scale 2 on a 1600 x 1200 desktop, the title in the mid
 scale=2
 start_game
 [ "$(size)" = 1280x960 ] || fail "window is $(size), expected 1280x960"
-wait_until 10 shows lit now 960x200+160+380 || fail "the title does not show"
 shot title
 [ "$(colours title)" = "#000000 #FFFFFF" ] || fail "title colours: $(colours title)"
 
@@ -145,12 +150,28 @@ xdotool key KP_7
 wait_until 5 shows same now typed || fail "the keypad's 7 is not the 7"
 
 step "the day goes on to its chart"
-# On a day with a food trader the second number answers him; otherwise it is
-# the menu's choice 8, which buys nothing. The last one is left for day 2.
-xdotool key Return
-xdotool type --delay 20 '8 8 0'
-xdotool key KP_Enter
-wait_until 15 shows lit now 2x2+12+100 || fail "the chart did not come"
+chart_up() { lit "$1" 2x2+12+100; }
+# The game-over summary: text in the console window, none in its first column.
+summary_up() { dark "$1" "$((8 * scale))x$((400 * scale))+0+0" && lit "$1" "$((640 * scale))x$((400 * scale))+0+0"; }
+for attempt in 1 2 3; do
+    # On a day with a food trader the second number answers him; otherwise it
+    # is the menu's choice 8, which buys nothing. The last is left for day 2.
+    xdotool key Return
+    xdotool type --delay 20 '8 8 0'
+    xdotool key KP_Enter
+    wait_until 15 shows eval 'chart_up now || summary_up now' || fail "neither the chart nor the end came"
+    chart_up now && break
+    # A thief may leave too little money for food (about one game in a
+    # hundred): the game is over on day 1. Play it again.
+    echo "a thief took the money for food and the game ended on day 1; once more"
+    "$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+    expect_exit 0
+    start_game
+    xdotool key k k
+    wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
+    xdotool key 7
+done
+chart_up now || fail "the chart did not come in three games"
 shot chart
 
 step "day 1's chart: bars at x 6, 8 and 10 from y 50, in green, light blue and white"
@@ -192,7 +213,6 @@ scale=3
 step "on a 2000 x 1500 desktop the window opens at scale 3"
 start_game
 [ "$(size)" = 1920x1440 ] || fail "window is $(size), expected 1920x1440"
-wait_until 10 shows lit now 1440x300+240+570 || fail "the title does not show"
 
 step "no food: every miner leaves; a key typed during the pause waits for the summary"
 xdotool key k k
@@ -211,6 +231,22 @@ echo "caption: ${w}x$h, centred at $centre_x,$centre_y"
 
 step "a key after the caption ends the game"
 xdotool key k
+expect_exit 0
+
+# ---- Closing while the game waits for a key, and during a pause ---------------
+
+step "closing the window at the title ends the game, status 0"
+start_game
+"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+expect_exit 0
+
+step "closing the window while the introduction scrolls ends the game before it is over"
+start_game
+xdotool key k
+wait_until 5 shows lit now "$(row 6)" || fail "the introduction does not show"
+"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+# The introduction still has some three seconds to go.
+wait_until 2 game_ended || fail "the game went on after its window was closed"
 expect_exit 0
 
 echo "all window checks passed"

@@ -40,13 +40,14 @@ run 'x' KAVRIN_FRONTEND=window
 printf 'Graphics error: Graphics hardware not detected\nPress any key to halt:' > "$work/expected"
 cmp -s "$work/out" "$work/expected" || fail "unexpected report: $(cat "$work/out")"
 
-# Chosen automatically: the whole game in plain text, here lost on day 1.
+# Chosen automatically: the whole game in plain text, here lost on day 1
+# (the score depends on the day's event).
 lose='kk0 0 0\nkk'
 for display in ":$n" ""; do
     run "$lose" DISPLAY="$display"
     [ "$status" -eq 0 ] || fail "DISPLAY='$display': status $status, expected 0"
-    grep -q 'Tvé skore je 10 \.' "$work/out" || fail "DISPLAY='$display': the game did not play in plain text"
+    grep -q 'Tvé skore je -\?[0-9]* \.' "$work/out" || fail "DISPLAY='$display': the game did not play in plain text"
 done
 run "$lose" -u DISPLAY
-[ "$status" -eq 0 ] && grep -q 'Tvé skore je 10 \.' "$work/out" || fail "no DISPLAY: the game did not play in plain text"
+[ "$status" -eq 0 ] && grep -q 'Tvé skore je -\?[0-9]* \.' "$work/out" || fail "no DISPLAY: the game did not play in plain text"
 echo "fallbacks passed"
