@@ -11,12 +11,12 @@ namespace kavrin {
 
 namespace {
 
-bool set(const char* variable) {
+bool variable_set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
 
-bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
+bool display_available() { return variable_set("DISPLAY") || variable_set("WAYLAND_DISPLAY"); }
 
 // The desktop window, with plain text behind it for when the window cannot
 // open. Asked for by name, a window that cannot open is a failed graphics
@@ -27,7 +27,7 @@ public:
     explicit WindowOrPlain(bool fall_back) : fall_back_(fall_back) {
 #ifdef KAVRIN_HAVE_WINDOW
         auto window = std::make_unique<WindowFrontend>();
-        window->exit_after_first_frame = set("KAVRIN_EXIT_AFTER_FIRST_FRAME");
+        window->exit_after_first_frame = variable_set("KAVRIN_EXIT_AFTER_FIRST_FRAME");
         active_ = std::move(window);
 #endif
     }

@@ -73,7 +73,8 @@ expect_exit() {
     return 0
 }
 
-shot() { import -window "$win" "$work/$1.png" 2> /dev/null; }
+# import can wait for ever on a window that has just gone; never let it.
+shot() { timeout 5 import -window "$win" "$work/$1.png" 2> /dev/null; }
 # A screenshot as it is now, then a check on it: `shows lit now GEOMETRY`.
 shows() { shot now && "$@"; }
 
