@@ -147,6 +147,17 @@ shot typed
 inside "$(changed prompt typed)" "$(cell 21 8)" || fail "typing changed $(changed prompt typed), not cell 21,8"
 xdotool key BackSpace
 wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
+# Text input arrives in UTF-8 and is typed in code page 852: an "š" typed
+# after the prompt looks exactly like the one in "prodáš" two cells before.
+# The test server's keyboard has no š, so xdotool lends it a key SDL has no
+# name for: the text comes without a key press, as from an input method.
+xdotool type 'š'
+wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed š does not show"
+convert "$work/now.png" -crop "$(cell 19 8)" +repage "$work/s-prompt.png"
+convert "$work/now.png" -crop "$(cell 21 8)" +repage "$work/s-typed.png"
+same s-prompt s-typed || fail "the typed š is not the š of the prompt"
+xdotool key BackSpace
+wait_until 5 shows same now prompt || fail "Backspace did not take the š back"
 xdotool key KP_7
 wait_until 5 shows same now typed || fail "the keypad's 7 is not the 7"
 
