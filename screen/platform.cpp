@@ -28,13 +28,13 @@ void Platform::printf(std::string_view format, std::initializer_list<PrintArg> a
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         if (c == '%' && i + 1 < format.size()) {
-            const char spec = format[i + 1];
-            if ((spec == 'd' || spec == 's') && arg != args.end()) {
+            const char conversion = format[i + 1];
+            if ((conversion == 'd' || conversion == 's') && arg != args.end()) {
                 out += (arg++)->format();
                 ++i;
                 continue;
             }
-            if (spec == '%') {
+            if (conversion == '%') {
                 out += '%';
                 ++i;
                 continue;
