@@ -15,9 +15,10 @@ command -v faketime > /dev/null || { echo "faketime is needed (Debian package fa
 # A sanitized build must not insist on coming first before faketime's library.
 clock() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
 
-run() {  # run INPUT: plays with INPUT on standard input; sets out and status
+folder=$game
+run() {  # run INPUT: plays with INPUT on standard input in $folder; sets status
     printf "$1" > "$work/in"
-    (cd "$game" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
+    (cd "$folder" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
 
@@ -36,6 +37,13 @@ grep -q 'Na sklade máš 10 t surovin a 0 ks jídla.' "$work/out" || fail "lost 
 # Every line of the introduction pauses 150 ms, for real.
 lines=$(tr -cd '\n' < "$game/kavint.txt" | wc -c)
 [ "$elapsed_ms" -ge $((lines * 150 + 1000)) ] || fail "pauses: $elapsed_ms ms for $lines lines and a desertion"
+
+# The games below need not sit through the whole introduction each time.
+mkdir "$work/quick"
+cp "$game"/*.BGI "$game"/*.TXT "$work/quick/"
+cp "$game"/*.CHR "$work/quick/" 2> /dev/null
+printf 'Quick.' > "$work/quick/kavint.txt"
+folder=$work/quick
 
 # The end of input ends the program at once and cleanly, whatever it waited for.
 for input in '' 'k' 'kk' 'kk5' 'kk5\n' 'kk5\n5\n' 'kk10\n10\n0\n' 'kk10\n10\n1\n'; do
@@ -62,7 +70,7 @@ printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key
 
 # A prompt is on standard output before the program waits for its answer.
 mkfifo "$work/fifo"
-(cd "$game" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/fifo" > "$work/out") &
+(cd "$folder" && KAVRIN_FRONTEND=plain clock timeout 60 "$kavrin" < "$work/fifo" > "$work/out") &
 pid=$!
 exec 3> "$work/fifo"
 printf 'kk' >&3

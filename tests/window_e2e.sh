@@ -257,7 +257,7 @@ start_game
 xdotool key k
 wait_until 5 shows lit now "$(row 6)" || fail "the introduction does not show"
 "$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
-# The introduction still has some three seconds to go.
+# The introduction still has some six seconds to go.
 wait_until 2 game_ended || fail "the game went on after its window was closed"
 expect_exit 0
 
