@@ -1,10 +1,12 @@
 // Kavrin: run a mining company one day at a time. The entry only picks a
-// front end and starts the game; command-line arguments are ignored.
+// front end (recorded or replayed when asked to) and starts the game;
+// command-line arguments are ignored.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "frontend/frontends.h"
+#include "frontend/recording.h"
 #include "game/hra.h"
 #include "screen/platform.h"
 
@@ -16,6 +18,10 @@ int main() {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;
     }
+    kavrin::RecordReplayFrontend* recorder = nullptr;
+    frontend = kavrin::with_record_replay(std::move(frontend), recorder);
     kavrin::Platform io(*frontend);
-    return kavrin::play(io);
+    const int status = kavrin::play(io);
+    if (recorder) recorder->game_ended(status);
+    return status;
 }

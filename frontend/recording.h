@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/wrappers.h"
+
+namespace kavrin {
+
+// ---- The recording format ----------------------------------------------------
+//
+// A recording holds everything that came into a game from outside, in the
+// order the game asked for it: text, one event a line, after a first line
+// that names the format and its version:
+//
+//     kavrin-recording 1
+//     key                 a key press
+//     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
+//                         that are no printable character
+//     clock 1767225646    a reading of the clock, seconds since 1970
+//     end 0               the game ended by itself, with that exit status
+namespace recording {
+
+inline constexpr std::string_view format_name = "kavrin-recording";
+inline constexpr int version = 1;
+
+struct Event {
+    enum class Kind { key, line, clock, end };
+    Kind kind = Kind::key;
+    std::string text;         // line: the typed line in code page 852
+    std::int64_t number = 0;  // clock: the seconds; end: the exit status
+    bool operator==(const Event&) const = default;
+};
+
+std::string header();                // the first line, with its line end
+std::string format(const Event& e);  // one line, with its line end
+// What the game is waiting for, or what the recording has, in a message.
+std::string_view describe(Event::Kind kind);
+
+// A recording read back. The events stand up to the first line that is not
+// one; `problem` then says what is wrong and where.
+struct Parsed {
+    struct Read {
+        Event event;
+        std::size_t file_line = 0;  // 1-based
+        std::size_t end = 0;        // offset just after its line end
+    };
+    std::vector<Read> events;
+    std::size_t header_end = 0;
+    std::optional<std::string> problem;
+    bool foreign = false;  // not a recording of this version at all: leave the file alone
+};
+Parsed parse(std::string_view file);
+
+}  // namespace recording
+
+// ---- Recording and replaying any front end -------------------------------------
+
+// Stands between the game and any front end. With a recording to replay, its
+// events answer the game's keys, lines and clock readings, and its pauses
+// pass at once, until the recording runs out or stops fitting; then the
+// front end takes over, on the real clock. With a file to record to, every
+// key, line and clock reading is written there as it happens, each line
+// flushed, so that a game that is killed leaves a good recording.
+//
+// Replaying and recording the same file continues the game it holds: the
+// quit that ended it is left out, and the game goes on and is recorded from
+// where the recording stops. A replay that stops early keeps the whole old
+// file as FILE~ before recording on in FILE.
+class RecordReplayFrontend final : public ForwardingFrontend {
+public:
+    struct Options {
+        std::optional<std::filesystem::path> record;
+        std::optional<std::filesystem::path> replay;
+        // Where the one-line reports go; standard error in the game.
+        std::function<void(const std::string&)> report;
+    };
+    RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
+    ~RecordReplayFrontend() override;
+
+    bool transcript(std::string_view cp852) override;
+    bool show(const Screen& screen) override;
+    bool key() override;
+    std::optional<std::string> line(LineEcho& echo) override;
+    bool sleep(int milliseconds) override;
+    std::int64_t seconds() override;
+
+    // The game is over and the program ends with `status`. The end goes into
+    // the recording only when the game ended by itself, not because a front
+    // end call reported that input has ended.
+    void game_ended(int status);
+
+    // Whether recorded events still stand in for the player.
+    bool replaying() const;
+
+private:
+    Frontend& inner() override { return *inner_; }
+    const Frontend& inner() const override { return *inner_; }
+
+    // The next event when it is of `kind`; otherwise the replay stops there.
+    const recording::Event* take(recording::Event::Kind kind);
+    void stop(const std::string& why);
+    // The replay is over; `early` when some of the file could not be used.
+    void finish_replay(bool early);
+    void start_recording(std::size_t keep_bytes);
+    void write(const recording::Event& e);
+    void say(const std::string& message) const;
+
+    std::unique_ptr<Frontend> inner_;
+    Options options_;
+
+    bool replay_open_ = false;
+    std::vector<recording::Parsed::Read> events_;
+    std::size_t next_ = 0;
+    std::optional<std::string> problem_;  // what follows the last good event
+    std::string replayed_file_;            // kept for a copy if the replay stops early
+    std::size_t replayed_end_ = 0;         // offset after the last event used
+    bool same_file_ = false;               // replaying the recording: continuing it
+    bool record_after_replay_ = false;
+
+    std::FILE* out_ = nullptr;
+    bool ended_by_frontend_ = false;
+};
+
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder);
+
+}  // namespace kavrin
