@@ -244,7 +244,7 @@ RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner, Opti
     if (replay) {
         std::string error;
         std::error_code ec;
-        if (same_file_ && !std::filesystem::exists(*replay, ec)) {
+        if (same_file_ && (!std::filesystem::exists(*replay, ec) || std::filesystem::file_size(*replay, ec) == 0)) {
             // The first game of a series: there is nothing to continue yet.
         } else if (std::optional<std::string> bytes = read_whole(*replay, error)) {
             recording::Parsed parsed = recording::parse(*bytes);

@@ -203,7 +203,16 @@ TEST(Recording, TheQuitIsNotReplayedWhenContinuing) {
     // Day 1 and day 2's sale and food, then the quit at the menu.
     const std::string before = "kk" "10\n10\n0\nk" "5\n10\n";
     const std::string after = "0\nk" "3\n10\n10\n";
-    const Played left(before + "10\n", {quiet}, file, std::nullopt);
+    // Both variables are set from the first game on: a missing or empty file
+    // has nothing to continue yet.
+    write_file(dir.path() / "empty.rec", "");
+    for (const auto& fresh : {dir.path() / "missing.rec", dir.path() / "empty.rec"}) {
+        const Played first(before + "10\n", {quiet}, fresh, fresh);
+        EXPECT_TRUE(first.reports.empty());
+        EXPECT_TRUE(read_file(fresh).starts_with("kavrin-recording 1\nkey\n"));
+    }
+    const Played left(before + "10\n", {quiet}, file, file);
+    EXPECT_EQ(read_file(file), read_file(dir.path() / "missing.rec"));
     EXPECT_TRUE(read_file(file).ends_with("line 10\nend 0\n"));
     // Taken up again, the game waits at that menu; later it is left again.
     const Played continued(after, {quiet}, file, file);
