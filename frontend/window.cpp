@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "frontend/module.h"
 #include "frontend/shared/pixels.h"
+#include "frontend/shared/screenshot.h"
+#include "screen/console_font.h"
+#include "screen/palette.h"
 
 namespace kavrin {
 
@@ -50,6 +55,58 @@ bool shows_nothing_unasked(const char* driver) {
 }
 }  // namespace
 
+// ---- Comforts: the typing cursor and screenshots ------------------------------
+
+namespace {
+
+// What the window adds around the game's screen: a steady underline where a
+// line is being typed, drawn over the frame and never into the screen's
+// pixels, and F12, which saves the screen as a PNG and says where in the
+// window's title until the next key.
+struct Comforts {
+    static constexpr SDL_Keycode screenshot_key = SDLK_F12;
+
+    bool typing = false;
+    int column = 0;
+    int row = 0;
+    bool titled = false;
+
+    static bool own_key(SDL_Keycode key) { return key == screenshot_key; }
+
+    void cursor_at(const TextGrid& text) {
+        column = text.cursor_column;
+        row = text.cursor_row;
+    }
+
+    void draw_cursor(SDL_Renderer* renderer) const {
+        if (!typing) return;
+        const Rgb c = palette[colour::light_grey];
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        const SDL_Rect underline{column * cell_width, row * cell_height + cell_height - 2, cell_width, 2};
+        SDL_RenderFillRect(renderer, &underline);
+    }
+
+    // True when the key was the window's own and is not for the game.
+    bool key_down(const SDL_KeyboardEvent& key, SDL_Window* window, const Framebuffer& shown) {
+        if (!own_key(key.keysym.sym)) {
+            if (titled) SDL_SetWindowTitle(window, "Kavrin");
+            titled = false;
+            return false;
+        }
+        if (key.repeat) return true;
+        std::string error;
+        const auto env = [](const char* name) { return static_cast<const char*>(std::getenv(name)); };
+        const std::optional<std::filesystem::path> saved = save_screenshot(shown, std::time(nullptr), env, error);
+        const std::string title =
+            saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařil: " + error;
+        SDL_SetWindowTitle(window, title.c_str());
+        titled = true;
+        return true;
+    }
+};
+
+}  // namespace
+
 struct WindowFrontend::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -57,6 +114,8 @@ struct WindowFrontend::Sdl {
     Framebuffer last;         // what the texture shows, to upload again after a device reset
     bool have_frame = false;  // nothing is presented before the game's first screen
     bool redraw = false;      // exposed or resized since the last present
+    bool smooth = false;      // smaller than the screen: scaled smoothly
+    Comforts comforts;
 
     ~Sdl() {
         if (texture) SDL_DestroyTexture(texture);
@@ -70,6 +129,7 @@ struct WindowFrontend::Sdl {
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, logical_width,
                                     logical_height);
+        if (texture) SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         return texture != nullptr;
     }
 
@@ -82,12 +142,15 @@ struct WindowFrontend::Sdl {
     }
 
     // Whole-number scales keep every pixel the same size; a window smaller
-    // than the screen still shows all of it, scaled down.
+    // than the screen still shows all of it, scaled down smoothly, so that
+    // no pixel row of the text is dropped.
     void fit_scale() {
         int w = 0;
         int h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
-        SDL_RenderSetIntegerScale(renderer, w >= logical_width && h >= logical_height ? SDL_TRUE : SDL_FALSE);
+        smooth = w < logical_width || h < logical_height;
+        SDL_RenderSetIntegerScale(renderer, smooth ? SDL_FALSE : SDL_TRUE);
+        if (texture) SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 };
 
@@ -140,6 +203,7 @@ void WindowFrontend::present() {
     SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);  // the bars beside the screen
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    sdl_->comforts.draw_cursor(sdl_->renderer);
     SDL_RenderPresent(sdl_->renderer);
     sdl_->redraw = false;
 }
@@ -148,6 +212,7 @@ bool WindowFrontend::show(const Screen& screen) {
     if (!sdl_) return false;
     sdl_->last = screen.pixels;
     sdl_->have_frame = true;
+    sdl_->comforts.cursor_at(screen.text);
     sdl_->upload();
     present();
     return !quit_;
@@ -177,6 +242,7 @@ void WindowFrontend::handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
         const KeyRole role = key_role(e.key.keysym.sym);
         if (role == KeyRole::modifier) break;
+        if (sdl_->comforts.key_down(e.key, sdl_->window, sdl_->last)) break;
         if (role == KeyRole::enter && (e.key.keysym.mod & KMOD_ALT)) {
             if (!e.key.repeat) {
                 const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -190,6 +256,7 @@ void WindowFrontend::handle(const SDL_Event& e) {
         break;
     }
     case SDL_KEYUP:
+        if (Comforts::own_key(e.key.keysym.sym)) break;
         if (key_role(e.key.keysym.sym) != KeyRole::modifier) keys_.key_up();
         break;
     case SDL_TEXTINPUT: keys_.text(e.text.text); break;
@@ -229,16 +296,26 @@ bool WindowFrontend::key() {
 
 std::optional<std::string> WindowFrontend::line(LineEcho& echo) {
     if (!sdl_) return std::nullopt;
+    sdl_->comforts.typing = true;
+    present();
     pump(0);
     LineEditor editor;
-    for (;;) {
-        if (quit_) return std::nullopt;
+    std::optional<std::string> typed;
+    while (!quit_) {
         if (std::optional<KeyPress> press = keys_.take_text()) {
-            if (editor.feed(*press, echo)) return editor.text();
+            if (editor.feed(*press, echo)) {
+                typed = editor.text();
+                break;
+            }
             continue;
         }
         pump(-1);
     }
+    if (sdl_) {
+        sdl_->comforts.typing = false;
+        present();
+    }
+    return typed;
 }
 
 bool WindowFrontend::sleep(int milliseconds) {

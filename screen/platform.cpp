@@ -93,8 +93,12 @@ void Platform::next_row() {
 }
 
 void Platform::show() {
-    if (!changed_) return;
+    // The cursor counts too: a front end that draws it must see it move.
+    const TextGrid& grid = screen_.text;
+    if (!changed_ && grid.cursor_column == shown_column_ && grid.cursor_row == shown_row_) return;
     changed_ = false;
+    shown_column_ = grid.cursor_column;
+    shown_row_ = grid.cursor_row;
     if (!frontend_.show(screen_)) ended_ = true;
 }
 

@@ -96,6 +96,8 @@ private:
     const bool pixels_;
     Screen screen_;
     bool changed_ = true;
+    int shown_column_ = -1;  // where the cursor stood when the screen was last shown
+    int shown_row_ = -1;
     bool ended_ = false;  // a show() inside a typed line reported the end
     NumberReader reader_;
 

@@ -23,6 +23,10 @@ if(X11_FOUND)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
                    $<TARGET_FILE:wm_delete>)
   set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
+  add_test(NAME window_comforts
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_comforts.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
+                   $<TARGET_FILE:wm_delete> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+  set_tests_properties(window_comforts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 
 # Without a usable display the window gives way to plain text.

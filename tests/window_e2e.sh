@@ -15,32 +15,10 @@ game=$2
 wm_delete=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool import convert compare; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
-        exit 77
-    fi
-done
-
 # shellcheck source=e2e/xvfb.sh
 . "$here/e2e/xvfb.sh"
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    mkdir -p window_e2e_failure
-    cp "$work"/*.png window_e2e_failure/ 2> /dev/null
-    [ -s "$work/err" ] && { echo "--- the game's standard error:" >&2; cat "$work/err" >&2; }
-    exit 1
-}
+need_tools Xvfb xdotool import convert compare
+e2e_setup window_e2e
 began=${EPOCHREALTIME/[.,]/}
 step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 1000))e-3" "$*"; }
 
@@ -137,14 +115,23 @@ same after-modifiers title || fail "a modifier key passed the title"
 step "a key passes the title; one typed during the introduction waits for its end"
 xdotool key k k
 wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
+# A steady underline stands where the typed text goes: the lowest two pixel
+# rows of that cell, in the text's light grey, nothing above them.
+cursor_at() {
+    dark "$1" "$((8 * scale))x$((14 * scale))+$(($2 * 8 * scale))+$(($3 * 16 * scale))" &&
+        [ "$(convert "$work/$1.png" -crop "$((8 * scale))x$((2 * scale))+$(($2 * 8 * scale))+$((($3 * 16 + 14) * scale))" \
+            +repage -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | xargs)" = "#AAAAAA" ]
+}
+wait_until 5 shows cursor_at now 21 8 || fail "no cursor in the cell after the sale prompt"
 shot prompt
-dark prompt "$(cell 21 8)" || fail "the cell after the sale prompt is not empty"
 
 step "a typed sale is echoed at the cursor, and only there"
 xdotool key 7
 wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed 7 does not show"
 shot typed
-inside "$(changed prompt typed)" "$(cell 21 8)" || fail "typing changed $(changed prompt typed), not cell 21,8"
+inside "$(changed prompt typed)" "$((16 * scale))x$((16 * scale))+$((21 * 8 * scale))+$((8 * 16 * scale))" ||
+    fail "typing changed $(changed prompt typed), not cells 21 and 22 of row 8"
+cursor_at typed 22 8 || fail "the cursor did not move on to the next cell"
 xdotool key BackSpace
 wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
 # Text input arrives in UTF-8 and is typed in code page 852: an "š" typed

@@ -5,6 +5,11 @@
 #   stop_xvfb                                 ends it (also on EXIT if you trap it)
 #   wait_until SECONDS COMMAND...             runs COMMAND every 50 ms until it
 #                                             succeeds; fails after SECONDS
+#   need_tools TOOL...                        exits 77 (skipped) unless all are installed
+#   e2e_setup NAME                            makes $work, removes it on EXIT with the
+#                                             game ($game_pid) and the X server, and
+#                                             defines fail MESSAGE, which keeps the
+#                                             screenshots in ./NAME_failure/
 
 xvfb_pid=
 
@@ -47,4 +52,35 @@ wait_until() {
         sleep 0.05
     done
     return 1
+}
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" > /dev/null; then
+            echo "skipped: $tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
+            exit 77
+        fi
+    done
+}
+
+e2e_setup() {
+    e2e_name=$1
+    work=$(mktemp -d)
+    game_pid=
+    trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    mkdir -p "${e2e_name}_failure"
+    cp "$work"/*.png "${e2e_name}_failure/" 2> /dev/null
+    [ -s "$work/err" ] && { echo "--- the game's standard error:" >&2; cat "$work/err" >&2; }
+    exit 1
 }

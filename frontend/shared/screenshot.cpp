@@ -1,0 +1,86 @@
+#include "frontend/shared/screenshot.h"
+
+#include <fstream>
+
+#include "tools/png.h"
+
+namespace kavrin {
+
+namespace {
+
+std::string variable(const Environment& env, const char* name) {
+    const char* value = env(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// XDG_PICTURES_DIR from user-dirs.dirs: "$HOME/Pictures" or an absolute
+// path in double quotes. Set to $HOME itself, the folder is switched off.
+std::optional<std::filesystem::path> xdg_pictures(const Environment& env) {
+    const std::string home = variable(env, "HOME");
+    std::string config = variable(env, "XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') {
+        if (home.empty()) return std::nullopt;
+        config = home + "/.config";
+    }
+    std::ifstream dirs(std::filesystem::path(config) / "user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    std::optional<std::filesystem::path> found;
+    for (std::string line; std::getline(dirs, line);) {
+        if (!line.starts_with(key) || !line.ends_with('"')) continue;
+        const std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME/") && !home.empty() && value.size() > 6)
+            found = std::filesystem::path(home) / value.substr(6);
+        else if (value.starts_with('/'))
+            found = std::filesystem::path(value);
+        else
+            found.reset();
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error) {
+    std::error_code ec;
+    const std::string asked = variable(env, "KAVRIN_SCREENSHOTS");
+    if (!asked.empty()) {
+        std::filesystem::create_directories(asked, ec);
+        if (ec || !std::filesystem::is_directory(asked, ec)) {
+            error = asked + ": " + (ec ? ec.message() : "not a folder");
+            return std::nullopt;
+        }
+        return std::filesystem::absolute(asked, ec);
+    }
+    if (const std::optional<std::filesystem::path> pictures = xdg_pictures(env))
+        if (std::filesystem::is_directory(*pictures, ec)) return *pictures;
+    return std::filesystem::current_path(ec);
+}
+
+std::string screenshot_name(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "kavrin-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
+
+std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std::time_t when, const Environment& env,
+                                                     std::string& error) {
+    const std::optional<std::filesystem::path> folder = screenshot_folder(env, error);
+    if (!folder) return std::nullopt;
+    const std::string name = screenshot_name(when);
+    const std::string stem = name.substr(0, name.size() - 4);
+    std::error_code ec;
+    std::filesystem::path path = *folder / name;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n) {
+        if (n > 999) {
+            error = "too many screenshots named " + name;
+            return std::nullopt;
+        }
+        path = *folder / (stem + "-" + std::to_string(n) + ".png");
+    }
+    if (!write_png(fb, path, &error)) return std::nullopt;
+    return path;
+}
+
+}  // namespace kavrin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "screen/screen.h"
+
+namespace kavrin {
+
+// Screenshots of the 640 x 480 screen, for any front end that can take one.
+
+// Looks up an environment variable; nothing or "" when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// Where screenshots go: KAVRIN_SCREENSHOTS (made if missing), else the
+// user's pictures folder as the XDG user directories name it, if it is
+// there, else the current folder. Nothing when KAVRIN_SCREENSHOTS cannot be
+// made; `error` then says why.
+std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error);
+
+// "kavrin-YYYYMMDD-HHMMSS.png" in local time.
+std::string screenshot_name(std::time_t when);
+
+// Saves the screen as a PNG in the screenshot folder, under the name for
+// `when`, or with "-2", "-3" ... added when a file of that name is there.
+// The path written, or nothing with `error` saying why.
+std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std::time_t when, const Environment& env,
+                                                     std::string& error);
+
+}  // namespace kavrin
