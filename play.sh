@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kavrin and starts it in its game folder.
 set -euo pipefail
+# Files named for the game are meant from where this script was started.
+for variable in KAVRIN_RECORD KAVRIN_REPLAY KAVRIN_SCREENSHOTS; do
+    if [ -n "${!variable:-}" ] && [[ ${!variable} != /* ]]; then export "$variable=$PWD/${!variable}"; fi
+done
 cd "$(dirname "$0")"
 source scripts/packages.sh
 need_packages "${build_packages[@]}"

@@ -260,10 +260,13 @@ RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner, Opti
                 // Going on with a game: the quit that ended it is not repeated,
                 // and its end is written again when the game really ends.
                 if (record && !events_.empty() && events_.back().event.kind == Event::Kind::end && !problem_) {
-                    const bool quit = events_.back().event.number == 0 && events_.size() >= 2 &&
-                                      events_[events_.size() - 2].event.kind == Event::Kind::line;
+                    // The game ended right after a line, with only clock
+                    // readings between: that line held the quit.
+                    const bool status_0 = events_.back().event.number == 0;
                     events_.pop_back();
-                    if (quit) events_.pop_back();
+                    std::size_t n = events_.size();
+                    while (n > 0 && events_[n - 1].event.kind == Event::Kind::clock) --n;
+                    if (status_0 && n > 0 && events_[n - 1].event.kind == Event::Kind::line) events_.resize(n - 1);
                 }
                 replay_open_ = true;
             }

@@ -186,9 +186,9 @@ TEST(Recording, AGameCutAnywhereContinuesAsIfNeverLeft) {
         // Killed after `cut` events, taken up again with the same file: the
         // rest of the input and of the clock come from the player now.
         write_file(file, first_events(recorded, cut));
-        std::vector<std::int64_t> clock(whole_clock.begin() + static_cast<long>(clock_reads(events, cut)),
-                                        whole_clock.end());
-        if (clock.empty()) clock = {whole_clock.back()};
+        std::vector<std::int64_t> clock;
+        for (std::size_t k = clock_reads(events, cut); k < whole_clock.size(); ++k) clock.push_back(whole_clock[k]);
+        if (clock.empty()) clock.push_back(whole_clock.back());
         const Played continued(whole_game.substr(input_used(events, cut)), clock, file, file);
         EXPECT_EQ(continued.transcript, played.transcript) << "cut after " << cut;
         EXPECT_EQ(continued.pixels, played.pixels) << "cut after " << cut;
@@ -225,6 +225,14 @@ TEST(Recording, TheQuitIsNotReplayedWhenContinuing) {
     const Played replayed("", {0}, std::nullopt, file);
     EXPECT_EQ(replayed.transcript, whole.transcript);
     EXPECT_EQ(replayed.status, 0);
+
+    // A quit typed on the sale's line with the other answers: the day's clock
+    // was read after that line. The line goes, and the game waits at the sale.
+    const auto one_line = dir.path() / "one-line.rec";
+    const Played quick("kk5 5 10\n", {quiet}, one_line, one_line);
+    EXPECT_TRUE(read_file(one_line).ends_with("line 5 5 10\nclock " + std::to_string(quiet) + "\nend 0\n"));
+    const Played again("7\n10\n10\n", {quiet}, one_line, one_line);
+    EXPECT_EQ(again.transcript, Played("kk7\n10\n10\n", {quiet}, std::nullopt, std::nullopt).transcript);
 }
 
 TEST(Recording, ContinuingIntoAnotherFileLeavesTheFirstAlone) {

@@ -116,9 +116,11 @@ step "a key passes the title; one typed during the introduction waits for its en
 xdotool key k k
 wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
 # A steady underline stands where the typed text goes: the lowest two pixel
-# rows of that cell, in the text's light grey, nothing above them.
+# rows of that cell, in the text's light grey, nothing above them, where a
+# typed character shows.
+glyph() { echo "$((8 * scale))x$((14 * scale))+$(($1 * 8 * scale))+$(($2 * 16 * scale))"; }
 cursor_at() {
-    dark "$1" "$((8 * scale))x$((14 * scale))+$(($2 * 8 * scale))+$(($3 * 16 * scale))" &&
+    dark "$1" "$(glyph "$2" "$3")" &&
         [ "$(convert "$work/$1.png" -crop "$((8 * scale))x$((2 * scale))+$(($2 * 8 * scale))+$((($3 * 16 + 14) * scale))" \
             +repage -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | xargs)" = "#AAAAAA" ]
 }
@@ -127,7 +129,7 @@ shot prompt
 
 step "a typed sale is echoed at the cursor, and only there"
 xdotool key 7
-wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed 7 does not show"
+wait_until 5 shows lit now "$(glyph 21 8)" || fail "the typed 7 does not show"
 shot typed
 inside "$(changed prompt typed)" "$((16 * scale))x$((16 * scale))+$((21 * 8 * scale))+$((8 * 16 * scale))" ||
     fail "typing changed $(changed prompt typed), not cells 21 and 22 of row 8"
@@ -138,8 +140,10 @@ wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
 # after the prompt looks exactly like the one in "prodáš" two cells before.
 # The test server's keyboard has no š, so xdotool lends it a key SDL has no
 # name for: the text comes without a key press, as from an input method.
-xdotool type 'š'
-wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed š does not show"
+# It takes the key back after the delay; with none, a busy game may look the
+# key up only after it is gone, and nothing is typed.
+xdotool type --delay 250 'š'
+wait_until 5 shows lit now "$(glyph 21 8)" || fail "the typed š does not show"
 convert "$work/now.png" -crop "$(cell 19 8)" +repage "$work/s-prompt.png"
 convert "$work/now.png" -crop "$(cell 21 8)" +repage "$work/s-typed.png"
 same s-prompt s-typed || fail "the typed š is not the š of the prompt"
