@@ -102,6 +102,7 @@ printf '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Obrázky"\n' 
 start_game
 xdotool key F12
 wait_until 5 only_file "$work/home/Obrázky" || fail "no screenshot in the pictures folder"
+wait_until 5 eval '[ "$(title)" = "Kavrin - snímek uložen: $picture" ]' || fail "window title: $(title)"
 [ "$(differ "$picture" "$golden/title.png")" = 0 ] || fail "the screenshot there is not the title screen"
 
 # ---- Scaling ---------------------------------------------------------------------
