@@ -33,4 +33,8 @@ miners; the game ends when no miners are left, with your score.
 The game plays in a desktop window, or in plain text for pipes, scripts
 and screen readers.")
 
+# Section games: the program goes to /usr/games in the package.
+set(CPACK_KAVRIN_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_games.cmake)
+
 include(CPack)
