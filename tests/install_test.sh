@@ -3,9 +3,10 @@
 # installed command plays from other folders, the installed tree moved
 # elsewhere still plays, and what the desktop reads passes its validators.
 #
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR [window]
 set -u
 build=$(realpath "$1")
+window=${2:-}
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,6 +30,12 @@ done
 # A scripted day from a folder that holds none of the game's files.
 mkdir "$work/elsewhere"
 plays_a_day "$usr/bin/kavrin" "$work/elsewhere" "installed"
+
+if [ "$window" = window ]; then
+    ls "$usr"/lib*/kavrin/kavrin-window.so "$usr"/lib/*/kavrin/kavrin-window.so > "$work/modules" 2> /dev/null
+    [ -s "$work/modules" ] || fail "the window's module is not installed"
+    opens_window "$usr/bin/kavrin" "installed"
+fi
 
 # The whole tree moved: the command still finds its files beside itself.
 mkdir "$work/moved"

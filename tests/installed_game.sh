@@ -32,3 +32,22 @@ plays_a_day() {
     grep -qF 'Horníci' "$work/out" || fail "$3: no chart"
     grep -qF 'Je 2 den.' "$work/out" || fail "$3: no second day"
 }
+
+# opens_window KAVRIN NAME: the installed game opens its window (its module
+# found where the install put it) and presents the title, in a private X
+# server that the first call starts.
+opens_window() {
+    if [ -z "${xvfb_pid:-}" ]; then
+        source "$here/e2e/xvfb.sh"
+        trap 'stop_xvfb; rm -rf "$work"' EXIT
+        start_xvfb "$work" 1024x768x24 || { fail "$2: no X server"; return; }
+    fi
+    mkdir -p "$work/window"
+    (cd "$work/window" && KAVRIN_FRONTEND=window KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
+        timeout 60 "$1" < /dev/null > "$work/out" 2> "$work/err")
+    status=$?
+    [ "$status" -eq 0 ] || fail "$2: window: status $status: $(head -c 300 "$work/out" "$work/err")"
+    grep -q '^first frame presented at [0-9]* ns$' "$work/err" || fail "$2: window: no frame presented"
+    # A window that failed would have left the game to plain text here.
+    [ -s "$work/out" ] && fail "$2: window: plain text instead: $(head -c 300 "$work/out")"
+}

@@ -2,10 +2,18 @@
 # The Debian package: cpack -G DEB, its fields and files, its game unpacked
 # with dpkg-deb -x playing a scripted day, and lintian without errors.
 #
-#   package_test.sh BUILD_DIR lintian|no-lintian
+#   package_test.sh BUILD_DIR [lintian] [window]
 set -u
 build=$(realpath "$1")
-lint=$2
+lint=no
+window=no
+for option in "${@:2}"; do
+    case $option in
+    lintian) lint=yes ;;
+    window) window=yes ;;
+    *) echo "unknown option $option"; exit 2 ;;
+    esac
+done
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,7 +37,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6; do
+libraries="libc6 libstdc++6"
+[ "$window" = yes ] && libraries="$libraries libsdl2-2.0-0"
+for library in $libraries; do
     grep -q "\b$library\b" <<< "$depends" || fail "Depends lacks $library"
 done
 dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/files"
@@ -46,8 +56,9 @@ done
 dpkg-deb -x "$deb" "$work/x" || fail "dpkg-deb -x"
 mkdir "$work/elsewhere"
 plays_a_day "$work/x/usr/games/kavrin" "$work/elsewhere" "unpacked package"
+[ "$window" = yes ] && opens_window "$work/x/usr/games/kavrin" "unpacked package"
 
-if [ "$lint" = lintian ]; then
+if [ "$lint" = yes ]; then
     command -v lintian > /dev/null || { echo "lintian is needed (see scripts/packages.sh)"; exit 1; }
     # Errors fail; the warnings and notes left are printed for the record.
     lintian --fail-on error --display-info "$deb" > "$work/lintian" 2>&1

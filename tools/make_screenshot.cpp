@@ -16,7 +16,7 @@
 #include "game/texty.h"
 #include "screen/frontend.h"
 #include "screen/platform.h"
-#include "screen/png.h"
+#include "tools/png.h"
 
 namespace {
 
@@ -36,22 +36,21 @@ public:
     std::optional<kavrin::Screen> day;    // the last wait before the last chart
     std::optional<kavrin::Screen> chart;  // the last chart
 
-    void transcript(std::string_view cp852) override {
+    bool transcript(std::string_view cp852) override {
         asked_ += cp852;
         if (asked_.size() > 4096) asked_.erase(0, asked_.size() - 1024);
+        return true;
     }
-    void show(const kavrin::Screen& screen) override {
+    bool show(const kavrin::Screen& screen) override {
         if (ends_with(asked_, std::string(kavrin::texty::legenda_hornici) + "\n")) {
             ++charts_;
             if (charts_ == days) chart = screen;
         } else if (charts_ == days - 1) {
             day = screen;
         }
+        return true;
     }
-    std::optional<unsigned char> key() override {
-        if (charts_ >= days) return std::nullopt;  // the game ends here
-        return 'k';
-    }
+    bool key() override { return charts_ < days; }  // the game ends at the last chart
     std::optional<std::string> line(kavrin::LineEcho& echo) override {
         const std::string answer = answer_to(asked_);
         for (char c : answer) echo.echo(static_cast<unsigned char>(c));
@@ -59,7 +58,7 @@ public:
         asked_.clear();
         return answer;
     }
-    void sleep(int) override {}
+    bool sleep(int) override { return true; }
     std::int64_t seconds() override { return second_++; }
 
 private:
