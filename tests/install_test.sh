@@ -70,6 +70,12 @@ appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml > "$work/v" 
     { cat "$work/v"; fail "appstreamcli validate"; }
 appstreamcli validate-tree --no-net "$work/root" > "$work/v" 2>&1 || { cat "$work/v"; fail "appstreamcli validate-tree"; }
 grep -q 'xml:lang="cs"' "$usr"/share/metainfo/*.metainfo.xml || fail "metadata: no Czech text"
+# The screenshots it names are the ones the build made, to be published.
+for shot in $(sed -n 's|.*<image[^>]*>.*/\([^/<]*\)</image>.*|\1|p' "$usr"/share/metainfo/*.metainfo.xml); do
+    file "$build/packaging/screenshots/$shot" 2> /dev/null | grep -q 'PNG image data, 640 x 480' ||
+        fail "screenshot $shot was not made"
+done
+grep -q '<screenshot type="default">' "$usr"/share/metainfo/*.metainfo.xml || fail "metadata: no screenshot"
 for page in "$usr/share/man/man6/kavrin.6.gz" "$usr/share/man/cs/man6/kavrin.6.gz"; do
     # What lintian runs: every warning of groff and man counts.
     LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" > "$work/man" 2> "$work/v"
