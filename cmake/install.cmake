@@ -30,7 +30,6 @@ set(KAVRIN_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/kavrin)
 # The installed program finds its game folder relative to itself, as it does
 # its modules, so that the installed tree can be moved as a whole.
 file(RELATIVE_PATH KAVRIN_GAMEDIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kavrin)
-target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/screen/game_folder.cpp)
 target_compile_definitions(kavrin PRIVATE KAVRIN_DATA_DIR_FROM_BIN="${KAVRIN_GAMEDIR_FROM_BIN}")
 
 # ---- Made at build time ---------------------------------------------------

@@ -8,6 +8,12 @@ namespace kavrin {
 
 namespace fs = std::filesystem;
 
+fs::path program_file() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
 bool is_game_folder(const fs::path& folder) {
     std::error_code ec;
     return fs::is_regular_file(folder / driver_file_name, ec);
@@ -22,11 +28,11 @@ std::optional<fs::path> installed_game_folder(const fs::path& current, const fs:
 }
 
 std::optional<std::string> enter_installed_game_folder(std::string_view folder_from_program) {
-    std::error_code ec;
     // The real file, so that a symbolic link to the command (from a games
     // folder, say) still finds the folder beside the installed program.
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
+    const fs::path program = program_file();
+    if (program.empty()) return std::nullopt;
+    std::error_code ec;
     const std::optional<fs::path> folder = installed_game_folder(".", program, folder_from_program);
     if (!folder) return std::nullopt;
     fs::current_path(*folder, ec);

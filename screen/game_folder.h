@@ -7,6 +7,10 @@
 
 namespace kavrin {
 
+// The running program's own file, through any symbolic links; empty when the
+// system does not say.
+std::filesystem::path program_file();
+
 // Whether `folder` holds the game's files: the graphics driver file, without
 // which the game cannot start.
 bool is_game_folder(const std::filesystem::path& folder);

@@ -1,7 +1,7 @@
 // What every front end promises the game, checked on each one that can run
 // here with the same scripted input: the headless one, plain text through a
-// pipe on standard input, and the window (SDL's offscreen driver, with its
-// keys pushed as events).
+// pipe on standard input, and the window (SDL's dummy driver, with its keys
+// pushed as events).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -201,8 +201,11 @@ Reads window(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& st
 std::vector<Way> ways() {
     std::vector<Way> w = {{"headless", headless}, {"plain", plain}};
 #ifdef KAVRIN_HAVE_WINDOW
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // SDL's dummy driver: a window with nothing shown, drawn by the software
+    // renderer, so that no graphics driver is loaded for the test.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     w.push_back({"window", window});
 #endif
     return w;
