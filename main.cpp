@@ -3,14 +3,26 @@
 // command-line arguments are ignored.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "frontend/frontends.h"
 #include "frontend/recording.h"
 #include "game/hra.h"
+#include "screen/game_folder.h"
 #include "screen/platform.h"
 
+// An installed game keeps its files apart from the command; the build says
+// where they lie relative to it. Without that the game uses its current
+// directory only.
+#ifndef KAVRIN_DATA_DIR_FROM_BIN
+#define KAVRIN_DATA_DIR_FROM_BIN ""
+#endif
+
 int main() {
+    kavrin::RecordReplayFrontend::Options recording = kavrin::record_replay_options();
+    if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
+        std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
     const char* name = std::getenv("KAVRIN_FRONTEND");
     std::string error;
     std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(name ? name : "", error);
@@ -19,7 +31,7 @@ int main() {
         return 2;
     }
     kavrin::RecordReplayFrontend* recorder = nullptr;
-    frontend = kavrin::with_record_replay(std::move(frontend), recorder);
+    frontend = kavrin::with_record_replay(std::move(frontend), std::move(recording), recorder);
     kavrin::Platform io(*frontend);
     const int status = kavrin::play(io);
     if (recorder) recorder->game_ended(status);

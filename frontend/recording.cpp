@@ -442,14 +442,20 @@ void RecordReplayFrontend::game_ended(int status) {
     write(Event{Event::Kind::end, {}, status});
 }
 
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder) {
-    recorder = nullptr;
+RecordReplayFrontend::Options record_replay_options() {
     auto path = [](const char* variable) -> std::optional<std::filesystem::path> {
         const char* value = std::getenv(variable);
         if (value == nullptr || *value == '\0') return std::nullopt;
-        return std::filesystem::path(value);
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(value, ec);
+        return ec ? std::filesystem::path(value) : absolute;
     };
-    RecordReplayFrontend::Options options{path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}};
+    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}};
+}
+
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
+                                             RecordReplayFrontend*& recorder) {
+    recorder = nullptr;
     if (!options.record && !options.replay) return frontend;
     auto wrapped = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(options));
     recorder = wrapped.get();

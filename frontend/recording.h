@@ -130,6 +130,14 @@ private:
     bool ended_by_frontend_ = false;
 };
 
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder);
+// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, made absolute from
+// the current directory: read them before the game enters a folder of its
+// own, so that they stay where the player meant them.
+RecordReplayFrontend::Options record_replay_options();
+
+// The wrapper as the game uses it; without a file to record or replay, the
+// front end is used as it is (`recorder` stays empty).
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
+                                             RecordReplayFrontend*& recorder);
 
 }  // namespace kavrin

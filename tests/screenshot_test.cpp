@@ -46,6 +46,11 @@ TEST(Screenshot, TheFolderIsAskedForOrThePicturesFolderOrTheCurrentOne) {
         {{{"HOME", h}, {"XDG_CONFIG_HOME", (dir.path() / "missing").string()}}, here},  // not there
         {{{"HOME", h}, {"XDG_CONFIG_HOME", "relative"}}, home / "Obrázky"},            // not a folder to go by
         {{}, here},
+        // Started elsewhere: the game's own folder is not the player's.
+        {{{"PWD", (dir.path() / "elsewhere").string()}}, dir.path() / "elsewhere"},
+        {{{"PWD", (dir.path() / "elsewhere").string()}, {"KAVRIN_SCREENSHOTS", "shots"}},
+         dir.path() / "elsewhere/shots"},
+        {{{"PWD", "relative"}}, here},
     };
     for (const Case& c : cases) {
         FakeEnvironment env{c.env};

@@ -38,22 +38,32 @@ std::optional<std::filesystem::path> xdg_pictures(const Environment& env) {
     return found;
 }
 
+// The folder the game was started from: an installed game runs in a folder
+// of its own, which the shell's PWD does not follow.
+std::filesystem::path started_in(const Environment& env) {
+    std::error_code ec;
+    const std::filesystem::path pwd = variable(env, "PWD");
+    if (pwd.is_absolute() && std::filesystem::is_directory(pwd, ec)) return pwd;
+    return std::filesystem::current_path(ec);
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error) {
     std::error_code ec;
     const std::string asked = variable(env, "KAVRIN_SCREENSHOTS");
     if (!asked.empty()) {
-        std::filesystem::create_directories(asked, ec);
-        if (ec || !std::filesystem::is_directory(asked, ec)) {
-            error = asked + ": " + (ec ? ec.message() : "not a folder");
+        const std::filesystem::path folder = started_in(env) / asked;  // an absolute one stays as it is
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+            error = folder.string() + ": " + (ec ? ec.message() : "not a folder");
             return std::nullopt;
         }
-        return std::filesystem::absolute(asked, ec);
+        return folder;
     }
     if (const std::optional<std::filesystem::path> pictures = xdg_pictures(env))
         if (std::filesystem::is_directory(*pictures, ec)) return *pictures;
-    return std::filesystem::current_path(ec);
+    return started_in(env);
 }
 
 std::string screenshot_name(std::time_t when) {

@@ -17,8 +17,9 @@ using Environment = std::function<const char*(const char*)>;
 
 // Where screenshots go: KAVRIN_SCREENSHOTS (made if missing), else the
 // user's pictures folder as the XDG user directories name it, if it is
-// there, else the current folder. Nothing when KAVRIN_SCREENSHOTS cannot be
-// made; `error` then says why.
+// there, else the folder the game was started from (PWD, or the current
+// one). A relative KAVRIN_SCREENSHOTS is taken from there too. Nothing when
+// KAVRIN_SCREENSHOTS cannot be made; `error` then says why.
 std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error);
 
 // "kavrin-YYYYMMDD-HHMMSS.png" in local time.
