@@ -31,8 +31,18 @@ win=
 start_game() {  # start_game VARIABLE=VALUE...: the game in a window, its title shown
     (cd "$work/game" && exec env HOME="$work/home" KAVRIN_FRONTEND=window "$@" "$kavrin") > "$work/out" 2> "$work/err" &
     game_pid=$!
-    wait_until 10 title_shows || fail "no window named Kavrin showed the title"
+    wait_until 10 title_shows || { why_no_window; fail "no window named Kavrin showed the title"; }
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+# Why no window came: the game still running, or what it said when it ended.
+why_no_window() {
+    if kill -0 "$game_pid" 2> /dev/null; then
+        echo "the game runs, its windows: $(xdotool search --all --pid "$game_pid" 2> /dev/null | xargs)" >&2
+    else
+        wait "$game_pid"
+        echo "the game ended with status $?; its output: $(cat "$work/out")" >&2
+        game_pid=
+    fi
 }
 find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
 title_area() { echo "$((480 * scale))x$((100 * scale))+$((80 * scale))+$((190 * scale))"; }
