@@ -32,6 +32,7 @@ public:
     std::function<std::int64_t()> clock = [] { return std::int64_t{0}; };
     bool display_available = true;
     bool keep_frames = false;  // keep a copy of the screen at every wait
+    bool pixels = true;        // false: behave like a front end that shows text only
 
     // What the game did.
     const std::string& transcript_cp852() const { return transcript_; }
@@ -39,16 +40,22 @@ public:
     const std::vector<Pause>& pauses() const { return pauses_; }
     const std::vector<Frame>& frames() const { return frames_; }
     std::size_t unread_input() const { return input_.size() - pos_; }
-    bool opened() const { return opened_; }
     bool closed() const { return closed_; }
 
-    bool open() override;
+    bool open() override { return display_available; }
     void close() override { closed_ = true; }
-    void transcript(std::string_view cp852) override { transcript_ += cp852; }
-    void show(const Screen& screen) override;
-    std::optional<unsigned char> key() override;
+    bool wants_pixels() const override { return pixels; }
+    bool transcript(std::string_view cp852) override {
+        transcript_ += cp852;
+        return true;
+    }
+    bool show(const Screen& screen) override;
+    bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
-    void sleep(int milliseconds) override { pauses_.push_back({milliseconds, transcript_.size()}); }
+    bool sleep(int milliseconds) override {
+        pauses_.push_back({milliseconds, transcript_.size()});
+        return true;
+    }
     std::int64_t seconds() override { return clock(); }
 
 private:
@@ -57,7 +64,6 @@ private:
     std::string transcript_;
     std::vector<Pause> pauses_;
     std::vector<Frame> frames_;
-    bool opened_ = false;
     bool closed_ = false;
 };
 

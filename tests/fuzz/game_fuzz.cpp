@@ -1,7 +1,7 @@
 // A whole game in the headless front end with what the player types and
 // what the clock says both fuzzed: the first byte gives how many clock
-// readings follow (two bytes each, the last one repeating), the rest is
-// typed. Whatever comes, the game ends with status 0: lost, quit, or at the
+// readings follow (two bytes each, the last one repeating) and, in its top
+// bit, a front end that shows text only; the rest is typed. Whatever comes, the game ends with status 0: lost, quit, or at the
 // end of its input, which it then has read to the last byte.
 #include <cstdint>
 #include <string>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (clock.empty()) clock.push_back(0);
 
     kavrin::HeadlessFrontend fe(std::string(fuzz::bytes(data + at, size - at)));
+    fe.pixels = (data[0] & 0x80) == 0;
     std::size_t reads = 0;
     fe.clock = [&] { return clock[std::min(reads++, clock.size() - 1)]; };
     kavrin::Platform io(fe, KAVRIN_GAME_DIR);
@@ -31,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool lost = out.ends_with("\fKonec hry!\n");
     const bool quit = out.ends_with("10-Konec hry bez skore.\n");
     fuzz::check(lost || quit || fe.unread_input() == 0, "the game ended with input left");
-    fuzz::check(fe.closed() == fe.opened(), "graphics mode left");
+    fuzz::check(fe.closed(), "graphics mode left");
     return 0;
 }
