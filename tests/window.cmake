@@ -22,9 +22,11 @@ if(X11_FOUND)
   target_link_libraries(wm_delete PRIVATE X11::X11)
   add_executable(window_watch ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_watch.cpp)
   target_link_libraries(window_watch PRIVATE X11::X11)
+  add_executable(bind_keysym ${CMAKE_CURRENT_SOURCE_DIR}/e2e/bind_keysym.cpp)
+  target_link_libraries(bind_keysym PRIVATE X11::X11)
   add_test(NAME window_e2e
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
-                   $<TARGET_FILE:wm_delete> $<TARGET_FILE:window_watch>)
+                   $<TARGET_FILE:wm_delete> $<TARGET_FILE:window_watch> $<TARGET_FILE:bind_keysym>)
   set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 

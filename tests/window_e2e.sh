@@ -4,7 +4,7 @@
 # with a time limit; nothing sleeps longer than it takes to prove a key was
 # ignored.
 #
-#   window_e2e.sh KAVRIN GAME_FOLDER WM_DELETE WINDOW_WATCH
+#   window_e2e.sh KAVRIN GAME_FOLDER WM_DELETE WINDOW_WATCH BIND_KEYSYM
 #
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
 # Screenshots of a failed run are kept in ./window_e2e_failure/.
@@ -14,6 +14,7 @@ kavrin=$1
 game=$2
 wm_delete=$3
 window_watch=$4
+bind_keysym=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool import convert compare; do
@@ -177,8 +178,9 @@ xdotool key BackSpace
 wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
 # Text input arrives in UTF-8 and is typed in code page 852: an "š" typed
 # after the prompt looks exactly like the one in "prodáš" two cells before.
-# The test server's keyboard has no š, so xdotool lends it a key SDL has no
-# name for: the text comes without a key press, as from an input method.
+# The test server's keyboard has no š; it is given a spare key that SDL has
+# no name for, so the text comes as from an input method.
+"$bind_keysym" scaron || fail "cannot give š a key"
 xdotool type 'š'
 wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed š does not show"
 convert "$work/now.png" -crop "$(cell 19 8)" +repage "$work/s-prompt.png"
