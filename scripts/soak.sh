@@ -19,7 +19,10 @@ games=${1:-1000}
 parallel=${2:-$(( ($(nproc) + 1) / 2 ))}
 kavrin=$root/build-asan/game/kavrin
 [ -x "$kavrin" ] || { echo "$kavrin is missing: run ./test.sh first" >&2; exit 1; }
-command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)" >&2; exit 1; }
+# The clock is faked inside the game alone, without the faketime wrapper,
+# which leaves its semaphore behind when a hung game has to be killed.
+faketime_lib=$(dpkg -L libfaketime 2> /dev/null | grep -m1 '/libfaketime\.so\.1$') ||
+    { echo "libfaketime is needed (Debian package faketime)" >&2; exit 1; }
 soak=$root/build-asan/soak
 rm -rf "$soak"
 mkdir -p "$soak/failed"
@@ -73,7 +76,8 @@ soak_game() {
     start=$(date -u -d "@$(( (RANDOM * 32768 + RANDOM) * 60 ))" '+%Y-%m-%d %H:%M:%S')
     (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 KAVRIN_FRONTEND=plain \
-        timeout 120 faketime -f "@$start x50" "$kavrin" < input > out 2> err) || status=$?
+        timeout 120 env LD_PRELOAD="$faketime_lib" FAKETIME="@$start x50" "$kavrin" < input > out 2> err) ||
+        status=$?
     if [ "$status" -ne 0 ] || [ -s "$dir/err" ]; then
         echo "game $n: status $status$( [ "$status" -eq 124 ] && echo ' (hang)')$( [ -s "$dir/err" ] && echo ', standard error:' "$(head -c 300 "$dir/err")")"
         rm -f "$dir/out"
@@ -83,7 +87,7 @@ soak_game() {
     [ -n "${SOAK_KEEP:-}" ] || rm -rf "$dir"
 }
 export -f soak_game
-export soak kavrin
+export soak kavrin faketime_lib
 
 start=$(date +%s)
 failed=0
