@@ -27,9 +27,9 @@ void skip_joke(TextFile& file) {
 std::uint64_t joke_to_tell(Int16 drn, std::uint64_t jokes) {
     // drn - 1 lies in -32769 .. 32766; below zero it counts back from the end.
     const std::int64_t before = std::int64_t{drn.value()} - 1;
+    if (before >= 0) return static_cast<std::uint64_t>(before) % jokes + 1;
     const std::uint64_t back = static_cast<std::uint64_t>(-before) % jokes;
-    const std::uint64_t skipped = before >= 0 ? static_cast<std::uint64_t>(before) % jokes : (jokes - back) % jokes;
-    return skipped + 1;
+    return (jokes - back) % jokes + 1;
 }
 
 void tell_joke(Spolecnost& s, Platform& io) {
