@@ -30,7 +30,7 @@ mkdir -p "$soak/failed"
 # One game: soak_game NUMBER. Its chaos comes from bash's generator seeded
 # with the number, the random bytes from /dev/urandom; a failure keeps both.
 soak_game() {
-    local n=$1 dir line lines r letters=abcdefghijklmnopqrstuvwxyz
+    local n=$1 dir line lines r k letters=abcdefghijklmnopqrstuvwxyz
     dir=$(mktemp -d "$soak/game-$n-XXXX")
     cp "$(dirname "$kavrin")"/{EGAVGA.BGI,TRIP.CHR,kavint.txt,VTIPY.TXT} "$dir/"
     RANDOM=$n
@@ -41,17 +41,20 @@ soak_game() {
         lines=$((20 + RANDOM % 300))
         for ((line = 0; line < lines; line++)); do
             r=$((RANDOM % 100))
-            if ((r < 35)); then  # a day that keeps the company going: sale, food, menu, chart
-                printf '%d\n%d\n%d\nk' $((RANDOM % 15)) $((8 + RANDOM % 20)) $((RANDOM % 4))
-            elif ((r < 55)); then
+            if ((r < 50)); then  # a day that keeps the company going: sale, food, menu (miners: 2), chart
+                k=$((RANDOM % 4))
+                printf '%d\n%d\n%d\n' $((RANDOM % 15)) $((10 + RANDOM % 20)) "$k"
+                ((k == 1)) && printf '2\n'
+                printf 'k'
+            elif ((r < 65)); then
                 printf '%s' "${words[RANDOM % ${#words[@]}]}"
-            elif ((r < 75)); then
+            elif ((r < 78)); then
                 printf '%d' $(( (RANDOM * 32768 + RANDOM) % 200001 - 100000 ))
-            elif ((r < 85)); then
+            elif ((r < 87)); then
                 head -c $((RANDOM % 40)) /dev/urandom
-            elif ((r < 90)); then
+            elif ((r < 91)); then
                 printf '\r\t\v\f\b\033[A\x7f'
-            elif ((r < 92)); then
+            elif ((r < 93)); then
                 head -c $((RANDOM * 8)) /dev/zero | tr '\0' "$((RANDOM % 10))"  # an overlong line
             fi
             ((RANDOM % 4 == 0)) && printf '%s' "${letters:RANDOM % 26:1}"  # a stray key for a chart
