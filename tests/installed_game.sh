@@ -5,15 +5,12 @@ command -v faketime > /dev/null || { echo "faketime is needed (Debian package fa
 
 # play KAVRIN FOLDER INPUT: plays in plain text in FOLDER with INPUT on
 # standard input, on a clock that stands at a quiet second so that every run
-# goes the same way; sets out and status. The faketime library is preloaded
-# without its wrapper, whose semaphore a killed wrapper leaves behind for a
-# later one with the same process id to fail on.
+# goes the same way; sets out and status.
 play() {
     printf '%b' "$3" > "$work/in"
     (cd "$2" && KAVRIN_FRONTEND=plain \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC \
-        LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME='@2026-01-01 00:00:46' \
-        timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
+        faketime '2026-01-01 00:00:46' timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
 

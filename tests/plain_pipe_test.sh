@@ -13,13 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # so that the games below go the same way every time.
 command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
 # A sanitized build must not insist on coming first before faketime's library.
-# The library is preloaded without the faketime wrapper, whose semaphore,
-# named after its process id, is left behind when a wrapper is killed and
-# then fails a later wrapper that gets the same id.
-clock() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC \
-        LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME='@2026-01-01 00:00:46' "$@"
-}
+clock() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
 
 run() {  # run INPUT: plays with INPUT on standard input; sets out and status
     printf "$1" > "$work/in"
