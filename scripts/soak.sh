@@ -19,8 +19,7 @@ games=${1:-1000}
 parallel=${2:-$(( ($(nproc) + 1) / 2 ))}
 kavrin=$root/build-asan/game/kavrin
 [ -x "$kavrin" ] || { echo "$kavrin is missing: run ./test.sh first" >&2; exit 1; }
-# The clock is faked inside the game alone, without the faketime wrapper,
-# which leaves its semaphore behind when a hung game has to be killed.
+# The clock is faked inside the game alone, by libfaketime preloaded.
 faketime_lib=$(dpkg -L libfaketime 2> /dev/null | grep -m1 '/libfaketime\.so\.1$') ||
     { echo "libfaketime is needed (Debian package faketime)" >&2; exit 1; }
 soak=$root/build-asan/soak
@@ -75,12 +74,19 @@ soak_game() {
             rm "$dir/$f"
         fi
     done
-    local start status=0
+    local start status try
     start=$(date -u -d "@$(( (RANDOM * 32768 + RANDOM) * 60 ))" '+%Y-%m-%d %H:%M:%S')
-    (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 KAVRIN_FRONTEND=plain \
-        timeout 120 env LD_PRELOAD="$faketime_lib" FAKETIME="@$start x50" "$kavrin" < input > out 2> err) ||
-        status=$?
+    # libfaketime keeps shared memory named after the process id; one left
+    # behind by some process that was killed fails a later process with the
+    # same id before the game starts. Such a game is played again.
+    for try in 1 2 3; do
+        status=0
+        (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 KAVRIN_FRONTEND=plain \
+            timeout 120 env LD_PRELOAD="$faketime_lib" FAKETIME="@$start x50" "$kavrin" < input > out 2> err) ||
+            status=$?
+        grep -q '^libfaketime: In ft_shm_create(), shm_open failed: File exists' "$dir/err" || break
+    done
     if [ "$status" -ne 0 ] || [ -s "$dir/err" ]; then
         echo "game $n: status $status$( [ "$status" -eq 124 ] && echo ' (hang)')$( [ -s "$dir/err" ] && echo ', standard error:' "$(head -c 300 "$dir/err")")"
         rm -f "$dir/out"
