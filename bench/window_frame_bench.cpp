@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "frontend/shared/pixels.h"
 #include "frontend/window.h"
 
 namespace {
@@ -61,7 +62,7 @@ void BM_SdlFloorFrame(benchmark::State& state) {
     }
     SDL_Rect desktop{0, 0, w, h};
     SDL_GetDisplayUsableBounds(0, &desktop);
-    const int scale = kavrin::window_scale(desktop.w, desktop.h);
+    const int scale = kavrin::whole_scale(desktop.w, desktop.h);
     SDL_Window* window = SDL_CreateWindow("Kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
                                           h * scale, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);

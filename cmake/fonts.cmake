@@ -1,5 +1,5 @@
 # The fonts, converted at build time by our own tools from the system's GNU
-# Unifont and Hershey font data, and the PNG writer of the headless front end.
+# Unifont and Hershey font data.
 
 set(KAVRIN_UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH
     "GNU Unifont hex file (Debian package unifont)")
@@ -15,9 +15,6 @@ if(NOT EXISTS ${KAVRIN_HERSHEY_TRIPLEX})
 endif()
 
 # Console font: 256 glyphs of 8 x 16 pixels, one per code page 852 byte.
-add_executable(unifont_cp852 tools/unifont_cp852.cpp)
-target_include_directories(unifont_cp852 PRIVATE ${KAVRIN_GENERATED})
-add_dependencies(unifont_cp852 kavrin_generated)
 add_custom_command(
   OUTPUT ${KAVRIN_GENERATED}/console_font_table.inc
   COMMAND unifont_cp852 ${KAVRIN_UNIFONT_HEX} ${KAVRIN_GENERATED}/console_font_table.inc
@@ -28,9 +25,6 @@ add_dependencies(kavrin_core kavrin_console_font)
 
 # Stroked triplex font, with the acknowledgement its licence asks to ship
 # beside it.
-add_executable(hershey_trip tools/hershey_trip.cpp)
-target_include_directories(hershey_trip PRIVATE ${CMAKE_SOURCE_DIR} ${KAVRIN_GENERATED})
-add_dependencies(hershey_trip kavrin_generated)
 add_custom_command(
   OUTPUT ${KAVRIN_GAME_DIR}/TRIP.CHR
   COMMAND hershey_trip ${KAVRIN_HERSHEY_TRIPLEX} ${KAVRIN_GAME_DIR}/TRIP.CHR
@@ -41,8 +35,3 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${KAVRIN_GAME_DIR}/HERSHEY-FONTS.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt)
 list(APPEND KAVRIN_STAGED ${KAVRIN_GAME_DIR}/TRIP.CHR ${KAVRIN_GAME_DIR}/HERSHEY-FONTS.txt)
-
-# PNG images of the screen.
-find_package(PNG REQUIRED)
-target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/screen/png.cpp)
-target_link_libraries(kavrin_core PUBLIC PNG::PNG)

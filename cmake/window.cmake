@@ -1,6 +1,6 @@
-# The desktop window (SDL2). Without SDL2 the game builds all the same and
-# plays in plain text; KAVRIN_FRONTEND=window then reports that no graphics
-# hardware was found.
+# The desktop window (SDL2), a module opened only when chosen. Without SDL2
+# the game builds all the same and plays in plain text; KAVRIN_FRONTEND=window
+# then reports that no graphics hardware was found.
 
 option(KAVRIN_WINDOW "Build the desktop window front end (needs SDL2)" ON)
 
@@ -15,7 +15,6 @@ if(KAVRIN_WINDOW)
 endif()
 
 if(KAVRIN_HAVE_WINDOW)
-  target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/frontend/window.cpp)
-  target_link_libraries(kavrin_core PUBLIC SDL2::SDL2)
+  kavrin_frontend_module(window SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp LIBS SDL2::SDL2)
   target_compile_definitions(kavrin_core PUBLIC KAVRIN_HAVE_WINDOW=1)
 endif()

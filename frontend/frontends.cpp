@@ -1,11 +1,11 @@
 #include "frontend/frontends.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "frontend/module.h"
 #include "frontend/plain.h"
-#ifdef KAVRIN_HAVE_WINDOW
-#include "frontend/window.h"
-#endif
+#include "frontend/wrappers.h"
 
 namespace kavrin {
 
@@ -17,48 +17,16 @@ bool variable_set(const char* variable) {
 }
 
 bool display_available() { return variable_set("DISPLAY") || variable_set("WAYLAND_DISPLAY"); }
+bool anywhere() { return true; }
 
-// The desktop window, with plain text behind it for when the window cannot
-// open. Asked for by name, a window that cannot open is a failed graphics
-// start-up, reported in plain text; chosen because a display seemed to be
-// there, it quietly leaves the whole game to plain text.
-class WindowOrPlain final : public Frontend {
-public:
-    explicit WindowOrPlain(bool fall_back) : fall_back_(fall_back) {
-#ifdef KAVRIN_HAVE_WINDOW
-        auto window = std::make_unique<WindowFrontend>();
-        window->exit_after_first_frame = variable_set("KAVRIN_EXIT_AFTER_FIRST_FRAME");
-        active_ = std::move(window);
-#endif
-    }
+std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
 
-    bool open() override {
-        if (active_ && !plain_ && active_->open()) return true;
-        active_ = std::make_unique<PlainFrontend>();
-        plain_ = true;
-        return fall_back_ && active_->open();
-    }
-    void close() override { active().close(); }
-    void transcript(std::string_view cp852) override { active().transcript(cp852); }
-    void show(const Screen& screen) override { active().show(screen); }
-    std::optional<unsigned char> key() override { return active().key(); }
-    std::optional<std::string> line(LineEcho& echo) override { return active().line(echo); }
-    void sleep(int milliseconds) override { active().sleep(milliseconds); }
-    std::int64_t seconds() override { return active().seconds(); }
+template <const char* Name>
+std::unique_ptr<Frontend> module(std::string& error) {
+    return load_frontend_module(Name, error);
+}
 
-private:
-    Frontend& active() {
-        if (!active_) {
-            active_ = std::make_unique<PlainFrontend>();
-            plain_ = true;
-        }
-        return *active_;
-    }
-
-    bool fall_back_;
-    bool plain_ = false;
-    std::unique_ptr<Frontend> active_;
-};
+constexpr char window_name[] = "window";
 
 #ifdef KAVRIN_HAVE_WINDOW
 constexpr bool window_built = true;
@@ -66,17 +34,62 @@ constexpr bool window_built = true;
 constexpr bool window_built = false;
 #endif
 
+// One row per front end, in the order the automatic choice tries them.
+struct Row {
+    std::string_view name;
+    bool built;                                      // part of this build
+    bool (*can_run)();                               // worth trying here when none is named
+    std::unique_ptr<Frontend> (*make)(std::string&);  // nothing when it cannot be made; the string says why
+};
+
+constexpr Row rows[] = {
+    {window_name, window_built, display_available, module<window_name>},
+    {"plain", true, anywhere, plain},
+};
+
+constexpr const Row& plain_row = rows[std::size(rows) - 1];
+
+// Plain text stands behind every other front end. Asked for by name, a front
+// end that cannot open is a failed graphics start-up, reported in plain
+// text; chosen because it seemed able to run, it quietly leaves the whole
+// game to plain text.
+std::unique_ptr<Frontend> with_plain_behind(const Row& row, bool named) {
+    if (&row == &plain_row) return std::make_unique<PlainFrontend>();
+    std::unique_ptr<Frontend> first;
+    if (row.built) {
+        std::string why;
+        first = row.make(why);
+        if (!first && named) std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n",
+                                          static_cast<int>(row.name.size()), row.name.data(), why.c_str());
+    }
+    return std::make_unique<FallbackFrontend>(
+        std::move(first), [] { return std::make_unique<PlainFrontend>(); }, !named);
+}
+
+std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
+    if (name.empty()) {
+        for (const Row& row : rows)
+            if (row.built && row.can_run()) return with_plain_behind(row, false);
+        return std::make_unique<PlainFrontend>();
+    }
+    for (const Row& row : rows)
+        if (row.name == name) return with_plain_behind(row, true);
+    error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known:";
+    for (const Row& row : rows) {
+        error += ' ';
+        error += row.name;
+        if (&row != &plain_row) error += ',';
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error) {
-    if (name == "plain") return std::make_unique<PlainFrontend>();
-    if (name == "window") return std::make_unique<WindowOrPlain>(false);
-    if (name.empty()) {
-        if (window_built && display_available()) return std::make_unique<WindowOrPlain>(true);
-        return std::make_unique<PlainFrontend>();
-    }
-    error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known: plain, window";
-    return nullptr;
+    std::unique_ptr<Frontend> frontend = chosen(name, error);
+    if (frontend && variable_set("KAVRIN_EXIT_AFTER_FIRST_FRAME"))
+        frontend = std::make_unique<FirstFrameFrontend>(std::move(frontend));
+    return frontend;
 }
 
 }  // namespace kavrin

@@ -11,13 +11,15 @@ bool HeadlessFrontend::open() {
     return display_available;
 }
 
-void HeadlessFrontend::show(const Screen& screen) {
+bool HeadlessFrontend::show(const Screen& screen) {
     if (keep_frames) frames_.push_back(Frame{screen, transcript_.size()});
+    return true;
 }
 
-std::optional<unsigned char> HeadlessFrontend::key() {
-    if (pos_ >= input_.size()) return std::nullopt;
-    return static_cast<unsigned char>(input_[pos_++]);
+bool HeadlessFrontend::key() {
+    if (pos_ >= input_.size()) return false;
+    ++pos_;
+    return true;
 }
 
 std::optional<std::string> HeadlessFrontend::line(LineEcho& echo) {

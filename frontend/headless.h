@@ -32,6 +32,7 @@ public:
     std::function<std::int64_t()> clock = [] { return std::int64_t{0}; };
     bool display_available = true;
     bool keep_frames = false;  // keep a copy of the screen at every wait
+    bool pixels = true;        // false: behave like a front end that shows text only
 
     // What the game did.
     const std::string& transcript_cp852() const { return transcript_; }
@@ -44,11 +45,18 @@ public:
 
     bool open() override;
     void close() override { closed_ = true; }
-    void transcript(std::string_view cp852) override { transcript_ += cp852; }
-    void show(const Screen& screen) override;
-    std::optional<unsigned char> key() override;
+    bool wants_pixels() const override { return pixels; }
+    bool transcript(std::string_view cp852) override {
+        transcript_ += cp852;
+        return true;
+    }
+    bool show(const Screen& screen) override;
+    bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
-    void sleep(int milliseconds) override { pauses_.push_back({milliseconds, transcript_.size()}); }
+    bool sleep(int milliseconds) override {
+        pauses_.push_back({milliseconds, transcript_.size()});
+        return true;
+    }
     std::int64_t seconds() override { return clock(); }
 
 private:

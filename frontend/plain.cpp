@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 
 #include <termios.h>
@@ -62,26 +61,22 @@ PlainFrontend::~PlainFrontend() {
     std::fflush(stdout);
 }
 
-void PlainFrontend::transcript(std::string_view cp852) {
+bool PlainFrontend::transcript(std::string_view cp852) {
     const std::string utf8 = cp852_to_utf8(cp852);
-    if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) throw ProgramExit{0};
+    return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
 }
 
-void PlainFrontend::flush() {
-    if (std::fflush(stdout) != 0) throw ProgramExit{0};
-}
+bool PlainFrontend::flush() { return std::fflush(stdout) == 0; }
 
-std::optional<unsigned char> PlainFrontend::key() {
-    flush();
+bool PlainFrontend::key() {
+    if (!flush()) return false;
     SingleKeyMode single_key;
-    const int c = std::getchar();
-    if (c == EOF) return std::nullopt;
-    return static_cast<unsigned char>(c);
+    return std::getchar() != EOF;
 }
 
 std::optional<std::string> PlainFrontend::line(LineEcho&) {
     // The terminal, if any, echoes and edits the line itself.
-    flush();
+    if (!flush()) return std::nullopt;
     std::string line;
     for (;;) {
         const int c = std::getchar();
@@ -94,11 +89,10 @@ std::optional<std::string> PlainFrontend::line(LineEcho&) {
     }
 }
 
-void PlainFrontend::sleep(int milliseconds) {
-    flush();
+bool PlainFrontend::sleep(int milliseconds) {
+    if (!flush()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return true;
 }
-
-std::int64_t PlainFrontend::seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 }  // namespace kavrin

@@ -11,14 +11,14 @@ public:
     PlainFrontend();
     ~PlainFrontend() override;
 
-    void transcript(std::string_view cp852) override;
-    std::optional<unsigned char> key() override;
+    bool wants_pixels() const override { return false; }
+    bool transcript(std::string_view cp852) override;
+    bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
-    void sleep(int milliseconds) override;
-    std::int64_t seconds() override;
+    bool sleep(int milliseconds) override;
 
 private:
-    void flush();
+    bool flush();
 };
 
 }  // namespace kavrin

@@ -2,134 +2,12 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
-#include "screen/cp852.h"
-#include "screen/palette.h"
+#include "frontend/module.h"
+#include "frontend/shared/pixels.h"
 
 namespace kavrin {
-
-// ---- What the window does that needs no display -----------------------------
-
-int window_scale(int desktop_width, int desktop_height) {
-    const int by_width = desktop_width / Framebuffer::width;
-    const int by_height = desktop_height / Framebuffer::height;
-    const int scale = by_width < by_height ? by_width : by_height;
-    return scale < 1 ? 1 : scale;
-}
-
-namespace {
-
-// The byte of code page 852 for a printable character, or nothing.
-std::optional<char> cp852_printable(char32_t cp) {
-    if (cp < 0x20 || cp == 0x7F) return std::nullopt;
-    for (int b = 0; b < 256; ++b)
-        if (cp852_to_unicode(static_cast<unsigned char>(b)) == cp) return static_cast<char>(b);
-    return std::nullopt;
-}
-
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-}  // namespace
-
-std::string utf8_to_cp852(std::string_view utf8) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            length = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1Fu;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0Fu;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            cp = lead & 0x07u;
-        } else {
-            ++i;  // a stray continuation byte or no UTF-8 at all
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k < length && i + k < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + k])); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        i += k;
-        if (k < length) continue;  // cut short: drop what came of it
-        if (const std::optional<char> byte = cp852_printable(cp)) out += *byte;
-    }
-    return out;
-}
-
-void to_argb(const Framebuffer& fb, void* pixels, int pitch) {
-    static const std::array<std::uint32_t, 16> argb = [] {
-        std::array<std::uint32_t, 16> t{};
-        for (std::size_t c = 0; c < t.size(); ++c)
-            t[c] = 0xFF000000u | static_cast<std::uint32_t>(palette[c].r) << 16 |
-                   static_cast<std::uint32_t>(palette[c].g) << 8 | palette[c].b;
-        return t;
-    }();
-    const std::uint8_t* in = fb.data();
-    auto* row = static_cast<unsigned char*>(pixels);
-    for (int y = 0; y < Framebuffer::height; ++y, row += pitch, in += Framebuffer::width) {
-        auto* out = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = 0; x < Framebuffer::width; ++x) out[x] = argb[in[x] & 0x0Fu];
-    }
-}
-
-void KeyQueue::key_down(KeyPress::Kind kind) {
-    presses_.push_back(KeyPress{kind, {}});
-    text_ = TextGoes::to_last;
-}
-
-void KeyQueue::key_up() { text_ = TextGoes::own_press; }
-
-void KeyQueue::text(std::string_view utf8) {
-    switch (text_) {
-    case TextGoes::to_last: presses_.back().text += utf8_to_cp852(utf8); break;
-    case TextGoes::nowhere: break;
-    case TextGoes::own_press:
-        if (!utf8.empty()) presses_.push_back(KeyPress{KeyPress::Kind::other, utf8_to_cp852(utf8)});
-        break;
-    }
-}
-
-std::optional<KeyPress> KeyQueue::take(bool whole_key) {
-    if (presses_.empty()) return std::nullopt;
-    KeyPress press = std::move(presses_.front());
-    presses_.pop_front();
-    if (presses_.empty() && text_ == TextGoes::to_last) text_ = whole_key ? TextGoes::nowhere : TextGoes::own_press;
-    return press;
-}
-
-bool LineEditor::feed(const KeyPress& press, LineEcho& echo) {
-    switch (press.kind) {
-    case KeyPress::Kind::enter:
-        echo.end_line();
-        return true;
-    case KeyPress::Kind::backspace:
-        if (!text_.empty()) {
-            text_.pop_back();
-            echo.erase();
-        }
-        return false;
-    case KeyPress::Kind::other:
-        for (char c : press.text) {
-            if (text_.size() >= max_bytes) break;
-            text_ += c;
-            echo.echo(static_cast<unsigned char>(c));
-        }
-        return false;
-    }
-    return false;
-}
 
 KeyRole key_role(std::int32_t keycode) {
     switch (keycode) {
@@ -234,7 +112,7 @@ bool WindowFrontend::open() {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = SDL_Rect{0, 0, mode.w, mode.h};
     }
-    const int scale = window_scale(desktop.w, desktop.h);
+    const int scale = whole_scale(desktop.w, desktop.h);
     sdl->window = SDL_CreateWindow("Kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logical_width * scale,
                                    logical_height * scale, SDL_WINDOW_RESIZABLE);
     if (!sdl->window) return false;
@@ -266,18 +144,13 @@ void WindowFrontend::present() {
     sdl_->redraw = false;
 }
 
-void WindowFrontend::show(const Screen& screen) {
-    if (!sdl_) return;
+bool WindowFrontend::show(const Screen& screen) {
+    if (!sdl_) return false;
     sdl_->last = screen.pixels;
     sdl_->have_frame = true;
     sdl_->upload();
     present();
-    if (exit_after_first_frame) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "first frame presented at %lld ns\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        throw ProgramExit{0};
-    }
+    return !quit_;
 }
 
 void WindowFrontend::handle(const SDL_Event& e) {
@@ -344,19 +217,12 @@ bool WindowFrontend::pump(int timeout_ms) {
     return true;
 }
 
-std::optional<unsigned char> WindowFrontend::key() {
-    if (!sdl_) return std::nullopt;
+bool WindowFrontend::key() {
+    if (!sdl_) return false;
     pump(0);
     for (;;) {
-        if (quit_) return std::nullopt;
-        if (std::optional<KeyPress> press = keys_.take_key()) {
-            if (!press->text.empty()) return static_cast<unsigned char>(press->text.front());
-            switch (press->kind) {
-            case KeyPress::Kind::enter: return '\r';
-            case KeyPress::Kind::backspace: return '\b';
-            case KeyPress::Kind::other: return 0;
-            }
-        }
+        if (quit_) return false;
+        if (keys_.take_key()) return true;
         pump(-1);
     }
 }
@@ -375,17 +241,17 @@ std::optional<std::string> WindowFrontend::line(LineEcho& echo) {
     }
 }
 
-void WindowFrontend::sleep(int milliseconds) {
-    if (!sdl_) return;
+bool WindowFrontend::sleep(int milliseconds) {
+    if (!sdl_) return false;
     const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);
     for (;;) {
-        if (quit_) throw ProgramExit{0};
+        if (quit_) return false;
         const Uint64 now = SDL_GetTicks64();
-        if (now >= until) return;
+        if (now >= until) return true;
         pump(static_cast<int>(until - now));
     }
 }
 
-std::int64_t WindowFrontend::seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
 }  // namespace kavrin
+
+KAVRIN_FRONTEND_MODULE(kavrin::WindowFrontend)

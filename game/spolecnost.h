@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/int16.h"
+#include "base/int16.h"
 
 namespace kavrin {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/int16.h"
+#include "base/int16.h"
 
 namespace kavrin {
 

@@ -9,13 +9,16 @@ std::span<const std::uint8_t, cell_height> console_glyph(unsigned char byte) {
 }
 
 void draw_cell(Framebuffer& fb, int column, int row, unsigned char byte, std::uint8_t fg, std::uint8_t bg) {
+    // Cells always lie inside the screen, so a glyph row is written whole.
     const int left = column * cell_width;
     const int top = row * cell_height;
     const auto glyph = console_glyph(byte);
     for (int y = 0; y < cell_height; ++y) {
         const unsigned bits = glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < cell_width; ++x) fb.set(left + x, top + y, (bits & (0x80u >> x)) ? fg : bg);
+        std::uint8_t* out = fb.row(top + y) + left;
+        for (int x = 0; x < cell_width; ++x) out[x] = (bits & (0x80u >> x)) ? fg : bg;
     }
+    fb.touch(top, top + cell_height);
 }
 
 void draw_glyph(Framebuffer& fb, int x, int y, unsigned char byte, std::uint8_t fg) {

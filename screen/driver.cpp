@@ -5,15 +5,17 @@
 #include <memory>
 #include <sstream>
 
+#include "screen/start_code.h"
+
 namespace kavrin {
 
 namespace {
 constexpr std::string_view magic = "KAVRIN-BGI 1";
 constexpr std::string_view vga_mode = "mode 2 640 480 16";
 
-constexpr int file_not_found = -3;
-constexpr int invalid_driver = -4;
-constexpr int io_error = -12;
+constexpr int file_not_found = static_cast<int>(StartCode::driver_not_found);
+constexpr int invalid_driver = static_cast<int>(StartCode::invalid_driver);
+constexpr int io_error = static_cast<int>(StartCode::io_error);
 }  // namespace
 
 std::string driver_file_contents() {
@@ -50,6 +52,23 @@ int load_driver(const std::filesystem::path& file) {
     while (std::getline(lines, line))
         if (line == vga_mode) return 0;
     return invalid_driver;
+}
+
+}  // namespace kavrin
+
+namespace kavrin {
+
+std::string start_code_message(int code) {
+    const std::string file(driver_file_name);
+    switch (static_cast<StartCode>(code)) {
+    case StartCode::ok: return "No error";
+    case StartCode::hardware_not_detected: return "Graphics hardware not detected";
+    case StartCode::driver_not_found: return "Device driver file not found (" + file + ")";
+    case StartCode::invalid_driver: return "Invalid device driver file (" + file + ")";
+    case StartCode::no_memory: return "Not enough memory to load driver";
+    case StartCode::io_error: return "Graphics I/O error";
+    }
+    return "Graphics error (" + std::to_string(code) + ")";
 }
 
 }  // namespace kavrin

@@ -14,7 +14,8 @@ inline constexpr std::size_t driver_file_limit = 32767;  // bytes
 std::string driver_file_contents();
 
 // 0 when the file offers the 640 x 480, 16-colour mode; otherwise the start-up
-// code: -3 missing, -12 unreadable, -4 empty, too big or not a driver of ours.
+// code (screen/start_code.h): missing, unreadable, or invalid when empty, too
+// big or not a driver of ours.
 int load_driver(const std::filesystem::path& file);
 
 }  // namespace kavrin

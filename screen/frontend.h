@@ -9,55 +9,79 @@
 
 namespace kavrin {
 
-// Thrown to end the program with a status; the entry catches it, leaves
-// graphics mode and returns the status. Games in tests end the same way, and
-// a front end may throw it when its output is gone.
-struct ProgramExit {
-    int status = 0;
-};
-
-// What the console does while the player types a line, so that a front end
-// that shows the screen can echo the line where the cursor stands.
+// What the console does while the player types a line. A front end that
+// edits lines itself calls these as the line changes; the console puts the
+// characters into its cells and calls Frontend::show again from inside
+// Frontend::line, so the line is seen as it is typed.
 class LineEcho {
 public:
-    virtual void echo(unsigned char byte) = 0;  // show a typed character at the cursor
-    virtual void erase() = 0;                  // take the last echoed character back
+    virtual void echo(unsigned char byte) = 0;  // a typed character (code page 852) at the cursor
+    virtual void erase() = 0;                  // takes the last echoed character back
     virtual void end_line() = 0;               // Enter: cursor to column 1 of the next row
 protected:
     ~LineEcho() = default;
 };
 
-// A front end supplies only what differs between ways of playing: how the
-// screen is shown, where keys and lines come from and how time passes.
-// Everything else (the text grid, the pixels, number reading) is shared and
-// lives in Platform. A front end that reports the end of input makes the
-// program end at once, as if the player had quit.
+// A way of playing: how the screen is shown, where keys and lines come from
+// and how time passes. Everything else (the text cells, the pixels, number
+// reading) is shared and lives above, in Platform. One object serves one game.
+//
+// The end: any call may answer false (or no line), which means "the game ends
+// here": input has ended, the window was closed, the output has gone. The
+// game then leaves at once, as if the player had quit, and the program ends
+// with end_status(). No call throws.
 class Frontend {
 public:
     virtual ~Frontend() = default;
 
-    // Graphics mode starts: false when the display cannot be opened.
+    // Graphics mode starts. False when the game cannot be shown here (no
+    // display, no terminal); the game then reports that no graphics hardware
+    // was found. Optional: a front end that is always ready needs nothing.
     virtual bool open() { return true; }
-    // Graphics mode ends; the display goes back to what it was.
+    // Graphics mode ends: the display or terminal is as it was before open().
+    // Called once after a successful open, on every way out. Optional.
     virtual void close() {}
 
+    // Whether show() looks at Screen::pixels. When false the game draws no
+    // pixels at all and the screen's framebuffer stays empty; the text cells,
+    // the drawn texts and the transcript are kept all the same. Optional.
+    virtual bool wants_pixels() const { return true; }
+
     // The console transcript, in code page 852: every text the console writes,
-    // "\f" for each clear, "\n" for each cursor move and each drawn text
-    // followed by "\n". Echoed input is not part of it.
-    virtual void transcript(std::string_view cp852) = 0;
+    // "\f" for each clear, "\n" for each cursor move, and each drawn text
+    // followed by "\n". Echoed input is not part of it. Does not wait for the
+    // player. False when the output has gone. Optional.
+    virtual bool transcript(std::string_view cp852) {
+        (void)cp852;
+        return true;
+    }
 
-    // The screen changed since it was last shown; called before every wait.
-    virtual void show(const Screen& screen) { (void)screen; }
+    // The screen changed since it was last shown. Called before every wait
+    // (key, line, sleep) and, while a line is typed, from inside line()
+    // through its echo. False when the display has gone. Optional.
+    virtual bool show(const Screen& screen) {
+        (void)screen;
+        return true;
+    }
 
-    // Blocks until a key is pressed; nothing when input has ended.
-    virtual std::optional<unsigned char> key() = 0;
-    // Blocks until a line is typed and returns it without its line end;
-    // nothing when input has ended.
+    // Blocks until one key is pressed; which key it was does not matter.
+    // False when input has ended.
+    virtual bool key() = 0;
+    // Blocks until a line has been typed and returns it without its line end,
+    // in code page 852; a last line that ends without a line end still counts.
+    // A front end that edits the line itself echoes it through `echo`.
+    // Nothing when input has ended.
     virtual std::optional<std::string> line(LineEcho& echo) = 0;
-    // Pauses; keys pressed meanwhile stay queued.
-    virtual void sleep(int milliseconds) = 0;
-    // Calendar clock: whole seconds since 1 January 1970.
-    virtual std::int64_t seconds() = 0;
+    // Pauses that long; keys pressed meanwhile stay queued for the next key()
+    // or line(). False when input ended meanwhile.
+    virtual bool sleep(int milliseconds) = 0;
+    // The calendar clock: whole seconds since 1 January 1970. Never blocks.
+    // Optional: the system clock.
+    virtual std::int64_t seconds();
+
+    // The exit status once a call has answered false: 0, the end of input,
+    // unless the front end says its own failure. Optional.
+    virtual int end_status() const { return 0; }
 };
 
 }  // namespace kavrin

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/int16.h"
+#include "base/int16.h"
 
 namespace kavrin {
 

@@ -8,7 +8,6 @@ namespace kavrin {
 namespace {
 constexpr int vga_driver = 9;
 constexpr int vga_high_mode = 2;
-constexpr int hardware_not_detected = -2;
 constexpr int window_pixel_rows = TextGrid::window_rows * cell_height;
 }  // namespace
 
@@ -18,7 +17,16 @@ std::string PrintArg::format() const {
 }
 
 Platform::Platform(Frontend& frontend, std::filesystem::path folder)
-    : frontend_(frontend), folder_(std::move(folder)) {}
+    : frontend_(frontend),
+      folder_(std::move(folder)),
+      pixels_(frontend.wants_pixels()),
+      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}} {}
+
+void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
+
+void Platform::tell(std::string_view cp852) {
+    if (!frontend_.transcript(cp852)) end();
+}
 
 // ---- Console ---------------------------------------------------------------
 
@@ -43,13 +51,13 @@ void Platform::printf(std::string_view format, std::initializer_list<PrintArg> a
         out += c;
     }
     write(out);
-    frontend_.transcript(out);
+    tell(out);
 }
 
 void Platform::putc(unsigned char byte) {
     const char c = static_cast<char>(byte);
     write(std::string_view(&c, 1));
-    frontend_.transcript(std::string_view(&c, 1));
+    tell(std::string_view(&c, 1));
 }
 
 void Platform::write(std::string_view bytes) {
@@ -66,7 +74,7 @@ void Platform::write(std::string_view bytes) {
 void Platform::put_cell(unsigned char byte) {
     TextGrid& grid = screen_.text;
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{byte, text_colour};
-    draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, byte, text_colour, colour::black);
+    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, byte, text_colour, colour::black);
     changed_ = true;
     if (++grid.cursor_column == TextGrid::columns) {
         grid.cursor_column = 0;
@@ -79,7 +87,7 @@ void Platform::next_row() {
     if (++grid.cursor_row == TextGrid::rows) {
         grid.cursor_row = TextGrid::rows - 1;
         grid.scroll_up();
-        screen_.pixels.scroll_up(cell_height);
+        if (pixels_) screen_.pixels.scroll_up(cell_height);
         changed_ = true;
     }
 }
@@ -87,13 +95,14 @@ void Platform::next_row() {
 void Platform::show() {
     if (!changed_) return;
     changed_ = false;
-    frontend_.show(screen_);
+    if (!frontend_.show(screen_)) ended_ = true;
 }
 
 std::string Platform::next_line() {
     show();
+    if (ended_) end();
     std::optional<std::string> line = frontend_.line(*this);
-    if (!line) throw ProgramExit{0};
+    if (!line || ended_) end();
     return std::move(*line);
 }
 
@@ -103,18 +112,18 @@ void Platform::scanf(Int16& into) {
 
 void Platform::getch() {
     show();
-    if (!frontend_.key()) throw ProgramExit{0};
+    if (ended_ || !frontend_.key()) end();
 }
 
 void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c & 0x0F); }
 
 void Platform::clrscr() {
     screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
-    screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
+    if (pixels_) screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
     screen_.text.cursor_column = 0;
     screen_.text.cursor_row = 0;
     changed_ = true;
-    frontend_.transcript("\f");
+    tell("\f");
 }
 
 void Platform::gotoxy(int column, int row) {
@@ -122,12 +131,12 @@ void Platform::gotoxy(int column, int row) {
         screen_.text.cursor_column = column - 1;
         screen_.text.cursor_row = row - 1;
     }
-    frontend_.transcript("\n");
+    tell("\n");
 }
 
 void Platform::delay(int milliseconds) {
     show();
-    frontend_.sleep(milliseconds);
+    if (ended_ || !frontend_.sleep(milliseconds)) end();
 }
 
 std::optional<TextFile> Platform::fopen(std::string_view name) const { return TextFile::open(folder_ / name); }
@@ -152,7 +161,7 @@ void Platform::erase() {
         return;
     }
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{' ', text_colour};
-    draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, ' ', text_colour, colour::black);
+    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, ' ', text_colour, colour::black);
     changed_ = true;
     show();
 }
@@ -168,7 +177,7 @@ void Platform::end_line() {
 void Platform::initgraph(int& gdriver, int& gmode) {
     (void)gdriver;  // always detected: the screen is a VGA
     if (!frontend_.open()) {
-        result_ = hardware_not_detected;
+        result_ = static_cast<int>(StartCode::hardware_not_detected);
         return;
     }
     display_open_ = true;
@@ -180,7 +189,7 @@ void Platform::initgraph(int& gdriver, int& gmode) {
     colour_ = colour::white;
     x_ = 0;
     y_ = 0;
-    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
     changed_ = true;
 }
 
@@ -188,19 +197,6 @@ int Platform::graphresult() {
     const int r = result_;
     result_ = 0;
     return r;
-}
-
-std::string Platform::grapherrormsg(int code) {
-    const std::string file(driver_file_name);
-    switch (code) {
-    case 0: return "No error";
-    case -2: return "Graphics hardware not detected";
-    case -3: return "Device driver file not found (" + file + ")";
-    case -4: return "Invalid device driver file (" + file + ")";
-    case -5: return "Not enough memory to load driver";
-    case -12: return "Graphics I/O error";
-    default: return "Graphics error (" + std::to_string(code) + ")";
-    }
 }
 
 void Platform::settextstyle(int font, int direction, int size) {
@@ -220,12 +216,14 @@ void Platform::settextjustify(int horizontal, int vertical) {
 
 void Platform::outtextxy(int x, int y, std::string_view text) {
     screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, font_, direction_, size_, horizontal_, vertical_});
-    const StrokeFont* font = font_ == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-    draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
+    if (pixels_) {
+        const StrokeFont* font = font_ == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+        draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
+    }
     changed_ = true;
     std::string line(text);
     line += '\n';
-    frontend_.transcript(line);
+    tell(line);
 }
 
 void Platform::setcolor(int c) { colour_ = static_cast<std::uint8_t>(c & 0x0F); }
@@ -236,19 +234,20 @@ void Platform::moveto(int x, int y) {
 }
 
 void Platform::lineto(int x, int y) {
-    screen_.pixels.line(x_, y_, x, y, colour_);
+    if (pixels_) screen_.pixels.line(x_, y_, x, y, colour_);
     changed_ = true;
     x_ = x;
     y_ = y;
 }
 
 void Platform::cleardevice() {
-    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
     screen_.text.clear_rows(0, TextGrid::rows, colour::black);
+    screen_.drawn.clear();
     x_ = 0;
     y_ = 0;
     changed_ = true;
-    frontend_.transcript("\f");
+    tell("\f");
 }
 
 void Platform::closegraph() {

@@ -7,14 +7,22 @@
 #include <string>
 #include <string_view>
 
-#include "game/int16.h"
+#include "base/int16.h"
 #include "screen/frontend.h"
 #include "screen/number_reader.h"
 #include "screen/screen.h"
+#include "screen/start_code.h"
 #include "screen/stroke_font.h"
 #include "screen/text_file.h"
 
 namespace kavrin {
+
+// Thrown to end the program with a status; the entry catches it, leaves
+// graphics mode and returns the status. Games in tests end the same way, and
+// so does a game whose front end reports the end.
+struct ProgramExit {
+    int status = 0;
+};
 
 // An argument of printf: "%d" takes a game integer, "%s" a text.
 class PrintArg {
@@ -54,7 +62,7 @@ public:
     // Graphics.
     void initgraph(int& gdriver, int& gmode);  // files from the current directory
     int graphresult();
-    static std::string grapherrormsg(int code);
+    static std::string grapherrormsg(int code) { return start_code_message(code); }
     int getmaxx() const { return Framebuffer::width - 1; }
     int getmaxy() const { return Framebuffer::height - 1; }
     void settextstyle(int font, int direction, int size);
@@ -67,6 +75,7 @@ public:
     void closegraph();
 
     const Screen& screen() const { return screen_; }
+    bool draws_pixels() const { return pixels_; }
     bool in_graphics_mode() const { return graphics_; }
 
 private:
@@ -75,6 +84,8 @@ private:
     void next_row();
     void show();
     std::string next_line();
+    void tell(std::string_view cp852);  // to the transcript
+    [[noreturn]] void end();             // the front end has reported the end
 
     void echo(unsigned char byte) override;
     void erase() override;
@@ -82,8 +93,10 @@ private:
 
     Frontend& frontend_;
     std::filesystem::path folder_;
+    const bool pixels_;
     Screen screen_;
     bool changed_ = true;
+    bool ended_ = false;  // a show() inside a typed line reported the end
     NumberReader reader_;
 
     std::uint8_t console_colour_ = colour::light_grey;

@@ -17,16 +17,35 @@ inline constexpr std::uint8_t yellow = 14;
 inline constexpr std::uint8_t white = 15;
 }  // namespace colour
 
-// The 640 x 480 screen, one palette index per pixel.
+// The 640 x 480 screen, one palette index per pixel. It remembers which rows
+// may differ from the colour it was last cleared to, so that a clear costs
+// only the rows that were drawn on since.
 class Framebuffer {
 public:
     static constexpr int width = 640;
     static constexpr int height = 480;
 
-    std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width + x)]; }
+    Framebuffer() : pixels_(static_cast<std::size_t>(width) * height) {}
+    // A screen without pixels, for front ends that show none; drawing on it
+    // is not allowed.
+    static Framebuffer none() { return Framebuffer(0); }
+    bool empty() const { return pixels_.empty(); }
+
+    std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     void set(int x, int y, std::uint8_t c) {
-        if (x >= 0 && x < width && y >= 0 && y < height) pixels_[static_cast<std::size_t>(y * width + x)] = c;
+        if (x >= 0 && x < width && y >= 0 && y < height) {
+            pixels_[index(x, y)] = c;
+            touch(y, y + 1);
+        }
     }
+    // The pixels of row y, which must lie on the screen, for drawing that
+    // knows it stays inside it. Call touch() for the rows written.
+    std::uint8_t* row(int y) { return pixels_.data() + index(0, y); }
+    void touch(int y0, int y1) {  // rows y0 .. y1 - 1 may have been drawn on
+        if (y0 < ink_top_) ink_top_ = y0;
+        if (y1 > ink_bottom_) ink_bottom_ = y1;
+    }
+
     void fill_rows(int y0, int y1, std::uint8_t c);  // rows y0 .. y1 - 1
     // A solid line one pixel wide, both ends included, cut at the screen's edges.
     void line(int x0, int y0, int x1, int y1, std::uint8_t c);
@@ -34,10 +53,17 @@ public:
     void scroll_up(int rows);
 
     const std::uint8_t* data() const { return pixels_.data(); }
-    bool operator==(const Framebuffer&) const = default;
+    bool operator==(const Framebuffer& other) const { return pixels_ == other.pixels_; }
 
 private:
-    std::array<std::uint8_t, static_cast<std::size_t>(width) * height> pixels_{};
+    explicit Framebuffer(std::size_t size) : pixels_(size) {}
+    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x); }
+
+    std::vector<std::uint8_t> pixels_;
+    // Rows outside [ink_top_, ink_bottom_) all hold `background_`.
+    std::uint8_t background_ = 0;
+    int ink_top_ = height;
+    int ink_bottom_ = 0;
 };
 
 // The console's character cells: 80 x 30 on the screen, of which the upper
@@ -85,9 +111,9 @@ struct DrawnText {
 
 // Everything a front end may show or a test may inspect.
 struct Screen {
-    Framebuffer pixels;
+    Framebuffer pixels;  // empty for a front end that shows no pixels
     TextGrid text;
-    std::vector<DrawnText> drawn;  // every outtextxy of the game, in order
+    std::vector<DrawnText> drawn;  // the outtextxy texts since the last cleardevice, in order
 };
 
 }  // namespace kavrin

@@ -9,7 +9,7 @@
 #include "game/texty.h"
 #include "screen/cp852.h"
 #include "screen/graf.h"
-#include "screen/png.h"
+#include "tools/png.h"
 #include "tests/game_run.h"
 #include "tests/temp_dir.h"
 

@@ -347,6 +347,45 @@ TEST(Chart, LongGameIsCutAtTheEdges) {
     EXPECT_EQ(s.i.value(), 111);
 }
 
+// The chart skips the days that cannot be seen; drawn with every day, as
+// the game would draw it without skipping, it must come out the same.
+TEST(Chart, SkippingUnseenDaysChangesNoPixel) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return Int16(static_cast<int>(seed >> 8));
+    };
+    for (int days : {1, 2, 105, 106, 107, 1000, 10922, 10923, 10924, 21845, 21846, 32766, 32767}) {
+        Spolecnost s;
+        s.kolo = days;
+        for (std::vector<Int16>* h : {&s.jido, &s.suro, &s.lido}) {
+            h->resize(static_cast<std::size_t>(days) + 1);
+            for (Int16& v : *h) v = Int16(next().value() % 700);
+        }
+        Phase chart("k");
+        history_chart(s, chart.io);
+
+        Phase every("");
+        every.io.cleardevice();
+        for (int d = 1; d <= days; ++d) {
+            const Int16 x = Int16(6) * Int16(d);
+            const auto bar = [&](int c, Int16 at, const std::vector<Int16>& h) {
+                every.io.setcolor(c);
+                every.io.moveto(at.value(), 50);
+                every.io.lineto(at.value(), (Int16(50) + h[static_cast<std::size_t>(d)]).value());
+            };
+            bar(colour::green, x, s.jido);
+            bar(colour::light_blue, x + 2, s.suro);
+            bar(colour::white, x + 4, s.lido);
+        }
+        for (int y = 0; y < Framebuffer::height; ++y)
+            for (int x = 0; x < Framebuffer::width; ++x)
+                if (chart.io.screen().pixels.at(x, y) != every.io.screen().pixels.at(x, y) &&
+                    !(y >= 180 && y <= 320 && x >= 200 && x <= 400))  // the legend
+                    FAIL() << days << " days: pixel " << x << ", " << y;
+    }
+}
+
 TEST(Chart, DayAtTheLimitEnds) {
     Spolecnost s;
     s.kolo = 32767;

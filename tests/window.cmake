@@ -4,6 +4,9 @@ if(NOT KAVRIN_HAVE_WINDOW)
   return()
 endif()
 
+target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/key_role_test.cpp)
+target_link_libraries(kavrin_tests PRIVATE kavrin_window_objects)
+
 set(_window_test_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/lsan.supp:print_suppressions=0")
 if(KAVRIN_SANITIZE)
   # Mesa's OpenGL driver leaks a little at exit from a module it has already

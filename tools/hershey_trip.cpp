@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include "cp852_table.inc"
+#include "screen/cp852.h"
 #include "screen/stroke_font.h"
 
 namespace {
@@ -306,8 +306,7 @@ void write_glyph(Writer& w, unsigned char code, const Glyph& g) {
 }
 
 int byte_of(char32_t cp) {
-    for (int b = 0; b < 256; ++b)
-        if (kCp852ToUnicode[b] == cp) return b;
+    if (const std::optional<unsigned char> b = kavrin::unicode_to_cp852(cp)) return *b;
     fail("a Czech letter is missing from code page 852");
 }
 

@@ -1,12 +1,10 @@
-// The window's keyboard and pixel handling that needs no display.
-#ifdef KAVRIN_HAVE_WINDOW
-
-#include <SDL.h>
+// Keys, lines and pixels as every interactive front end handles them.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "frontend/window.h"
+#include "frontend/shared/input.h"
+#include "frontend/shared/pixels.h"
 #include "screen/cp852.h"
 
 namespace kavrin {
@@ -14,14 +12,14 @@ namespace {
 
 using Kind = KeyPress::Kind;
 
-TEST(WindowScale, LargestWholeScaleThatFits) {
+TEST(WholeScale, LargestWholeScaleThatFits) {
     struct Case {
         int width, height, scale;
     };
     for (const Case c : {Case{1600, 1200, 2}, Case{1280, 960, 2}, Case{1279, 960, 1}, Case{1280, 959, 1},
                          Case{1920, 1080, 2}, Case{1920, 1040, 2}, Case{2560, 1440, 3}, Case{3840, 2160, 4},
                          Case{640, 480, 1}, Case{320, 200, 1}, Case{0, 0, 1}})
-        EXPECT_EQ(window_scale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+        EXPECT_EQ(whole_scale(c.width, c.height), c.scale) << c.width << " x " << c.height;
 }
 
 TEST(TextInput, KeepsPrintableCharactersOfCodePage852) {
@@ -65,17 +63,6 @@ TEST(Argb, PaletteColoursRowByRow) {
     EXPECT_EQ(at(1, 1), 0xFFFFFFFFu);
     EXPECT_EQ(at(639, 479), 0xFFFFFF55u);
     EXPECT_EQ(at(642, 479), 0x12345678u);
-}
-
-TEST(KeyRoles, ModifiersAloneAreNoKeys) {
-    for (SDL_Keycode k : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT, SDLK_LGUI,
-                          SDLK_RGUI, SDLK_MODE, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR})
-        EXPECT_EQ(key_role(k), KeyRole::modifier) << SDL_GetKeyName(k);
-    EXPECT_EQ(key_role(SDLK_RETURN), KeyRole::enter);
-    EXPECT_EQ(key_role(SDLK_KP_ENTER), KeyRole::enter);
-    EXPECT_EQ(key_role(SDLK_BACKSPACE), KeyRole::backspace);
-    for (SDL_Keycode k : {SDLK_a, SDLK_7, SDLK_KP_7, SDLK_SPACE, SDLK_ESCAPE, SDLK_F1, SDLK_LEFT, SDLK_TAB})
-        EXPECT_EQ(key_role(k), KeyRole::other) << SDL_GetKeyName(k);
 }
 
 TEST(KeyQueue, AKeyAndItsTextAreOnePress) {
@@ -186,5 +173,3 @@ TEST(LineEditor, HoldsAtMost511Bytes) {
 
 }  // namespace
 }  // namespace kavrin
-
-#endif  // KAVRIN_HAVE_WINDOW

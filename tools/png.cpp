@@ -1,4 +1,4 @@
-#include "screen/png.h"
+#include "tools/png.h"
 
 #include <png.h>
 

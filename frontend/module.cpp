@@ -1,0 +1,57 @@
+#include "frontend/module.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#ifndef KAVRIN_MODULE_DIR_FROM_BIN
+#define KAVRIN_MODULE_DIR_FROM_BIN "../lib/kavrin"
+#endif
+
+namespace kavrin {
+
+namespace {
+
+std::filesystem::path program_folder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error) {
+    const std::string file = "kavrin-" + std::string(name) + ".so";
+    const std::filesystem::path folder = program_folder();
+    if (folder.empty()) {
+        error = "the program's own folder is unknown";
+        return nullptr;
+    }
+    // Only the program's own folders are searched, never the library path or
+    // the current directory, so that no other file can pass for a module.
+    for (const std::filesystem::path& path : {folder / file, folder / KAVRIN_MODULE_DIR_FROM_BIN / file}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        // The module stays loaded to the end: its library may have left
+        // handlers behind that must not point into unmapped code.
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* why = dlerror();
+            error = why ? why : "cannot load " + path.string();
+            return nullptr;
+        }
+        using Make = Frontend* (*)();
+        const auto make = reinterpret_cast<Make>(dlsym(handle, "kavrin_make_frontend"));
+        if (make == nullptr) {
+            error = path.string() + " is not a front end of ours";
+            return nullptr;
+        }
+        return std::unique_ptr<Frontend>(make());
+    }
+    error = file + " is not installed beside the program";
+    return nullptr;
+}
+
+}  // namespace kavrin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "screen/frontend.h"
+
+namespace kavrin {
+
+// A front end that passes every call on to another; wrappers that change one
+// thing derive from it and override only that.
+class ForwardingFrontend : public Frontend {
+public:
+    bool open() override { return inner().open(); }
+    void close() override { inner().close(); }
+    bool wants_pixels() const override { return inner().wants_pixels(); }
+    bool transcript(std::string_view cp852) override { return inner().transcript(cp852); }
+    bool show(const Screen& screen) override { return inner().show(screen); }
+    bool key() override { return inner().key(); }
+    std::optional<std::string> line(LineEcho& echo) override { return inner().line(echo); }
+    bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
+    std::int64_t seconds() override { return inner().seconds(); }
+    int end_status() const override { return inner().end_status(); }
+
+protected:
+    virtual Frontend& inner() = 0;
+    virtual const Frontend& inner() const = 0;
+};
+
+// A front end with another behind it: when the first cannot open (or could
+// not even be made), the second takes over the whole game. Quietly, so that
+// the game goes on there; or not, and then the game reports, through the
+// second, that no graphics hardware was found.
+class FallbackFrontend final : public ForwardingFrontend {
+public:
+    using Make = std::function<std::unique_ptr<Frontend>()>;
+    FallbackFrontend(std::unique_ptr<Frontend> first, Make second, bool quiet);
+
+    bool open() override;
+
+private:
+    Frontend& inner() override;
+    const Frontend& inner() const override;
+
+    std::unique_ptr<Frontend> active_;
+    Make second_;
+    bool quiet_;
+    bool fell_back_ = false;
+};
+
+// Ends the game right after the first frame has been shown and says when, in
+// nanoseconds of the system clock, on standard error: for measuring start-up.
+class FirstFrameFrontend final : public ForwardingFrontend {
+public:
+    explicit FirstFrameFrontend(std::unique_ptr<Frontend> inner) : inner_(std::move(inner)) {}
+    bool show(const Screen& screen) override;
+
+private:
+    Frontend& inner() override { return *inner_; }
+    const Frontend& inner() const override { return *inner_; }
+    std::unique_ptr<Frontend> inner_;
+};
+
+}  // namespace kavrin
