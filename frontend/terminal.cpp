@@ -37,6 +37,7 @@ namespace {
 constexpr int screen_columns = TextGrid::columns;
 constexpr int screen_rows = TextGrid::rows;
 constexpr std::size_t cell_count = static_cast<std::size_t>(screen_columns) * screen_rows;
+constexpr std::uint8_t blank_colour = colour::light_grey;  // that of console text
 
 // Long enough for an arrow key's bytes to arrive together over a slow
 // connection, short enough that Escape alone feels immediate.
@@ -320,6 +321,7 @@ bool TerminalFrontend::open() {
     curs_set(0);
 
     if (c->depth != ColourDepth::none && has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
+        use_default_colors();  // what ncurses falls back to between updates is then the shortest reset
         const TerminalColour black = terminal_colour(colour::black, c->depth, COLORS);
         for (std::uint8_t i = 0; i < 16; ++i) {
             const TerminalColour fg = terminal_colour(i, c->depth, COLORS);
@@ -331,6 +333,13 @@ bool TerminalFrontend::open() {
     } else {
         c->depth = ColourDepth::none;
     }
+    // The whole terminal is the screen's black. Every blank cell is the
+    // background, in the colour of the console's text, so that neither a
+    // stretch of blanks nor the spaces in a line of text change colours.
+    cchar_t blank;
+    const wchar_t space[2] = {L' ', L'\0'};
+    setcchar(&blank, space, c->attrs[blank_colour], c->pairs[blank_colour], nullptr);
+    wbkgrndset(stdscr, &blank);
 
     // The crash handler's way back: attributes, colours, cursor, keypad,
     // the main screen, then the modes the shell had.
@@ -389,7 +398,7 @@ void TerminalFrontend::draw_cells() {
             const TerminalCell& cell = c.cells[i];
             if (!c.all_dirty && cell == c.drawn[i]) continue;
             c.drawn[i] = cell;
-            const std::uint8_t colour = cell.colour & 0x0F;
+            const std::uint8_t colour = cell.glyph == U' ' ? blank_colour : cell.colour & 0x0F;
             const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
             cchar_t cc;
             setcchar(&cc, text, c.attrs[colour], c.pairs[colour], nullptr);
@@ -412,13 +421,17 @@ void TerminalFrontend::place_cursor() {
 // After a resize, a resumption or at the start: everything anew.
 void TerminalFrontend::redraw() {
     Curses& c = *curses_;
+    // A resize while the game was stopped came to the shell, not to us.
+    struct winsize size {};
+    if (ioctl(setup_.output, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        is_term_resized(size.ws_row, size.ws_col))
+        resize_term(size.ws_row, size.ws_col);
     int height = 0;
     int width = 0;
     getmaxyx(stdscr, height, width);
     c.too_small = width < screen_columns || height < screen_rows;
     c.left = c.too_small ? 0 : (width - screen_columns) / 2;
     c.top = c.too_small ? 0 : (height - screen_rows) / 2;
-    attr_set(A_NORMAL, 0, nullptr);
     werase(stdscr);
     if (c.too_small) {
         const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
