@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/calm_game.h"
 #include "frontend/headless.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
-#include "random/generator.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
 
@@ -112,35 +112,18 @@ private:
     std::size_t marks_ = 0;
 };
 
-std::int64_t calm_second() {
-    for (std::int64_t s = 0; s < 65536; ++s) {
-        kavrin::Generator g;
-        g.randomize(s);
-        const int roll = g.random(10).value();
-        g.random(10);
-        const int ore = g.random(3).value();
-        g.random(2);
-        const int food = g.random(4).value();
-        if (roll == 0 && ore == 0 && food == 0) return s;
-    }
-    return 0;
-}
-
 struct Recording {
     std::vector<kavrin::HeadlessFrontend::Frame> frames;
     std::size_t first_day = 0;  // the first frame of day 1
     int days = 0;
 };
 
-// Ten calm days, as in the game benchmark: sell, feed ten, nothing at the menu.
+// Ten calm days: sell, feed ten, nothing at the menu.
 const Recording& recording() {
     static const Recording r = [] {
-        static const char* const sales[] = {"9", "9", "8", "9", "8"};
         Recording rec;
         rec.days = 10;
-        std::string in = "kk";
-        for (int d = 0; d < rec.days; ++d) in += std::string(sales[d % 5]) + "\n10\n0\nk";
-        kavrin::HeadlessFrontend fe(in);
+        kavrin::HeadlessFrontend fe(calm_script(rec.days));
         fe.keep_frames = true;
         const std::int64_t second = calm_second();
         fe.clock = [second] { return second; };

@@ -20,9 +20,17 @@ done
 work=$(mktemp -d)
 # Every session: a terminal that says it has 256 colours.
 printf 'set-option -g default-terminal tmux-256color\n' > "$work/tmux.conf"
-tmux_() { tmux -S "$work/tmux" -f "$work/tmux.conf" "$@"; }
-cleanup() {
+# Each game gets a server of its own: one that is shutting down could still
+# answer on a socket used again.
+server=0
+tmux_() { tmux -S "$work/tmux.$server" -f "$work/tmux.conf" "$@"; }
+new_server() {
     tmux_ kill-server 2> /dev/null
+    server=$((server + 1))
+}
+cleanup() {
+    local s
+    for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,7 +41,7 @@ began=${EPOCHREALTIME/[.,]/}
 step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 1000))e-3" "$*"; }
 fail() {
     echo "FAIL: $*" >&2
-    if [ -e "$work/tmux" ]; then
+    if [ -S "$work/tmux.$server" ]; then
         echo "--- the pane:" >&2
         tmux_ capture-pane -p -t kavrin >&2 2> /dev/null
     fi
@@ -78,7 +86,7 @@ chmod +x "$work/pane.sh"
 start() {
     local folder=$1 size=$2
     shift 2
-    tmux_ kill-server 2> /dev/null
+    new_server
     rm -f "$work/pid" "$work/status" "$work/stty" "$work/err"
     tmux_ new-session -d -s kavrin -x "${size%x*}" -y "${size#*x}" \
         "$work/pane.sh" "$work" "$folder" env "$@" "${clock[@]}" "$kavrin" ||
@@ -183,7 +191,7 @@ pane | grep -q "60 x 20" || fail "the size message does not say the size it has"
 [ "$(pane | grep -n '[^ ]' | cut -d: -f1)" -eq 11 ] || fail "the size message is not in the middle row"
 keys 7  # typed at a screen that cannot be seen: it does not count
 tmux_ resize-window -t kavrin -x 100 -y 40
-wait_for 5 "the screen centred" bash -c "tmux -S '$work/tmux' capture-pane -p -t kavrin | sed -n 8p | grep -q '^          Je 2 den\.'"
+wait_for 5 "the screen centred" row_is 8 "          Je 2 den."
 row 14 | grep -q '^          Kolik surovin prodáš:5 *$' || fail "the half-typed line did not come back"
 [ "$(pane_says '#{cursor_x},#{cursor_y}')" = "32,13" ] || fail "the cursor is not after the half-typed line"
 [ "$(pane_says '#{cursor_flag}')" = 1 ] || fail "no cursor at the half-typed line"
@@ -226,6 +234,12 @@ caption_in '\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
 step "colours: 16, on a terminal of 8 (bright is bold)"
 caption_in '\e\[1m\e\[33m' screen
 grep -q 'not 16, 256 or 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
+step "colours: a KAVRIN_COLORS that means nothing is said so, and the guess plays"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_COLORS=lots
+wait_for 10 "the title" rows_have 14 17 "$braille"
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
 
 # ---- A terminal that is not UTF-8 -------------------------------------------------
 
@@ -283,7 +297,7 @@ kill -s TERM "$pid"
 wait_for 10 "the end" ended
 
 step "Ctrl-Z in a shell, then fg"
-tmux_ kill-server 2> /dev/null
+new_server
 rm -f "$work/status" "$work/stty" "$work/err"
 tmux_ new-session -d -s kavrin -x 80 -y 30 "env PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
 wait_for 5 "the shell's prompt" shows '$'
