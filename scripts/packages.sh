@@ -29,6 +29,8 @@ need_packages() {
 build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
     libncurses-dev ncurses-term
     unifont hershey-fonts-data)
-# What the tests need besides: a virtual X server, keys and screenshots, and
-# tmux for the terminal.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux)
+# What the tests need besides: a virtual X server, keys and screenshots; tmux
+# for the terminal; the validators of the installed desktop files and manual
+# pages; the Debian package's tools and lintian.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux
+    desktop-file-utils appstream man-db dpkg-dev file lintian)

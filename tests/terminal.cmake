@@ -4,11 +4,8 @@ if(NOT KAVRIN_HAVE_TERMINAL)
   return()
 endif()
 
-# A test program of its own: each front end's objects bring the module's one
-# entry point, so two front ends cannot share a program.
-add_executable(kavrin_terminal_tests ${CMAKE_CURRENT_SOURCE_DIR}/terminal/terminal_test.cpp)
-target_link_libraries(kavrin_terminal_tests PRIVATE kavrin_core kavrin_terminal_objects GTest::gtest_main)
-gtest_discover_tests(kavrin_terminal_tests DISCOVERY_TIMEOUT 60)
+target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/terminal/terminal_test.cpp)
+target_link_libraries(kavrin_tests PRIVATE kavrin_terminal_objects)
 
 add_test(NAME terminal_e2e
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/terminal_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR})
