@@ -124,6 +124,30 @@ Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& ste
     return run;
 }
 
+#if defined(KAVRIN_HAVE_WINDOW) || defined(KAVRIN_HAVE_TERMINAL)
+// Where the scripted input stands, for a front end whose input ends only
+// when its wrapper ends it: each key wait takes one scripted key, each line
+// the scripted lines up to one that ends with Enter. False once the game
+// asks for more than the script holds.
+class ScriptPlace {
+public:
+    explicit ScriptPlace(const std::vector<std::string>& events) : events_(events) {}
+    bool take(bool for_line) {
+        bool complete = false;
+        while (next_ < events_.size()) {
+            const std::string& e = events_[next_++];
+            complete = !for_line || e.back() == '\n';
+            if (complete) break;
+        }
+        return complete;
+    }
+
+private:
+    const std::vector<std::string>& events_;
+    std::size_t next_ = 0;
+};
+#endif
+
 #ifdef KAVRIN_HAVE_WINDOW
 // The window's input ends when it is closed: once the game asks for more
 // than the script holds, the wrapper closes it.
@@ -174,16 +198,8 @@ private:
             }
         }
     }
-    // Each key wait takes one scripted key; each line takes the scripted
-    // lines up to one that ends with Enter.
     void close_when_done(bool for_line) {
-        bool complete = false;
-        while (next_ < script_.size()) {
-            const std::string& e = script_[next_++];
-            complete = !for_line || e.back() == '\n';
-            if (complete) break;
-        }
-        if (!complete && !closed_) {
+        if (!place_.take(for_line) && !closed_) {
             SDL_Event q{};
             q.type = SDL_QUIT;
             SDL_PushEvent(&q);
@@ -193,7 +209,7 @@ private:
 
     WindowFrontend window_;
     std::vector<std::string> script_;
-    std::size_t next_ = 0;
+    ScriptPlace place_{script_};
     bool closed_ = false;
 };
 
@@ -268,18 +284,12 @@ private:
         player_ = -1;
     }
     void close_when_done(bool for_line) {
-        bool complete = false;
-        while (next_ < script_.size()) {
-            const std::string& e = script_[next_++];
-            complete = !for_line || e.back() == '\n';
-            if (complete) break;
-        }
         read_screen();
-        if (!complete) hang_up();
+        if (!place_.take(for_line)) hang_up();
     }
 
     std::vector<std::string> script_;
-    std::size_t next_ = 0;
+    ScriptPlace place_{script_};
     int player_ = -1;
     int game_ = -1;
     std::unique_ptr<TerminalFrontend> terminal_;
