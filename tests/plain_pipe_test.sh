@@ -10,16 +10,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The clock stands still at a second whose reseed brings a quiet first day,
-# so that the games below go the same way every time. The library itself,
-# not the faketime command: that one keeps a semaphore named by its process
-# id, and one left behind by a killed run makes a later run fail at random.
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2> /dev/null | head -n1)
-[ -n "$faketime_lib" ] || { echo "libfaketime is needed (Debian package faketime)"; exit 1; }
+# so that the games below go the same way every time.
+command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
 # A sanitized build must not insist on coming first before faketime's library.
-clock() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC LD_PRELOAD="$faketime_lib" \
-        FAKETIME='2026-01-01 00:00:46' "$@"
-}
+clock() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
 
 folder=$game
 run() {  # run INPUT: plays with INPUT on standard input in $folder; sets status
@@ -64,15 +58,17 @@ run 'kk10\n10\n10\nkkkk'
 [ "$status" -eq 0 ] || fail "quit: status $status"
 tail -c 24 "$work/out" | grep -q '^10-Konec hry bez skore.$' || fail "quit: ends at the menu"
 
-# A failed start-up: the message, a key, status 1.
+# A failed start-up: the message, a key, status 1; also when no key comes.
 mkdir "$work/empty"
 cp "$kavrin" "$work/empty/"
-printf 'k' > "$work/in"
-(cd "$work/empty" && timeout 10 ./kavrin < "$work/in" > "$work/out")
-status=$?
-[ "$status" -eq 1 ] || fail "no driver: status $status"
-printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:' | cmp -s - "$work/out" ||
-    fail "no driver: message"
+for key in 'k' ''; do
+    printf "$key" > "$work/in"
+    (cd "$work/empty" && timeout 10 ./kavrin < "$work/in" > "$work/out")
+    status=$?
+    [ "$status" -eq 1 ] || fail "no driver, key '$key': status $status"
+    printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:' | cmp -s - "$work/out" ||
+        fail "no driver, key '$key': message"
+done
 
 # A prompt is on standard output before the program waits for its answer.
 mkfifo "$work/fifo"

@@ -7,7 +7,8 @@
 #                                             succeeds; fails after SECONDS
 #   need_tools TOOL...                        exits 77 (skipped) unless all are installed
 #   e2e_setup NAME                            makes $work, removes it on EXIT with the
-#                                             game ($game_pid) and the X server, and
+#                                             game ($game_pid), a window watcher
+#                                             ($watch_pid) and the X server, and
 #                                             defines fail MESSAGE, which keeps the
 #                                             screenshots in ./NAME_failure/
 
@@ -73,6 +74,7 @@ e2e_setup() {
 
 e2e_cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+    [ -n "${watch_pid:-}" ] && kill "$watch_pid" 2> /dev/null
     stop_xvfb
     rm -rf "$work"
 }
