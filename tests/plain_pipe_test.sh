@@ -13,7 +13,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # so that the games below go the same way every time.
 command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
 # A sanitized build must not insist on coming first before faketime's library.
-clock() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC faketime '2026-01-01 00:00:46' "$@"; }
+# The calendar clock is frozen (-f); the pauses still take their real time.
+clock() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        faketime -f '2026-01-01 00:00:46' "$@"
+}
 
 folder=$game
 run() {  # run INPUT: plays with INPUT on standard input in $folder; sets status
