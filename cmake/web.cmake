@@ -1,0 +1,72 @@
+# The browser build (Emscripten from Debian): the game compiled to
+# WebAssembly with the game's files inside, and the page around it, make a
+# static site in build-web/site/ to copy to any web host as it is.
+#
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+#
+# Nothing is fetched: no Emscripten ports, the system libraries from
+# Debian's ready cache, and the build-time tools from a host build of tools/
+# (cmake/host_tools.cmake).
+
+set(KAVRIN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${KAVRIN_SITE_DIR})
+
+# The tools run before anything that needs their output.
+foreach(t kavrin_generated kavrin_console_font game_folder)
+  add_dependencies(${t} kavrin_host_tools)
+endforeach()
+
+# Debian's Emscripten runs its JavaScript optimiser under node, which finds
+# the optimiser's modules only through NODE_PATH; the build sets it itself.
+set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+foreach(t kavrin_shared kavrin_core kavrin)
+  set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
+endforeach()
+set_target_properties(kavrin PROPERTIES CXX_LINKER_LAUNCHER "${_with_node_path}")
+
+target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
+
+# The game ends by unwinding (ProgramExit), in the browser too.
+target_compile_options(kavrin_shared PUBLIC -fexceptions)
+target_link_options(kavrin PRIVATE -fexceptions)
+
+# The game's files, in the folder the game reads from (the root of its file
+# system), inside the WebAssembly module: nothing more to fetch.
+set(_embedded)
+foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT)
+  target_link_options(kavrin PRIVATE "SHELL:--embed-file ${KAVRIN_GAME_DIR}/${f}@/${f}")
+  list(APPEND _embedded ${KAVRIN_GAME_DIR}/${f})
+endforeach()
+
+# Blocking waits (key, line, pause) through Asyncify: the one import that
+# waits is the page's. The page starts a new game by calling main again.
+target_link_options(kavrin PRIVATE
+  -sENVIRONMENT=web
+  -sASYNCIFY
+  -sASYNCIFY_IMPORTS=[kavrin_page_wait]
+  -sASYNCIFY_STACK_SIZE=16384
+  -sEXPORTED_RUNTIME_METHODS=[callMain])
+set_target_properties(kavrin PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${KAVRIN_SITE_DIR}
+  SUFFIX .js
+  LINK_DEPENDS "${_embedded}")
+
+# The page, and the notices that go with what the site gives out.
+set(_site_files
+  ${CMAKE_SOURCE_DIR}/web/index.html:index.html
+  ${CMAKE_SOURCE_DIR}/web/page.js:page.js
+  ${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt
+  ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt:HERSHEY-FONTS.txt)
+set(_site_outputs)
+foreach(pair IN LISTS _site_files)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(
+    OUTPUT ${KAVRIN_SITE_DIR}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${KAVRIN_SITE_DIR}/${to}
+    DEPENDS ${from})
+  list(APPEND _site_outputs ${KAVRIN_SITE_DIR}/${to})
+endforeach()
+add_custom_target(site ALL DEPENDS ${_site_outputs})
+add_dependencies(kavrin site)
