@@ -39,13 +39,22 @@ foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT)
 endforeach()
 
 # Blocking waits (key, line, pause) through Asyncify: the one import that
-# waits is the page's. The page starts a new game by calling main again.
+# waits is the page's. Only what can be on the stack during a wait is made
+# able to unwind: the game's own functions, and the std::function through
+# which number reading asks for its next line; the library code below them
+# never waits, and leaving it alone halves the module.
+set(_asyncify_only ${CMAKE_BINARY_DIR}/asyncify-only.txt)
+file(WRITE ${_asyncify_only} "main\nkavrin::*\nstd::__2::__function::*\ndynCall_*\n")
 target_link_options(kavrin PRIVATE
   -sENVIRONMENT=web
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=[kavrin_page_wait]
+  -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
-  -sEXPORTED_RUNTIME_METHODS=[callMain])
+  -sEXPORTED_RUNTIME_METHODS=[callMain])  # the page starts a new game by calling main again
+# Every player downloads the module: the linker's last pass optimises for
+# size (the compiler's -O3 before it gives the smallest result).
+target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
 set_target_properties(kavrin PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KAVRIN_SITE_DIR}
   SUFFIX .js
