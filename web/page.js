@@ -60,10 +60,22 @@
     }
     const left = Math.floor((deviceWidth - width) / 2);
     const top = Math.floor((deviceHeight - height) / 2);
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = height / ratio + 'px';
-    canvas.style.left = left / ratio + (view ? view.offsetLeft : 0) + 'px';
-    canvas.style.top = top / ratio + (view ? view.offsetTop : 0) + 'px';
+    // A transform, not a CSS size: sizes are rounded to the layout's 1/64
+    // pixel, which would resample the screen at ratios like 2.75.
+    const x = left / ratio + (view ? view.offsetLeft : 0);
+    const y = top / ratio + (view ? view.offsetTop : 0);
+    canvas.style.transform = `translate(${x}px, ${y}px) scale(${width / WIDTH / ratio}, ${height / HEIGHT / ratio})`;
+    placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
+  }
+
+  // The fullscreen button goes in the top right corner of the page when the
+  // margin beside the screen holds it, in the bottom right one when the
+  // margin below does, and over the screen's corner only when neither does.
+  function placeButton(marginX, marginY) {
+    const room = fullscreen.offsetWidth + 8;
+    const below = marginX < room && marginY >= fullscreen.offsetHeight + 8;
+    fullscreen.style.top = below ? 'auto' : '4px';
+    fullscreen.style.bottom = below ? '4px' : 'auto';
   }
 
   function draw(heap, address) {
@@ -204,7 +216,7 @@
     }
   }
 
-  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.hidden = !document.fullscreenEnabled;  // phones without it (iOS) go without the button
   fullscreen.addEventListener('click', () => {
     toggleFullscreen();
     fullscreen.blur();  // keys go back to the game
