@@ -79,3 +79,7 @@ foreach(pair IN LISTS _site_files)
 endforeach()
 add_custom_target(site ALL DEPENDS ${_site_outputs})
 add_dependencies(kavrin site)
+
+if(KAVRIN_TESTS)
+  include(${CMAKE_SOURCE_DIR}/tests/web/web.cmake)
+endif()

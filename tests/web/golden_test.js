@@ -54,7 +54,10 @@ run(process.argv[2], async (session) => {
   assert.ok(!(await ended.isVisible()));
   assert.strictEqual((await page.evaluate(() => window.kavrin.games)), 2);
   await expectGolden(page, 'title');
-  await then(page, 'key', () => page.keyboard.press('k'));
+  // A key typed while the introduction pauses between its lines stays
+  // queued and answers the wait at its end.
+  await page.keyboard.press('k');
+  assert.strictEqual(await page.evaluate(() => window.kavrin.waiting), 'pause');
   await then(page, 'line', () => page.keyboard.press('k'));
   await typeLine(page, '0', 'line');
   await typeLine(page, '0', 'key');
