@@ -11,10 +11,13 @@
 set(KAVRIN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${KAVRIN_SITE_DIR})
 
-# The tools run before anything that needs their output.
-foreach(t kavrin_generated kavrin_console_font game_folder)
-  add_dependencies(${t} kavrin_host_tools)
-endforeach()
+# The tools are built before anything runs them (unless they came ready,
+# from KAVRIN_HOST_TOOLS).
+if(TARGET kavrin_host_tools)
+  foreach(t kavrin_generated kavrin_console_font game_folder)
+    add_dependencies(${t} kavrin_host_tools)
+  endforeach()
+endif()
 
 # Debian's Emscripten runs its JavaScript optimiser under node, which finds
 # the optimiser's modules only through NODE_PATH; the build sets it itself.
