@@ -7,13 +7,21 @@
 'use strict';
 
 const assert = require('assert');
-const { run, then, typeLine, expectGolden } = require('./harness');
+const { run, then, typeLine, expectGolden, canvasPixels } = require('./harness');
 
 run(process.argv[2], async (session) => {
   const page = await session.open({ viewport: { width: 800, height: 600 } });
 
   await then(page, 'key');
   await expectGolden(page, 'title');
+  // Modifiers alone and Alt+Enter (fullscreen) are no keys for the game.
+  const waits = await page.evaluate(() => window.kavrin.waits);
+  for (const key of ['Shift', 'Control', 'Alt', 'Alt+Enter']) await page.keyboard.press(key);
+  assert.ok(await page.evaluate(() => document.fullscreenElement === document.documentElement),
+            'Alt+Enter did not switch to fullscreen');
+  await page.keyboard.press('Alt+Enter');
+  assert.ok(await page.evaluate(() => document.fullscreenElement === null), 'Alt+Enter did not leave fullscreen');
+  assert.deepStrictEqual(await page.evaluate(() => [window.kavrin.waiting, window.kavrin.waits]), ['key', waits]);
   await then(page, 'key', () => page.keyboard.press('k'));
   await expectGolden(page, 'introduction');
   await then(page, 'line', () => page.keyboard.press('k'));
@@ -38,6 +46,24 @@ run(process.argv[2], async (session) => {
   assert.ok((await page.locator('#transcript').innerText()).includes('Je 2 den.'),
             'the live region holds the new day only');
   assert.ok(!(await page.locator('#transcript').innerText()).includes('Je 1 den.'));
+  // A Czech letter typed goes through code page 852 and looks like the
+  // prompt's own: "Kolik surovin prodáš:" stands on row 8, its "š" in
+  // column 19, and the cursor after it in column 21.
+  // The key "3" of a Czech keyboard, which types š, as the browser reports it.
+  const cdp = await page.context().newCDPSession(page);
+  const key = { key: 'š', code: 'Digit3', windowsVirtualKeyCode: 51 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 'š', unmodifiedText: 'š', ...key });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  const cell = (pixels, column, row) => {
+    const rows = [];
+    for (let y = row * 16; y < row * 16 + 16; ++y) rows.push(pixels.subarray((y * 640 + column * 8) * 4, (y * 640 + column * 8 + 8) * 4).toString('hex'));
+    return rows.join('\n');
+  };
+  let pixels = await canvasPixels(page);
+  assert.strictEqual(cell(pixels, 21, 8), cell(pixels, 19, 8), 'the typed š differs from the prompt\'s');
+  await page.keyboard.press('Backspace');
+  pixels = await canvasPixels(page);
+  assert.strictEqual(cell(pixels, 21, 8), cell(pixels, 30, 8), 'Backspace left the š on the screen');
   await typeLine(page, '10', 'line');
   await typeLine(page, '10', 'line');
   await page.keyboard.type('19');
