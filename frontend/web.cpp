@@ -15,8 +15,8 @@
 // waits through Asyncify: its stack is put aside and the browser runs on, so
 // nothing of the game runs until a key, a tap or the end of a pause.
 
-// False when the page has no screen for the game.
-EM_JS(int, kavrin_page_open, (), { return Module.kavrinPage.open() ? 1 : 0; });
+// False when the page around the game is missing.
+EM_JS(int, kavrin_page_open, (), { return Module.kavrinPage && Module.kavrinPage.open() ? 1 : 0; });
 EM_JS(void, kavrin_page_close, (), { Module.kavrinPage.close(); });
 // 640 x 480 pixels, 0xAARRGGBB each.
 EM_JS(void, kavrin_page_draw, (const std::uint32_t* argb), { Module.kavrinPage.draw(HEAPU8, argb); });
@@ -45,6 +45,8 @@ namespace {
 
 // What the game waits for; the page treats taps and its number field by it.
 enum Wait : int { for_key = 0, for_line = 1, for_pause = 2 };
+// The kinds of key press, as the page numbers them.
+enum PageKind : int { page_other = 0, page_enter = 1, page_backspace = 2 };
 
 class WebFrontend final : public Frontend {
 public:
@@ -92,9 +94,9 @@ private:
     void take_from_page() {
         std::array<char, 1024> text{};
         for (int kind; (kind = kavrin_page_next_key(text.data(), static_cast<int>(text.size()))) >= 0;) {
-            keys_.press(kind == 1   ? KeyPress::Kind::enter
-                        : kind == 2 ? KeyPress::Kind::backspace
-                                    : KeyPress::Kind::other,
+            keys_.press(kind == page_enter       ? KeyPress::Kind::enter
+                        : kind == page_backspace ? KeyPress::Kind::backspace
+                                                 : KeyPress::Kind::other,
                         text.data());
         }
     }

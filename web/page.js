@@ -156,6 +156,7 @@
       return;
     }
     if (!playing || e.target === field) return;  // the field speaks through its own events
+    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;  // the button's own
     const p = pressOf(e);
     if (!p) return;
     e.preventDefault();
