@@ -309,10 +309,17 @@
     kavrinPage: page,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => {
-      status.hidden = false;
-      status.textContent = 'Hru se nepodařilo spustit: ' + what;
-    },
+    // The module could not be loaded or has failed.
+    onAbort: (what) => failed(fromFile ? notFromFile : 'Hru se nepodařilo spustit: ' + what),
   };
-  if (typeof WebAssembly !== 'object') status.textContent = 'Kavrin potřebuje prohlížeč s WebAssembly.';
+
+  function failed(message) {
+    status.hidden = false;
+    status.textContent = message;
+  }
+  // Browsers load WebAssembly only over HTTP(S).
+  const fromFile = location.protocol === 'file:';
+  const notFromFile = 'Hru je třeba otevřít přes webový server (například ./play.sh web), ne jako soubor.';
+  if (fromFile) failed(notFromFile);
+  if (typeof WebAssembly !== 'object') failed('Kavrin potřebuje prohlížeč s WebAssembly.');
 })();
