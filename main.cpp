@@ -2,13 +2,24 @@
 // front end and starts the game; command-line arguments are ignored.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "frontend/frontends.h"
 #include "game/hra.h"
+#include "screen/game_folder.h"
 #include "screen/platform.h"
 
+// An installed game keeps its files apart from the command; the build says
+// where they lie relative to it. Without that the game uses its current
+// directory only.
+#ifndef KAVRIN_DATA_DIR_FROM_BIN
+#define KAVRIN_DATA_DIR_FROM_BIN ""
+#endif
+
 int main() {
+    if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
+        std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
     const char* name = std::getenv("KAVRIN_FRONTEND");
     std::string error;
     std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(name ? name : "", error);

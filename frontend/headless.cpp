@@ -6,11 +6,6 @@ namespace kavrin {
 
 std::string HeadlessFrontend::transcript_utf8() const { return cp852_to_utf8(transcript_); }
 
-bool HeadlessFrontend::open() {
-    opened_ = display_available;
-    return display_available;
-}
-
 bool HeadlessFrontend::show(const Screen& screen) {
     if (keep_frames) frames_.push_back(Frame{screen, transcript_.size()});
     return true;

@@ -40,10 +40,9 @@ public:
     const std::vector<Pause>& pauses() const { return pauses_; }
     const std::vector<Frame>& frames() const { return frames_; }
     std::size_t unread_input() const { return input_.size() - pos_; }
-    bool opened() const { return opened_; }
     bool closed() const { return closed_; }
 
-    bool open() override;
+    bool open() override { return display_available; }
     void close() override { closed_ = true; }
     bool wants_pixels() const override { return pixels; }
     bool transcript(std::string_view cp852) override {
@@ -65,7 +64,6 @@ private:
     std::string transcript_;
     std::vector<Pause> pauses_;
     std::vector<Frame> frames_;
-    bool opened_ = false;
     bool closed_ = false;
 };
 

@@ -6,25 +6,17 @@
 #include <string>
 #include <system_error>
 
+#include "screen/game_folder.h"
+
 #ifndef KAVRIN_MODULE_DIR_FROM_BIN
 #define KAVRIN_MODULE_DIR_FROM_BIN "../lib/kavrin"
 #endif
 
 namespace kavrin {
 
-namespace {
-
-std::filesystem::path program_folder() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path();
-}
-
-}  // namespace
-
 std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error) {
     const std::string file = "kavrin-" + std::string(name) + ".so";
-    const std::filesystem::path folder = program_folder();
+    const std::filesystem::path folder = program_file().parent_path();
     if (folder.empty()) {
         error = "the program's own folder is unknown";
         return nullptr;

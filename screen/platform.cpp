@@ -185,7 +185,6 @@ void Platform::initgraph(int& gdriver, int& gmode) {
     if (result_ != 0) return;
     gdriver = vga_driver;
     gmode = vga_high_mode;
-    graphics_ = true;
     colour_ = colour::white;
     x_ = 0;
     y_ = 0;
@@ -251,7 +250,6 @@ void Platform::cleardevice() {
 }
 
 void Platform::closegraph() {
-    graphics_ = false;
     if (display_open_) {
         display_open_ = false;
         frontend_.close();

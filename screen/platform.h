@@ -75,8 +75,6 @@ public:
     void closegraph();
 
     const Screen& screen() const { return screen_; }
-    bool draws_pixels() const { return pixels_; }
-    bool in_graphics_mode() const { return graphics_; }
 
 private:
     void write(std::string_view bytes);  // at the cursor, to grid and pixels
@@ -103,7 +101,6 @@ private:
     static constexpr std::uint8_t text_colour = colour::light_grey;
 
     bool display_open_ = false;
-    bool graphics_ = false;
     int result_ = 0;
     std::uint8_t colour_ = colour::white;
     int x_ = 0;

@@ -10,29 +10,26 @@ void Framebuffer::fill_rows(int y0, int y1, std::uint8_t c) {
     y0 = std::clamp(y0, 0, height);
     y1 = std::clamp(y1, 0, height);
     if (y1 <= y0 || pixels_.empty()) return;
-    const auto fill = [this, c](int a, int b) {
-        if (b > a) std::fill(pixels_.begin() + a * width, pixels_.begin() + b * width, c);
-    };
     if (c == background_) {
-        // The rows outside the ink hold this colour already.
-        fill(std::max(y0, ink_top_), std::min(y1, ink_bottom_));
-        if (y0 <= ink_top_ && y1 >= ink_bottom_) {
-            ink_top_ = height;
-            ink_bottom_ = 0;
-        } else if (y0 <= ink_top_ && y1 > ink_top_) {
-            ink_top_ = y1;
-        } else if (y1 >= ink_bottom_ && y0 < ink_bottom_) {
-            ink_bottom_ = y0;
+        // Only what was drawn since the last clear can differ; a band stays
+        // marked unless the clear covered all of it.
+        for (int b = y0 / band_rows; b <= (y1 - 1) / band_rows; ++b) {
+            const Span s = ink_[static_cast<std::size_t>(b)];
+            const int top = std::max(y0, b * band_rows);
+            const int bottom = std::min(y1, (b + 1) * band_rows);
+            if (s.left < s.right)
+                for (int y = top; y < bottom; ++y)
+                    std::fill(pixels_.data() + index(s.left, y), pixels_.data() + index(s.right, y), c);
+            if (top == b * band_rows && bottom == (b + 1) * band_rows) clean(b, b + 1);
         }
         return;
     }
-    fill(y0, y1);
+    std::fill(pixels_.data() + index(0, y0), pixels_.data() + index(0, y1), c);
     if (y0 == 0 && y1 == height) {
         background_ = c;
-        ink_top_ = height;
-        ink_bottom_ = 0;
+        clean(0, bands);
     } else {
-        touch(y0, y1);
+        touch(0, width, y0, y1);
     }
 }
 
@@ -44,7 +41,7 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
         const int top = std::max(std::min(y0, y1), 0);
         const int bottom = std::min(std::max(y0, y1), height - 1);
         for (int y = top; y <= bottom; ++y) pixels_[static_cast<std::size_t>(y * width + x0)] = c;
-        if (top <= bottom) touch(top, bottom + 1);
+        if (top <= bottom) touch(x0, x0 + 1, top, bottom + 1);
         return;
     }
     if (y0 == y1) {
@@ -52,7 +49,7 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
         const int left = std::max(std::min(x0, x1), 0);
         const int right = std::min(std::max(x0, x1), width - 1);
         for (int x = left; x <= right; ++x) pixels_[static_cast<std::size_t>(y0 * width + x)] = c;
-        if (left <= right) touch(y0, y0 + 1);
+        if (left <= right) touch(left, right + 1, y0, y0 + 1);
         return;
     }
     // Bresenham for the rest; game coordinates are 16-bit, so this ends.
@@ -79,17 +76,16 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
 void Framebuffer::scroll_up(int rows) {
     rows = std::clamp(rows, 0, height);
     if (rows == 0 || pixels_.empty()) return;
-    std::memmove(pixels_.data(), pixels_.data() + rows * width, static_cast<std::size_t>((height - rows) * width));
-    std::fill(pixels_.begin() + (height - rows) * width, pixels_.end(), colour::black);
-    if (ink_top_ < ink_bottom_) {
-        ink_top_ = std::max(ink_top_ - rows, 0);
-        ink_bottom_ = std::max(ink_bottom_ - rows, 0);
-        if (ink_top_ >= ink_bottom_) {
-            ink_top_ = height;
-            ink_bottom_ = 0;
-        }
+    std::memmove(pixels_.data(), pixels_.data() + index(0, rows), index(0, height - rows));
+    std::fill(pixels_.data() + index(0, height - rows), pixels_.data() + pixels_.size(), colour::black);
+    if (rows % band_rows == 0) {
+        const int moved = rows / band_rows;
+        std::copy(ink_.begin() + moved, ink_.end(), ink_.begin());
+        clean(bands - moved, bands);
+    } else {
+        touch(0, width, 0, height);  // bands no longer line up with what they held
     }
-    if (background_ != colour::black) touch(height - rows, height);
+    if (background_ != colour::black) touch(0, width, height - rows, height);
 }
 
 std::string TextGrid::row_text(int row) const {

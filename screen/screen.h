@@ -17,15 +17,16 @@ inline constexpr std::uint8_t yellow = 14;
 inline constexpr std::uint8_t white = 15;
 }  // namespace colour
 
-// The 640 x 480 screen, one palette index per pixel. It remembers which rows
-// may differ from the colour it was last cleared to, so that a clear costs
-// only the rows that were drawn on since.
+// The 640 x 480 screen, one palette index per pixel. It remembers, for each
+// band of 16 rows (a row of console cells), the columns that may differ from
+// the colour it was last cleared to, so that a clear costs only what was
+// drawn since.
 class Framebuffer {
 public:
     static constexpr int width = 640;
     static constexpr int height = 480;
 
-    Framebuffer() : pixels_(static_cast<std::size_t>(width) * height) {}
+    Framebuffer() : pixels_(static_cast<std::size_t>(width) * height) { clean(0, bands); }
     // A screen without pixels, for front ends that show none; drawing on it
     // is not allowed.
     static Framebuffer none() { return Framebuffer(0); }
@@ -35,15 +36,20 @@ public:
     void set(int x, int y, std::uint8_t c) {
         if (x >= 0 && x < width && y >= 0 && y < height) {
             pixels_[index(x, y)] = c;
-            touch(y, y + 1);
+            touch(x, x + 1, y, y + 1);
         }
     }
     // The pixels of row y, which must lie on the screen, for drawing that
-    // knows it stays inside it. Call touch() for the rows written.
+    // knows it stays inside it; it calls touch() for what it wrote.
     std::uint8_t* row(int y) { return pixels_.data() + index(0, y); }
-    void touch(int y0, int y1) {  // rows y0 .. y1 - 1 may have been drawn on
-        if (y0 < ink_top_) ink_top_ = y0;
-        if (y1 > ink_bottom_) ink_bottom_ = y1;
+    // Columns x0 .. x1 - 1 of rows y0 .. y1 - 1, all on the screen, may have
+    // been drawn on.
+    void touch(int x0, int x1, int y0, int y1) {
+        for (int b = y0 / band_rows; b <= (y1 - 1) / band_rows; ++b) {
+            Span& s = ink_[static_cast<std::size_t>(b)];
+            if (x0 < s.left) s.left = static_cast<std::int16_t>(x0);
+            if (x1 > s.right) s.right = static_cast<std::int16_t>(x1);
+        }
     }
 
     void fill_rows(int y0, int y1, std::uint8_t c);  // rows y0 .. y1 - 1
@@ -56,14 +62,22 @@ public:
     bool operator==(const Framebuffer& other) const { return pixels_ == other.pixels_; }
 
 private:
-    explicit Framebuffer(std::size_t size) : pixels_(size) {}
+    static constexpr int band_rows = 16;
+    static constexpr int bands = height / band_rows;
+    struct Span {
+        std::int16_t left = 0;
+        std::int16_t right = 0;
+    };
+    explicit Framebuffer(std::size_t size) : pixels_(size) { clean(0, bands); }
     static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x); }
+    void clean(int b0, int b1) {
+        for (int b = b0; b < b1; ++b) ink_[static_cast<std::size_t>(b)] = Span{width, 0};
+    }
 
     std::vector<std::uint8_t> pixels_;
-    // Rows outside [ink_top_, ink_bottom_) all hold `background_`.
+    // Outside its band's span every pixel holds `background_`.
     std::uint8_t background_ = 0;
-    int ink_top_ = height;
-    int ink_bottom_ = 0;
+    std::array<Span, bands> ink_{};
 };
 
 // The console's character cells: 80 x 30 on the screen, of which the upper

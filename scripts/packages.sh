@@ -26,5 +26,8 @@ need_packages() {
 # SDL2 and libpng, and the font sources converted at build time.
 build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
     unifont hershey-fonts-data)
-# What the tests need besides: a virtual X server, keys and screenshots.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime)
+# What the tests need besides: a virtual X server, keys and screenshots; the
+# validators of the installed desktop files and manual pages; the Debian
+# package's tools and lintian.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime
+    desktop-file-utils appstream man-db dpkg-dev file lintian)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/headless.h"
+#include "screen/console_font.h"
 #include "screen/driver.h"
 #include "tests/temp_dir.h"
 
@@ -189,6 +190,60 @@ TEST(Graphics, CleardeviceBlanksPixelsAndText) {
     io.cleardevice();
     for (int r = 0; r < TextGrid::rows; ++r) EXPECT_EQ(io.screen().text.row_text(r), std::string(80, ' '));
     EXPECT_EQ(io.screen().pixels, Framebuffer{});
+}
+
+// A clear touches only what was drawn since the last one. Any mix of
+// drawing, clearing in any colour and scrolling must leave the same pixels
+// as a screen on which every clear is a full one.
+TEST(Graphics, ClearsThatSkipUndrawnRowsLeaveTheSamePixels) {
+    Framebuffer fast;
+    Framebuffer full;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const auto c = static_cast<std::uint8_t>(next(3) == 0 ? next(16) : 0);
+        const int y0 = next(520) - 20;
+        const int y1 = y0 + next(500);
+        switch (next(6)) {
+        case 0: {
+            const int x0 = next(800) - 80;
+            const int x1 = next(800) - 80;
+            fast.line(x0, y0, x1, y1, c);
+            full.line(x0, y0, x1, y1, c);
+            break;
+        }
+        case 1: {
+            const int column = next(TextGrid::columns);
+            const int row = next(TextGrid::rows);
+            const auto byte = static_cast<unsigned char>(next(256));
+            draw_cell(fast, column, row, byte, 7, c);
+            draw_cell(full, column, row, byte, 7, c);
+            break;
+        }
+        case 2:
+        case 3:
+            fast.fill_rows(y0, y1, c);
+            full.fill_rows(y0, y1, c);
+            break;
+        case 4: {
+            const int rows = next(3) == 0 ? next(40) : cell_height;
+            fast.scroll_up(rows);
+            full.scroll_up(rows);
+            break;
+        }
+        default: {
+            const int x = next(700) - 30;
+            fast.set(x, y0, c);
+            full.set(x, y0, c);
+            break;
+        }
+        }
+        full.touch(0, Framebuffer::width, 0, Framebuffer::height);
+        ASSERT_EQ(fast, full) << "step " << step;
+    }
 }
 
 }  // namespace

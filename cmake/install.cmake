@@ -1,0 +1,126 @@
+# Installing the game in the usual GNU places, and what a desktop and a
+# distribution expect beside it: a menu entry, icons, AppStream metadata and
+# manual pages. cmake/package.cmake makes a Debian package of the same tree.
+#
+#   PREFIX/bin/kavrin                     the program
+#   PREFIX/LIBDIR/kavrin/                 its front-end modules
+#   PREFIX/share/kavrin/                  the game folder: texts, driver, font
+#   PREFIX/share/doc/kavrin/              licence and players' documents
+#   PREFIX/share/applications/, metainfo/, icons/hicolor/, man/
+
+include(GNUInstallDirs)  # already in, for the modules' folder
+
+# The project has no web home yet. These name it for the desktop and the
+# software centres; a packager sets them once it has one. The id is the
+# reverse of a domain name (here one reserved for examples, so that it can
+# belong to nobody else), and names the desktop entry, the metadata and the
+# icon alike.
+set(KAVRIN_APP_ID "example.kavrin.Kavrin" CACHE STRING "Reverse-DNS id of the desktop entry, metadata and icon")
+set(KAVRIN_HOMEPAGE "https://kavrin.example/" CACHE STRING "The game's web page, ending in /")
+set(KAVRIN_SCREENSHOT_URL "${KAVRIN_HOMEPAGE}screenshots/" CACHE STRING
+    "Where the screenshots made at build time are published, ending in /")
+
+# The day this version was released, for the metadata; packaging/changelog
+# and the manual pages carry the same.
+set(KAVRIN_RELEASE_DATE 2026-12-22)
+
+set(KAVRIN_INSTALL_GAMEDIR ${CMAKE_INSTALL_DATADIR}/kavrin)
+set(KAVRIN_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/kavrin)
+
+# The installed program finds its game folder relative to itself, as it does
+# its modules, so that the installed tree can be moved as a whole.
+file(RELATIVE_PATH KAVRIN_GAMEDIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kavrin)
+target_compile_definitions(kavrin PRIVATE KAVRIN_DATA_DIR_FROM_BIN="${KAVRIN_GAMEDIR_FROM_BIN}")
+
+# ---- Made at build time ---------------------------------------------------
+
+set(KAVRIN_PACKAGING ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${KAVRIN_PACKAGING})
+set(_kavrin_made)
+
+# The icons and the screenshots are drawn by the game's own code, so they are
+# made only where what is built also runs.
+set(KAVRIN_HAVE_PICTURES OFF)
+if(NOT CMAKE_CROSSCOMPILING)
+  set(KAVRIN_HAVE_PICTURES ON)
+else()
+  message(STATUS "Cross build: no icons and no screenshots (their tools run the game's own code)")
+endif()
+
+if(KAVRIN_HAVE_PICTURES)
+  # Icons, drawn from the game's own font.
+  set(KAVRIN_ICON_SIZES 16 22 24 32 48 64 128 256)
+  add_executable(make_icon tools/make_icon.cpp)
+  target_link_libraries(make_icon PRIVATE kavrin_core kavrin_png)
+  foreach(size IN LISTS KAVRIN_ICON_SIZES)
+    set(_icon ${KAVRIN_PACKAGING}/icons/hicolor/${size}x${size}/apps/${KAVRIN_APP_ID}.png)
+    add_custom_command(
+      OUTPUT ${_icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_PACKAGING}/icons/hicolor/${size}x${size}/apps
+      COMMAND make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR ${size} ${_icon}
+      DEPENDS make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR
+      COMMENT "Icon, ${size} x ${size}")
+    list(APPEND _kavrin_made ${_icon})
+  endforeach()
+
+  # Screenshots for the software centres, from a game the tool plays itself.
+  # They are not installed: the metadata points to where they are published.
+  add_executable(make_screenshot tools/make_screenshot.cpp)
+  target_link_libraries(make_screenshot PRIVATE kavrin_core kavrin_png)
+  add_custom_command(
+    OUTPUT ${KAVRIN_PACKAGING}/screenshots/day.png ${KAVRIN_PACKAGING}/screenshots/chart.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_PACKAGING}/screenshots
+    COMMAND make_screenshot ${KAVRIN_GAME_DIR} ${KAVRIN_PACKAGING}/screenshots/day.png
+            ${KAVRIN_PACKAGING}/screenshots/chart.png
+    DEPENDS make_screenshot ${KAVRIN_STAGED}
+    COMMENT "Screenshots for the AppStream metadata")
+  list(APPEND _kavrin_made ${KAVRIN_PACKAGING}/screenshots/day.png ${KAVRIN_PACKAGING}/screenshots/chart.png)
+endif()
+
+# The desktop entry and the metadata, named by the id.
+configure_file(packaging/kavrin.desktop.in ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.desktop @ONLY)
+configure_file(packaging/kavrin.metainfo.xml.in ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml @ONLY)
+
+# Manual pages, compressed as distributions ship them (-n: no name or time
+# inside, so that every build gives the same bytes).
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+foreach(page IN ITEMS kavrin.6 kavrin.cs.6)
+  add_custom_command(
+    OUTPUT ${KAVRIN_PACKAGING}/${page}.gz
+    COMMAND ${GZIP_EXECUTABLE} -9nc ${CMAKE_SOURCE_DIR}/packaging/${page} > ${KAVRIN_PACKAGING}/${page}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page}
+    COMMENT "Manual page ${page}")
+  list(APPEND _kavrin_made ${KAVRIN_PACKAGING}/${page}.gz)
+endforeach()
+add_custom_command(
+  OUTPUT ${KAVRIN_PACKAGING}/changelog.gz
+  COMMAND ${GZIP_EXECUTABLE} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${KAVRIN_PACKAGING}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+list(APPEND _kavrin_made ${KAVRIN_PACKAGING}/changelog.gz)
+
+add_custom_target(kavrin_packaging ALL DEPENDS ${_kavrin_made})
+
+# ---- Install rules ----------------------------------------------------------
+
+install(TARGETS kavrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Front ends with a library of their own are loaded at run time from beside
+# the program or from LIBDIR/kavrin.
+foreach(module IN LISTS KAVRIN_FRONTEND_MODULES)
+  install(TARGETS ${module} LIBRARY DESTINATION ${KAVRIN_INSTALL_MODULEDIR})
+endforeach()
+
+install(FILES ${KAVRIN_STAGED} DESTINATION ${KAVRIN_INSTALL_GAMEDIR})
+
+install(FILES LICENSE README.md NOT-BUGS.md packaging/copyright ${KAVRIN_PACKAGING}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+install(FILES ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(KAVRIN_HAVE_PICTURES)
+  install(DIRECTORY ${KAVRIN_PACKAGING}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+endif()
+install(FILES ${KAVRIN_PACKAGING}/kavrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${KAVRIN_PACKAGING}/kavrin.cs.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6 RENAME kavrin.6.gz)
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,0 +1,249 @@
+// What every front end promises the game, checked on each one that can run
+// here with the same scripted input: the headless one, plain text through a
+// pipe on standard input, and the window (SDL's dummy driver, with its keys
+// pushed as events).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/headless.h"
+#include "frontend/plain.h"
+#include "frontend/wrappers.h"
+#include "screen/platform.h"
+#ifdef KAVRIN_HAVE_WINDOW
+#include <SDL.h>
+
+#include "frontend/window.h"
+#endif
+
+namespace kavrin {
+namespace {
+
+// The scripted input: keys and lines in the order the player types them,
+// all typed before the game starts (so that a pause has keys queued behind
+// it). `unended` is a last line without its line end.
+struct Input {
+    std::string bytes;  // as standard input would carry it
+    std::vector<std::string> events;  // one key ("k") or line ("5 7\n") each, for the window
+};
+
+Input typed(std::vector<std::string> events) {
+    Input in;
+    for (const std::string& e : events) in.bytes += e;
+    in.events = std::move(events);
+    return in;
+}
+
+// What the game read: each read's value, or "end" where the front end
+// reported the end and the game left with that status.
+struct Reads {
+    std::vector<std::string> seen;
+};
+
+void read_number(Platform& io, Reads& run) {
+    Int16 n = -999;  // left alone when no number comes
+    io.scanf(n);
+    run.seen.push_back(std::to_string(n.value()));
+}
+void wait_key(Platform& io, Reads& run) {
+    io.getch();
+    run.seen.push_back("key");
+}
+void pause(Platform& io, Reads& run) {
+    io.delay(300);
+    run.seen.push_back("pause");
+}
+
+Reads play(Frontend& fe, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    Reads run;
+    Platform io(fe, KAVRIN_GAME_DIR);
+    try {
+        int gdriver = 0;
+        int gmode = 0;
+        io.initgraph(gdriver, gmode);
+        if (io.graphresult() != 0) throw std::runtime_error("the front end did not open");
+        for (auto step : steps) step(io, run);
+        run.seen.push_back("no end");
+    } catch (const ProgramExit& e) {
+        run.seen.push_back("end " + std::to_string(e.status));
+    }
+    io.closegraph();
+    return run;
+}
+
+// One way of playing, set up for one script.
+struct Way {
+    std::string name;
+    std::function<Reads(const Input&, const std::vector<void (*)(Platform&, Reads&)>&)> run;
+};
+
+Reads headless(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    HeadlessFrontend fe(in.bytes);
+    return play(fe, steps);
+}
+
+// Standard input from a pipe holding the script, standard output to nowhere;
+// both are put back afterwards.
+Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("no pipe");
+    if (write(fds[1], in.bytes.data(), in.bytes.size()) != static_cast<ssize_t>(in.bytes.size()))
+        throw std::runtime_error("short write");
+    close(fds[1]);
+    std::fflush(stdout);
+    const int saved_in = dup(STDIN_FILENO);
+    const int saved_out = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(fds[0], STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    close(fds[0]);
+    close(null);
+    std::clearerr(stdin);
+    Reads run;
+    {
+        PlainFrontend fe;
+        run = play(fe, steps);
+    }
+    std::fflush(stdout);
+    dup2(saved_in, STDIN_FILENO);
+    dup2(saved_out, STDOUT_FILENO);
+    close(saved_in);
+    close(saved_out);
+    std::clearerr(stdin);
+    return run;
+}
+
+#ifdef KAVRIN_HAVE_WINDOW
+// The window's input ends when it is closed: once the game asks for more
+// than the script holds, the wrapper closes it.
+class ScriptedWindow final : public ForwardingFrontend {
+public:
+    explicit ScriptedWindow(const Input& in) : script_(in.events) {}
+    bool open() override {
+        if (!window_.open()) return false;
+        for (const std::string& e : script_) type(e);
+        return true;
+    }
+    bool key() override {
+        close_when_done(false);
+        return window_.key();
+    }
+    std::optional<std::string> line(LineEcho& echo) override {
+        close_when_done(true);
+        return window_.line(echo);
+    }
+
+private:
+    Frontend& inner() override { return window_; }
+    const Frontend& inner() const override { return window_; }
+
+    static void push_key(SDL_Keycode key, const char* text) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+            SDL_PushEvent(&t);
+        }
+        SDL_Event u{};
+        u.type = SDL_KEYUP;
+        u.key.keysym.sym = key;
+        SDL_PushEvent(&u);
+    }
+    static void type(const std::string& event) {
+        for (char c : event) {
+            if (c == '\n') {
+                push_key(SDLK_RETURN, nullptr);
+            } else {
+                const char text[2] = {c, '\0'};
+                push_key(static_cast<SDL_Keycode>(c), text);
+            }
+        }
+    }
+    // Each key wait takes one scripted key; each line takes the scripted
+    // lines up to one that ends with Enter.
+    void close_when_done(bool for_line) {
+        bool complete = false;
+        while (next_ < script_.size()) {
+            const std::string& e = script_[next_++];
+            complete = !for_line || e.back() == '\n';
+            if (complete) break;
+        }
+        if (!complete && !closed_) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+            closed_ = true;
+        }
+    }
+
+    WindowFrontend window_;
+    std::vector<std::string> script_;
+    std::size_t next_ = 0;
+    bool closed_ = false;
+};
+
+Reads window(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    ScriptedWindow fe(in);
+    return play(fe, steps);
+}
+#endif
+
+std::vector<Way> ways() {
+    std::vector<Way> w = {{"headless", headless}, {"plain", plain}};
+#ifdef KAVRIN_HAVE_WINDOW
+    // SDL's dummy driver: a window with nothing shown, drawn by the software
+    // renderer, so that no graphics driver is loaded for the test.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    w.push_back({"window", window});
+#endif
+    return w;
+}
+
+TEST(FrontendContract, EveryFrontEndEndsAndQueuesAlike) {
+    using Steps = std::vector<void (*)(Platform&, Reads&)>;
+    struct Case {
+        const char* what;
+        Input input;
+        Steps steps;
+        std::vector<std::string> seen;
+        std::vector<std::string> window_seen = {};  // where closing the window differs
+    };
+    const std::vector<Case> cases = {
+        {"input ends at a key wait", typed({"k"}), {wait_key, wait_key}, {"key", "end 0"}},
+        {"input ends at a prompt", typed({"4\n"}), {read_number, read_number}, {"4", "end 0"}},
+        {"input ends in the middle of a line",
+         typed({"12"}),
+         {read_number, read_number},
+         {"12", "end 0"},
+         {"end 0"}},  // closing the window drops the line being typed
+        {"a number left on a line survives a key wait",
+         typed({"5 7\n", "k"}),
+         {read_number, wait_key, read_number, read_number},
+         {"5", "key", "7", "end 0"}},
+        {"keys typed during a pause stay queued, in order",
+         typed({"3\n", "k", "4\n"}),
+         {pause, read_number, wait_key, pause, read_number, wait_key},
+         {"pause", "3", "key", "pause", "4", "end 0"}},
+    };
+    for (const Way& way : ways())
+        for (const Case& c : cases) {
+            const Reads run = way.run(c.input, c.steps);
+            const auto& expected = way.name == "window" && !c.window_seen.empty() ? c.window_seen : c.seen;
+            EXPECT_EQ(run.seen, expected) << way.name << ": " << c.what;
+        }
+}
+
+}  // namespace
+}  // namespace kavrin

@@ -1,0 +1,17 @@
+# The installed game and its Debian package, each in a temporary folder.
+set(_kavrin_install_options)
+set(_kavrin_install_env)
+if(KAVRIN_HAVE_WINDOW)
+  # A quick look at the installed window too, as the window's tests run it.
+  list(APPEND _kavrin_install_options window)
+  set(_kavrin_install_env ${_window_test_env})
+endif()
+add_test(NAME install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_install_options})
+
+# A sanitized build is no package to ship, so lintian judges only the other.
+set(_kavrin_package_options ${_kavrin_install_options})
+if(NOT KAVRIN_SANITIZE)
+  list(APPEND _kavrin_package_options lintian)
+endif()
+add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_package_options})
+set_tests_properties(install package PROPERTIES TIMEOUT 300 ENVIRONMENT "${_kavrin_install_env}")
