@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/calm_game.h"
 #include "frontend/headless.h"
 #include "frontend/wrappers.h"
 #include "game/hra.h"
@@ -26,34 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A second without an event after which the prices stay put, so that a
-// company of ten miners lives as long as the script goes on.
-std::int64_t calm_second() {
-    for (std::int64_t s = 0; s < 65536; ++s) {
-        kavrin::Generator g;
-        g.randomize(s);
-        const int roll = g.random(10).value();
-        g.random(10);
-        const int ore = g.random(3).value();
-        g.random(2);
-        const int food = g.random(4).value();
-        if (roll == 0 && ore == 0 && food == 0) return s;
-    }
-    return 0;
-}
-
-// Sales of 9, 9, 8, 9 and 8 t pay exactly for ten pieces of food a day, so
-// the money never grows far enough to wrap.
-std::string script(int days) {
-    static const char* const sales[] = {"9", "9", "8", "9", "8"};
-    std::string in = "kk";
-    for (int d = 0; d < days; ++d) in += std::string(sales[d % 5]) + "\n10\n0\nk";
-    return in;
-}
-
 void BM_Game(benchmark::State& state) {
     const int days = static_cast<int>(state.range(0));
-    const std::string input = script(days);
+    const std::string input = calm_script(days);
     const std::int64_t second = calm_second();
     for (auto _ : state) {
         kavrin::HeadlessFrontend fe(input);
@@ -129,7 +105,7 @@ void floor_day(kavrin::Framebuffer& fb, const kavrin::StrokeFont* font, const ka
 void BM_DayAt(benchmark::State& state) {
     constexpr int count = 10;
     const int from = static_cast<int>(state.range(0));
-    const std::string input = script(from + count);
+    const std::string input = calm_script(from + count);
     const std::int64_t second = calm_second();
     const std::optional<kavrin::StrokeFont> font =
         kavrin::StrokeFont::load(std::string(KAVRIN_GAME_DIR) + "/TRIP.CHR");

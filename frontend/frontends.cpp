@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "frontend/module.h"
 #include "frontend/plain.h"
@@ -30,12 +33,26 @@ std::unique_ptr<Frontend> module(std::string& error) {
 }
 
 constexpr char window_name[] = "window";
+constexpr char terminal_name[] = "terminal";
 
 #ifdef KAVRIN_HAVE_WINDOW
 constexpr bool window_built = true;
 #else
 constexpr bool window_built = false;
 #endif
+#ifdef KAVRIN_HAVE_TERMINAL
+constexpr bool terminal_built = true;
+#else
+constexpr bool terminal_built = false;
+#endif
+
+// A player at a terminal: both ends are one, and it is a real one. On a
+// desktop the window goes first.
+bool terminal_available() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
+           std::string_view(term) != "dumb" && !(window_built && display_available());
+}
 
 #ifdef __EMSCRIPTEN__
 constexpr bool web_built = true;
@@ -56,6 +73,7 @@ struct Row {
 constexpr Row rows[] = {
     {"web", web_built, anywhere, web},
     {window_name, window_built, display_available, module<window_name>},
+    {terminal_name, terminal_built, terminal_available, module<terminal_name>},
     {"plain", true, anywhere, plain},
 };
 

@@ -12,9 +12,12 @@
 // one line:
 //
 //     KAVRIN_FRONTEND_MODULE(kavrin::WindowFrontend)
-#define KAVRIN_FRONTEND_MODULE(Type)                                                          \
-    extern "C" __attribute__((visibility("default"))) kavrin::Frontend* kavrin_make_frontend() { \
-        return new Type();                                                                    \
+//
+// The entry point is weak so that a test program can link several front
+// ends' objects at once; in a module it is the only one.
+#define KAVRIN_FRONTEND_MODULE(Type)                                                              \
+    extern "C" __attribute__((visibility("default"), weak)) kavrin::Frontend* kavrin_make_frontend() { \
+        return new Type();                                                                        \
     }
 
 namespace kavrin {

@@ -23,11 +23,14 @@ need_packages() {
 }
 
 # What the build needs: compiler and CMake, the test and benchmark libraries,
-# SDL2 and libpng, and the font sources converted at build time.
+# SDL2 and libpng, ncurses with the terminal descriptions of many terminals
+# (their 24-bit colour forms among them), and the font sources converted at
+# build time.
 build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
+    libncurses-dev ncurses-term
     unifont hershey-fonts-data)
-# What the tests need besides: a virtual X server, keys and screenshots; the
-# validators of the installed desktop files and manual pages; the Debian
-# package's tools and lintian.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime
+# What the tests need besides: a virtual X server, keys and screenshots; tmux
+# for the terminal; the validators of the installed desktop files and manual
+# pages; the Debian package's tools and lintian.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux
     desktop-file-utils appstream man-db dpkg-dev file lintian)

@@ -1,7 +1,7 @@
 // What every front end promises the game, checked on each one that can run
 // here with the same scripted input: the headless one, plain text through a
-// pipe on standard input, and the window (SDL's dummy driver, with its keys
-// pushed as events).
+// pipe on standard input, the window (SDL's dummy driver, with its keys
+// pushed as events) and the terminal (a pseudo-terminal of this process).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +20,11 @@
 #include <SDL.h>
 
 #include "frontend/window.h"
+#endif
+#ifdef KAVRIN_HAVE_TERMINAL
+#include <sys/ioctl.h>
+
+#include "frontend/terminal.h"
 #endif
 
 namespace kavrin {
@@ -119,6 +124,30 @@ Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& ste
     return run;
 }
 
+#if defined(KAVRIN_HAVE_WINDOW) || defined(KAVRIN_HAVE_TERMINAL)
+// Where the scripted input stands, for a front end whose input ends only
+// when its wrapper ends it: each key wait takes one scripted key, each line
+// the scripted lines up to one that ends with Enter. False once the game
+// asks for more than the script holds.
+class ScriptPlace {
+public:
+    explicit ScriptPlace(const std::vector<std::string>& events) : events_(events) {}
+    bool take(bool for_line) {
+        bool complete = false;
+        while (next_ < events_.size()) {
+            const std::string& e = events_[next_++];
+            complete = !for_line || e.back() == '\n';
+            if (complete) break;
+        }
+        return complete;
+    }
+
+private:
+    const std::vector<std::string>& events_;
+    std::size_t next_ = 0;
+};
+#endif
+
 #ifdef KAVRIN_HAVE_WINDOW
 // The window's input ends when it is closed: once the game asks for more
 // than the script holds, the wrapper closes it.
@@ -169,16 +198,8 @@ private:
             }
         }
     }
-    // Each key wait takes one scripted key; each line takes the scripted
-    // lines up to one that ends with Enter.
     void close_when_done(bool for_line) {
-        bool complete = false;
-        while (next_ < script_.size()) {
-            const std::string& e = script_[next_++];
-            complete = !for_line || e.back() == '\n';
-            if (complete) break;
-        }
-        if (!complete && !closed_) {
+        if (!place_.take(for_line) && !closed_) {
             SDL_Event q{};
             q.type = SDL_QUIT;
             SDL_PushEvent(&q);
@@ -188,12 +209,94 @@ private:
 
     WindowFrontend window_;
     std::vector<std::string> script_;
-    std::size_t next_ = 0;
+    ScriptPlace place_{script_};
     bool closed_ = false;
 };
 
 Reads window(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
     ScriptedWindow fe(in);
+    return play(fe, steps);
+}
+#endif
+
+#ifdef KAVRIN_HAVE_TERMINAL
+// The terminal's input ends when it hangs up: once the game asks for more
+// than the script holds, the player's end of the pseudo-terminal is closed.
+class ScriptedTerminal final : public ForwardingFrontend {
+public:
+    explicit ScriptedTerminal(const Input& in) : script_(in.events) {
+        player_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (player_ < 0 || grantpt(player_) != 0 || unlockpt(player_) != 0) throw std::runtime_error("no pty");
+        game_ = ::open(ptsname(player_), O_RDWR | O_NOCTTY);
+        if (game_ < 0) throw std::runtime_error("no pty");
+        struct winsize size {};
+        size.ws_row = 30;
+        size.ws_col = 80;
+        ioctl(game_, TIOCSWINSZ, &size);
+        fcntl(player_, F_SETFL, O_NONBLOCK);
+        TerminalFrontend::Setup setup;
+        setup.input = game_;
+        setup.output = game_;
+        setup.term = "xterm-256color";
+        setup.colours = ColourDepth::xterm256;
+        terminal_ = std::make_unique<TerminalFrontend>(setup);
+    }
+    ~ScriptedTerminal() override {
+        terminal_.reset();
+        hang_up();
+        ::close(game_);
+    }
+    ScriptedTerminal(const ScriptedTerminal&) = delete;
+    ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
+
+    bool open() override {
+        if (!terminal_->open()) return false;
+        for (const std::string& e : script_)
+            if (write(player_, e.data(), e.size()) != static_cast<ssize_t>(e.size())) return false;
+        return true;
+    }
+    bool show(const Screen& screen) override {
+        const bool shown = terminal_->show(screen);
+        read_screen();
+        return shown;
+    }
+    bool key() override {
+        close_when_done(false);
+        return terminal_->key();
+    }
+    std::optional<std::string> line(LineEcho& echo) override {
+        close_when_done(true);
+        return terminal_->line(echo);
+    }
+
+private:
+    Frontend& inner() override { return *terminal_; }
+    const Frontend& inner() const override { return *terminal_; }
+
+    // What the game wrote is read and dropped, so that it never waits to write.
+    void read_screen() {
+        char buf[4096];
+        while (player_ >= 0 && read(player_, buf, sizeof buf) > 0) {
+        }
+    }
+    void hang_up() {
+        if (player_ >= 0) ::close(player_);
+        player_ = -1;
+    }
+    void close_when_done(bool for_line) {
+        read_screen();
+        if (!place_.take(for_line)) hang_up();
+    }
+
+    std::vector<std::string> script_;
+    ScriptPlace place_{script_};
+    int player_ = -1;
+    int game_ = -1;
+    std::unique_ptr<TerminalFrontend> terminal_;
+};
+
+Reads terminal(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    ScriptedTerminal fe(in);
     return play(fe, steps);
 }
 #endif
@@ -208,6 +311,9 @@ std::vector<Way> ways() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     w.push_back({"window", window});
 #endif
+#ifdef KAVRIN_HAVE_TERMINAL
+    w.push_back({"terminal", terminal});
+#endif
     return w;
 }
 
@@ -218,7 +324,7 @@ TEST(FrontendContract, EveryFrontEndEndsAndQueuesAlike) {
         Input input;
         Steps steps;
         std::vector<std::string> seen;
-        std::vector<std::string> window_seen = {};  // where closing the window differs
+        std::vector<std::string> window_seen = {};  // where closing the window (hanging up the terminal) differs
     };
     const std::vector<Case> cases = {
         {"input ends at a key wait", typed({"k"}), {wait_key, wait_key}, {"key", "end 0"}},
@@ -227,7 +333,7 @@ TEST(FrontendContract, EveryFrontEndEndsAndQueuesAlike) {
          typed({"12"}),
          {read_number, read_number},
          {"12", "end 0"},
-         {"end 0"}},  // closing the window drops the line being typed
+         {"end 0"}},  // closing the window or hanging up drops the line being typed
         {"a number left on a line survives a key wait",
          typed({"5 7\n", "k"}),
          {read_number, wait_key, read_number, read_number},
@@ -240,7 +346,8 @@ TEST(FrontendContract, EveryFrontEndEndsAndQueuesAlike) {
     for (const Way& way : ways())
         for (const Case& c : cases) {
             const Reads run = way.run(c.input, c.steps);
-            const auto& expected = way.name == "window" && !c.window_seen.empty() ? c.window_seen : c.seen;
+            const bool closes = way.name == "window" || way.name == "terminal";
+            const auto& expected = closes && !c.window_seen.empty() ? c.window_seen : c.seen;
             EXPECT_EQ(run.seen, expected) << way.name << ": " << c.what;
         }
 }

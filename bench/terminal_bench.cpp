@@ -1,0 +1,224 @@
+// What the terminal front end writes: the frames of a scripted game (every
+// screen the game shows, each typed character's echo included) shown in turn
+// on a pseudo-terminal of 80 x 30, with the bytes that reach its other end
+// counted. Reported as counters; the time is that of drawing them.
+//
+//   BM_TerminalDays/DEPTH     a day after day: bytes per day
+//   BM_TerminalFullScreen/... one screen drawn whole on a fresh terminal
+//                             (the chart, the report): bytes per full redraw
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/calm_game.h"
+#include "frontend/headless.h"
+#include "frontend/terminal.h"
+#include "game/hra.h"
+#include "screen/cp852.h"
+#include "screen/platform.h"
+
+namespace {
+
+using kavrin::ColourDepth;
+using kavrin::operator""_852;
+
+// A pseudo-terminal whose far end is read by a thread that counts the bytes.
+// After each frame a marker goes down the same line, so the count is known
+// exactly where the frame's bytes end.
+class Pty {
+public:
+    static constexpr std::string_view marker = "\x1b_kavrin-bench-mark\x1b\\";
+
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) throw std::runtime_error("no pty slave");
+        struct winsize ws {};
+        ws.ws_row = 30;
+        ws.ws_col = 80;
+        ioctl(slave_, TIOCSWINSZ, &ws);
+        struct termios raw {};
+        tcgetattr(slave_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
+        reader_ = std::thread([this] { read_all(); });
+    }
+    ~Pty() {
+        ::close(slave_);
+        reader_.join();
+        ::close(master_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    int slave() const { return slave_; }
+
+    // The bytes written since the last call.
+    std::size_t bytes_since_mark() {
+        std::unique_lock lock(mutex_);
+        const std::size_t wanted = marks_ + 1;
+        if (::write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size()))
+            throw std::runtime_error("cannot write the marker");
+        seen_.wait(lock, [&] { return marks_ >= wanted; });
+        const std::size_t n = counted_;
+        counted_ = 0;
+        return n;
+    }
+
+private:
+    void read_all() {
+        std::string pending;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) return;  // the slave is closed
+            pending.append(buf, static_cast<std::size_t>(n));
+            std::lock_guard lock(mutex_);
+            for (;;) {
+                const std::size_t at = pending.find(marker);
+                if (at == std::string::npos) {
+                    // Keep what may be the start of a marker.
+                    const std::size_t keep = std::min(pending.size(), marker.size() - 1);
+                    counted_ += pending.size() - keep;
+                    pending.erase(0, pending.size() - keep);
+                    break;
+                }
+                counted_ += at;
+                pending.erase(0, at + marker.size());
+                ++marks_;
+                seen_.notify_all();
+            }
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable seen_;
+    std::size_t counted_ = 0;
+    std::size_t marks_ = 0;
+};
+
+struct Recording {
+    std::vector<kavrin::HeadlessFrontend::Frame> frames;
+    std::size_t first_day = 0;  // the first frame of day 1
+    int days = 0;
+};
+
+// Ten calm days: sell, feed ten, nothing at the menu.
+const Recording& recording() {
+    static const Recording r = [] {
+        Recording rec;
+        rec.days = 10;
+        kavrin::HeadlessFrontend fe(calm_script(rec.days));
+        fe.keep_frames = true;
+        const std::int64_t second = calm_second();
+        fe.clock = [second] { return second; };
+        kavrin::Platform io(fe, KAVRIN_GAME_DIR);
+        kavrin::play(io);
+        rec.frames = fe.frames();
+        const std::size_t day1 = fe.transcript_cp852().find("Je 1 den.");
+        while (rec.first_day < rec.frames.size() && rec.frames[rec.first_day].at < day1) ++rec.first_day;
+        return rec;
+    }();
+    return r;
+}
+
+kavrin::TerminalFrontend open_on(const Pty& pty, ColourDepth depth) {
+    kavrin::TerminalFrontend::Setup setup;
+    setup.input = pty.slave();
+    setup.output = pty.slave();
+    setup.term = "xterm-256color";  // and its sibling xterm-direct for 24 bits
+    setup.colours = depth;
+    return kavrin::TerminalFrontend(setup);
+}
+
+void BM_TerminalDays(benchmark::State& state) {
+    const auto depth = static_cast<ColourDepth>(state.range(0));
+    const Recording& rec = recording();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    Pty pty;
+    kavrin::TerminalFrontend fe = open_on(pty, depth);
+    if (!fe.open()) {
+        state.SkipWithError("the terminal did not open");
+        return;
+    }
+    for (std::size_t i = 0; i < rec.first_day; ++i) fe.show(rec.frames[i].screen);  // title and introduction
+    pty.bytes_since_mark();
+    std::size_t bytes = 0;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        for (std::size_t i = rec.first_day; i < rec.frames.size(); ++i) fe.show(rec.frames[i].screen);
+        frames += rec.frames.size() - rec.first_day;
+        state.PauseTiming();
+        bytes += pty.bytes_since_mark();
+        state.ResumeTiming();
+    }
+    fe.close();
+    const double days = static_cast<double>(state.iterations()) * rec.days;
+    state.counters["bytes_per_day"] = static_cast<double>(bytes) / days;
+    state.counters["frames_per_day"] = static_cast<double>(frames) / days;
+    state.SetItemsProcessed(static_cast<std::int64_t>(days));  // items = days
+}
+BENCHMARK(BM_TerminalDays)
+    ->Arg(static_cast<int>(ColourDepth::basic16))
+    ->Arg(static_cast<int>(ColourDepth::xterm256))
+    ->Arg(static_cast<int>(ColourDepth::direct24))
+    ->Unit(benchmark::kMillisecond);
+
+// One screen drawn whole, as after a resize or fg: on a terminal opened afresh.
+void BM_TerminalFullScreen(benchmark::State& state) {
+    const auto depth = static_cast<ColourDepth>(state.range(0));
+    const bool chart = state.range(1) != 0;
+    const Recording& rec = recording();
+    // The first day's report as the sale prompt waits, or its chart.
+    std::size_t pick = rec.frames.size();
+    for (std::size_t i = rec.first_day; i < rec.frames.size() && pick == rec.frames.size(); ++i) {
+        const kavrin::Screen& s = rec.frames[i].screen;
+        const bool is_chart = !s.drawn.empty() && s.drawn.back().text == "Horníci"_852;
+        const bool is_report = s.text.row_text(8).starts_with("Kolik surovin"_852) && s.text.cursor_column == 21;
+        if (chart ? is_chart : is_report) pick = i;
+    }
+    if (pick == rec.frames.size()) {
+        state.SkipWithError("no such screen in the game");
+        return;
+    }
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Pty pty;
+        kavrin::TerminalFrontend fe = open_on(pty, depth);
+        if (!fe.open()) {
+            state.SkipWithError("the terminal did not open");
+            return;
+        }
+        pty.bytes_since_mark();  // the opening: alternate screen, modes, a clear
+        fe.show(rec.frames[pick].screen);
+        bytes += pty.bytes_since_mark();
+        fe.close();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TerminalFullScreen)
+    ->ArgsProduct({{static_cast<int>(ColourDepth::basic16), static_cast<int>(ColourDepth::xterm256),
+                    static_cast<int>(ColourDepth::direct24)},
+                   {0, 1}})
+    ->ArgNames({"depth", "chart"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

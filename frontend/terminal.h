@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/shared/cells.h"
+#include "frontend/shared/input.h"
+#include "screen/frontend.h"
+
+namespace kavrin {
+
+// The whole screen in a text terminal (ncursesw): one terminal cell for each
+// 8 x 16 console cell, console text as its characters and the graphics in
+// braille, in the palette's colours as closely as the terminal allows; the
+// 80 x 30 screen centred in a larger terminal. Keys without Enter, lines
+// edited in place with the terminal's cursor at the input point.
+//
+// The terminal is restored on every way out: the end of the game, the end of
+// input, SIGINT, SIGTERM and SIGHUP (which end the game with status 128 +
+// the signal), and a crash. SIGTSTP suspends with the terminal restored and
+// redraws on the way back.
+class TerminalFrontend final : public Frontend {
+public:
+    // Where the terminal is and what it is; by default standard input and
+    // output, and TERM, COLORTERM and KAVRIN_COLORS from the environment.
+    struct Setup {
+        int input = 0;
+        int output = 1;
+        std::string term;                    // empty: $TERM
+        std::optional<ColourDepth> colours;  // nothing: KAVRIN_COLORS, or else the guess
+    };
+
+    TerminalFrontend();
+    explicit TerminalFrontend(Setup setup);
+    ~TerminalFrontend() override;
+    TerminalFrontend(const TerminalFrontend&) = delete;
+    TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+    // False, with the reason on standard error, when there is no usable
+    // terminal: input or output is not one, TERM is unset, "dumb" or unknown.
+    bool open() override;
+    void close() override;
+    bool show(const Screen& screen) override;
+    bool key() override;
+    std::optional<std::string> line(LineEcho& echo) override;
+    bool sleep(int milliseconds) override;
+    int end_status() const override { return end_status_; }
+
+    // The depth the open terminal shows colours at, and whether it shows
+    // Unicode (braille, accents) rather than ASCII.
+    ColourDepth colour_depth() const;
+    bool unicode() const;
+
+private:
+    struct Curses;
+    // Waits at most `timeout_ms` (-1: no limit) for new keys, a signal or a
+    // resize, and queues the keys.
+    enum class Wake { woken, timed_out, ended };
+    Wake pump(int timeout_ms);
+    bool read_keys();  // what can be read without waiting; true if any key came
+    void handle_signals();
+    void suspend();
+    void redraw();
+    void draw_cells();
+    void place_cursor();
+
+    Setup setup_;
+    std::unique_ptr<Curses> curses_;
+    KeyQueue keys_;
+    bool ended_ = false;
+    int end_status_ = 0;
+    bool typing_ = false;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,346 @@
+#!/bin/bash
+# The real game in a real terminal: tmux on a private server socket, with no
+# display, keys sent with send-keys, the screen read with capture-pane (-e
+# for its colours). Every wait polls the pane with a time limit.
+#
+#   terminal_e2e.sh KAVRIN GAME_FOLDER
+#
+# Exits 77 (skipped) when tmux or faketime is not installed.
+set -u
+kavrin=$(realpath "$1")
+game=$(realpath "$2")
+
+for tool in tmux faketime; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "skipped: $tool is not installed (Debian packages tmux, faketime)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+# Every session: a terminal that says it has 256 colours.
+printf 'set-option -g default-terminal tmux-256color\n' > "$work/tmux.conf"
+# Each game gets a server of its own: one that is shutting down could still
+# answer on a socket used again.
+server=0
+tmux_() { tmux -S "$work/tmux.$server" -f "$work/tmux.conf" "$@"; }
+new_server() {
+    tmux_ kill-server 2> /dev/null
+    server=$((server + 1))
+}
+cleanup() {
+    local s
+    for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export LC_ALL=C.UTF-8
+unset KAVRIN_FRONTEND KAVRIN_COLORS COLORTERM DISPLAY WAYLAND_DISPLAY
+
+began=${EPOCHREALTIME/[.,]/}
+step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 1000))e-3" "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -S "$work/tmux.$server" ]; then
+        echo "--- the pane:" >&2
+        tmux_ capture-pane -p -t kavrin >&2 2> /dev/null
+    fi
+    [ -s "$work/err" ] && { echo "--- the game's standard error:" >&2; cat "$work/err" >&2; }
+    exit 1
+}
+
+# The game folder without its introduction, for the runs that only need to
+# get past it quickly.
+cp -r "$game" "$work/quick"
+rm -f "$work/quick/kavint.txt"
+
+# A clock that stands still at a second whose reseed brings a quiet day, so
+# that every run goes the same way however slowly it is played; the steady
+# clock the pauses are timed by keeps running. The library is preloaded
+# rather than run through faketime, which would stand between the test and
+# the game's signals.
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
+[ -n "$libfaketime" ] || { echo "skipped: no libfaketime.so.1 (Debian package faketime)"; exit 77; }
+clock=(env LD_PRELOAD="$libfaketime" FAKETIME='2026-01-01 00:00:46' FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC)
+# A sanitized build must not insist on coming first before faketime's library.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
+# The pane runs the game under a shell that notes how it ended, and how the
+# terminal was left, then stays open to be looked at.
+cat > "$work/pane.sh" << 'EOF'
+#!/bin/bash
+work=$1
+folder=$2
+shift 2
+cd "$folder" || exit 1
+sh -c 'echo $$ > "$0/pid"; exec "$@"' "$work" "$@" 2> "$work/err"
+echo $? > "$work/status.new"
+stty -a > "$work/stty"
+mv "$work/status.new" "$work/status"
+exec cat > /dev/null
+EOF
+chmod +x "$work/pane.sh"
+
+# start FOLDER WIDTHxHEIGHT ENV...: the game in a fresh pane of that size,
+# with no display and the given environment.
+start() {
+    local folder=$1 size=$2
+    shift 2
+    new_server
+    rm -f "$work/pid" "$work/status" "$work/stty" "$work/err"
+    tmux_ new-session -d -s kavrin -x "${size%x*}" -y "${size#*x}" \
+        "$work/pane.sh" "$work" "$folder" env "$@" "${clock[@]}" "$kavrin" ||
+        fail "tmux did not start"
+    wait_for 10 "the game to start" test -s "$work/pid"
+    pid=$(cat "$work/pid")
+}
+
+pane() { tmux_ capture-pane -p -t kavrin; }
+pane_colours() { tmux_ capture-pane -p -e -t kavrin; }
+row() { pane | sed -n "$1p"; }
+pane_says() { tmux_ display-message -p -t kavrin "$1"; }
+keys() { tmux_ send-keys -t kavrin "$@"; }
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local i
+    for i in $(seq $((seconds * 20))); do
+        "$@" 2> /dev/null && return 0
+        sleep 0.05
+    done
+    fail "waited $seconds s for $what"
+}
+braille='[\x{2801}-\x{28FF}]'  # for grep -P
+rows_have() { pane | sed -n "$1,$2p" | grep -qP "$3"; }
+row_is() { [ "$(row "$1" | sed 's/ *$//')" = "$2" ]; }
+shows() { pane | grep -qF -- "$1"; }
+ended() { [ -s "$work/status" ]; }
+status() { cat "$work/status"; }
+
+# The terminal as the shell had it: main screen, cursor shown, and the
+# line discipline echoing and editing lines again.
+expect_restored() {
+    local how=$1
+    [ "$(pane_says '#{alternate_on}')" = 0 ] || fail "$how: still on the alternate screen"
+    [ "$(pane_says '#{cursor_flag}')" = 1 ] || fail "$how: the cursor is hidden"
+    grep -qw -- '-echo' "$work/stty" && fail "$how: echo is off"
+    grep -qw -- '-icanon' "$work/stty" && fail "$how: canonical mode is off"
+    grep -qw 'echo' "$work/stty" && grep -qw 'icanon' "$work/stty" || fail "$how: stty shows no echo or icanon"
+}
+
+# ---- A game, as a player on a server without a desktop plays it ----------------
+
+step "title"
+start "$game" 80x30
+wait_for 10 "the title in braille" rows_have 14 17 "$braille"
+[ "$(pane_says '#{alternate_on}')" = 1 ] || fail "the game is not on the alternate screen"
+[ "$(pane_says '#{cursor_flag}')" = 0 ] || fail "the cursor shows at the title"
+rows_have 1 12 "[^ ]" && fail "the title screen has more than the title"
+
+step "a key without Enter; the introduction; a key during its pauses stays queued"
+keys k
+wait_for 10 "the welcome" row_is 3 "      Vítejte v nové textově obchodní hře Kavrin"
+keys k
+wait_for 20 "the first day" shows "Kolik surovin prodáš:"
+
+step "the report reads as the plain transcript does"
+printf 'kk' > "$work/in"
+(cd "$game" && KAVRIN_FRONTEND=plain "${clock[@]}" "$kavrin" < "$work/in" > "$work/plain" 2> /dev/null)
+# The text after the last clear, one row per line.
+tr '\f' '\n' < "$work/plain" | awk '/^______ Druvelo/ { n = 0 } { line[++n] = $0 } END { for (i = 1; i <= n; i++) print line[i] }' > "$work/report"
+[ "$(wc -l < "$work/report")" -ge 8 ] || fail "the plain transcript has no report: $(cat "$work/plain")"
+pane | head -n "$(wc -l < "$work/report")" | sed 's/ *$//' > "$work/report.pane"
+diff "$work/report" "$work/report.pane" > "$work/report.diff" || fail "the report differs from plain text: $(cat "$work/report.diff")"
+
+step "a sale typed with Backspace, where it is typed"
+[ "$(pane_says '#{cursor_flag}')" = 1 ] || fail "no cursor at the prompt"
+[ "$(pane_says '#{cursor_x},#{cursor_y}')" = "21,8" ] || fail "the cursor is not after the prompt"
+keys 1 2 BSpace
+wait_for 5 "the typed 1" row_is 9 "Kolik surovin prodáš:1"
+keys 0
+wait_for 5 "the typed 10" row_is 9 "Kolik surovin prodáš:10"
+[ "$(pane_says '#{cursor_x},#{cursor_y}')" = "23,8" ] || fail "the cursor is not after the typed sale"
+keys Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 1 0 Enter
+wait_for 5 "the menu" shows "10-Konec hry bez skore."
+keys 0 Enter
+
+step "the first day's chart"
+wait_for 5 "the chart's lines" rows_have 4 4 "^$braille$braille( |$)"
+rows_have 1 3 "[^ ]" && fail "the chart has something above its fourth row"
+for r in $(seq 4 9); do row "$r" | grep -qP "^$braille$braille" || fail "row $r does not start with the chart's lines"; done
+[ "$(pane_says '#{cursor_flag}')" = 0 ] || fail "the cursor shows at the chart"
+# The legend, centred at x = 300 (column 38) on y = 200, 250 and 300.
+for r in 13 16 19; do
+    line=$(row "$r")
+    printf '%s' "${line:32:12}" | grep -qP "$braille" || fail "no legend in row $r around x = 300"
+done
+
+step "resized while a line is half typed"
+keys k
+wait_for 5 "the second day" row_is 3 "Je 2 den."
+keys 5
+wait_for 5 "the typed 5" row_is 9 "Kolik surovin prodáš:5"
+tmux_ resize-window -t kavrin -x 60 -y 20
+wait_for 5 "the size message" shows "80 x 30"
+pane | grep -q "60 x 20" || fail "the size message does not say the size it has"
+[ "$(pane | grep -c '[^ ]')" -eq 1 ] || fail "more than one line while too small"
+[ "$(pane | grep -n '[^ ]' | cut -d: -f1)" -eq 11 ] || fail "the size message is not in the middle row"
+keys 7  # typed at a screen that cannot be seen: it does not count
+tmux_ resize-window -t kavrin -x 100 -y 40
+wait_for 5 "the screen centred" row_is 8 "          Je 2 den."
+row 14 | grep -q '^          Kolik surovin prodáš:5 *$' || fail "the half-typed line did not come back"
+[ "$(pane_says '#{cursor_x},#{cursor_y}')" = "32,13" ] || fail "the cursor is not after the half-typed line"
+[ "$(pane_says '#{cursor_flag}')" = 1 ] || fail "no cursor at the half-typed line"
+tmux_ resize-window -t kavrin -x 80 -y 30
+wait_for 5 "the screen back at 80 x 30" row_is 3 "Je 2 den."
+
+step "a lost game and its caption"
+keys BSpace 0 Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 0 Enter
+wait_for 10 "the summary" shows "Tvé skore je"
+keys k
+wait_for 5 "the caption" rows_have 5 12 "$braille"
+# 256 colours, as tmux-256color says: yellow is the cube's 255, 255, 95.
+pane_colours | grep -qP "\\e\\[38;5;227m$braille" || fail "the caption is not yellow"
+keys k
+wait_for 5 "the end" ended
+[ "$(status)" = 0 ] || fail "game over: status $(status)"
+expect_restored "game over"
+[ -s "$work/err" ] && fail "the game wrote to standard error"
+
+# ---- Colours ------------------------------------------------------------------------
+
+lose=(k k 0 Enter 0 Enter k)  # to the caption, typed ahead through every wait
+caption_in() {  # caption_in CODE TERM ENV...: the caption's colour code
+    local code=$1 term=$2
+    shift 2
+    start "$work/quick" 80x30 TERM="$term" KAVRIN_FRONTEND=terminal "$@"
+    wait_for 10 "the title" rows_have 14 17 "$braille"
+    keys "${lose[@]}"
+    wait_for 20 "the caption" rows_have 5 12 "$braille"
+    pane_colours | sed -n 5,12p | grep -qP "$code$braille" || fail "$*: the caption is not in $(printf '%q' "$code")"
+    keys k
+    wait_for 5 "the end" ended
+}
+step "colours: 24 bits asked for"
+caption_in '\e\[38;2;255;255;85m' tmux-256color KAVRIN_COLORS=24bit
+step "colours: 24 bits, as COLORTERM says"
+caption_in '\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
+step "colours: 16, on a terminal of 8 (bright is bold)"
+caption_in '\e\[1m\e\[33m' screen
+grep -q 'not 16, 256 or 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
+step "colours: a KAVRIN_COLORS that means nothing is said so, and the guess plays"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_COLORS=lots
+wait_for 10 "the title" rows_have 14 17 "$braille"
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
+
+# ---- A terminal that is not UTF-8 -------------------------------------------------
+
+step "ASCII"
+start "$game" 80x30 LC_ALL=C KAVRIN_FRONTEND=terminal
+wait_for 10 "the title in ASCII" rows_have 14 17 '[#|:.]'
+rows_have 1 30 '[^\x20-\x7e]' && fail "not ASCII: $(pane | grep -P '[^\x20-\x7e]' | head -n1)"
+keys k
+wait_for 10 "the welcome" row_is 3 "      Vitejte v nove textove obchodni hre Kavrin"
+tmux_ kill-server
+
+# ---- Every way out restores the terminal ----------------------------------------
+
+at_title() {
+    start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal "$@"
+    wait_for 10 "the title" rows_have 14 17 "$braille"
+}
+for way in TERM HUP INT; do
+    step "SIG$way"
+    at_title
+    if [ "$way" = INT ]; then keys C-c; else kill -s "$way" "$pid"; fi
+    wait_for 10 "the end after SIG$way" ended
+    expected=$((128 + $(kill -l "$way")))
+    [ "$(status)" = "$expected" ] || fail "SIG$way: status $(status), expected $expected"
+    expect_restored "SIG$way"
+done
+for way in SEGV ABRT; do
+    step "a crash: SIG$way"
+    at_title
+    kill -s "$way" "$pid"
+    wait_for 10 "the end after SIG$way" ended
+    [ "$(status)" != 0 ] || fail "SIG$way: status 0"
+    expect_restored "SIG$way"
+done
+
+step "end of input while typing a line"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal
+wait_for 10 "the title" rows_have 14 17 "$braille"
+keys k k 4
+wait_for 10 "the typed 4" shows "prodáš:4"
+tmux_ kill-server  # the terminal goes: a hang-up, and nobody left to note the status
+wait_for 10 "the end after the hang-up" bash -c "! kill -0 $pid"
+
+step "SIGTSTP where no shell can stop the game: it goes on"
+at_title
+keys k k
+wait_for 10 "the report" shows "Kolik surovin prodáš:"
+keys 3
+wait_for 5 "the typed 3" shows "prodáš:3"
+kill -s TSTP "$pid"
+keys 0 Enter
+wait_for 5 "the food prompt after SIGTSTP" shows "Kolik koupiš jídla"
+[ "$(pane_says '#{alternate_on}')" = 1 ] || fail "not on the alternate screen after SIGTSTP"
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+
+step "Ctrl-Z in a shell, then fg"
+new_server
+rm -f "$work/status" "$work/stty" "$work/err"
+tmux_ new-session -d -s kavrin -x 80 -y 30 "env PS1='$ ' bash --norc --noprofile -i" || fail "tmux did not start"
+wait_for 5 "the shell's prompt" shows '$'
+game_command=$(printf '%q ' "${clock[@]}" KAVRIN_FRONTEND=terminal "$kavrin")
+keys -l "cd $(printf '%q' "$work/quick") && $game_command 2> $(printf '%q' "$work/err")"
+keys Enter
+wait_for 10 "the title" rows_have 14 17 "$braille"
+keys k k
+wait_for 10 "the report" shows "Kolik surovin prodáš:"
+keys 3
+wait_for 5 "the typed 3" shows "prodáš:3"
+keys C-z
+wait_for 5 "the shell's report of the stop" shows "Stopped"
+expect_terminal() {  # expect_terminal HOW: runs stty at the shell's prompt, then checks
+    rm -f "$work/stty"
+    keys -l "stty -a > $(printf '%q' "$work/stty")"
+    keys Enter
+    wait_for 5 "stty" test -s "$work/stty"
+    expect_restored "$1"
+}
+expect_terminal "suspended"
+keys -l fg
+keys Enter
+wait_for 5 "the screen back after fg" row_is 9 "Kolik surovin prodáš:3"
+[ "$(pane_says '#{alternate_on}')" = 1 ] || fail "resumed: not on the alternate screen"
+[ "$(pane_says '#{cursor_x},#{cursor_y}')" = "22,8" ] || fail "resumed: the cursor is not after the typed 3"
+keys 0 Enter
+wait_for 5 "the food prompt after fg" shows "Kolik koupiš jídla"
+keys C-c
+on_main_screen() { [ "$(pane_says '#{alternate_on}')" = 0 ]; }
+wait_for 10 "the end after Ctrl-C" on_main_screen
+keys -l "echo \$? > $(printf '%q' "$work/status")"
+keys Enter
+wait_for 5 "the status" ended
+[ "$(status)" = 130 ] || fail "Ctrl-C after fg: status $(status)"
+expect_terminal "Ctrl-C after fg"
+
+# ---- Which front end plays --------------------------------------------------------
+
+step "TERM=dumb keeps plain text"
+start "$work/quick" 80x30 TERM=dumb
+wait_for 10 "the plain title" row_is 1 "Kavrin      Druvelo."
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+
+step "all checks passed"
