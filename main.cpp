@@ -1,14 +1,34 @@
 // Kavrin: run a mining company one day at a time. The entry only picks a
 // front end and starts the game; command-line arguments are ignored.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "frontend/frontends.h"
 #include "game/hra.h"
 #include "screen/game_folder.h"
 #include "screen/platform.h"
+
+namespace {
+
+// Standard input, output or error closed by whoever started the program
+// would be taken by the next descriptor it opens (a game file, the display
+// connection), and the game's text or a message would be written into that.
+// /dev/null takes their place first.
+void open_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+        if (opened > STDERR_FILENO) close(opened);
+    }
+}
+
+}  // namespace
 
 // An installed game keeps its files apart from the command; the build says
 // where they lie relative to it. Without that the game uses its current
@@ -18,6 +38,7 @@
 #endif
 
 int main() {
+    open_closed_standard_descriptors();
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
     const char* name = std::getenv("KAVRIN_FRONTEND");

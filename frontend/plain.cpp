@@ -1,12 +1,15 @@
 #include "frontend/plain.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <termios.h>
 #include <unistd.h>
 
+#include "frontend/shared/input.h"
 #include "screen/cp852.h"
 
 namespace kavrin {
@@ -63,10 +66,22 @@ PlainFrontend::~PlainFrontend() {
 
 bool PlainFrontend::transcript(std::string_view cp852) {
     const std::string utf8 = cp852_to_utf8(cp852);
-    return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+    return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() || output_failed();
 }
 
-bool PlainFrontend::flush() { return std::fflush(stdout) == 0; }
+bool PlainFrontend::flush() { return std::fflush(stdout) == 0 || output_failed(); }
+
+// A reader that has gone away ends the game like the end of input. Any other
+// failure (a full disk, a closed or broken output) would lose the game's
+// text unseen, so it is said, once, with a status of its own.
+bool PlainFrontend::output_failed() {
+    const int error = errno;
+    if (error != EPIPE && end_status_ == 0) {
+        end_status_ = write_error_status;
+        std::fprintf(stderr, "kavrin: cannot write the game to standard output: %s\n", std::strerror(error));
+    }
+    return false;
+}
 
 bool PlainFrontend::key() {
     if (!flush()) return false;
@@ -75,17 +90,21 @@ bool PlainFrontend::key() {
 }
 
 std::optional<std::string> PlainFrontend::line(LineEcho&) {
-    // The terminal, if any, echoes and edits the line itself.
+    // The terminal, if any, echoes and edits the line itself. A line keeps
+    // what the game can hold of it and the rest is read and dropped, so that
+    // a line without end costs no memory.
     if (!flush()) return std::nullopt;
     std::string line;
+    bool any = false;
     for (;;) {
         const int c = std::getchar();
         if (c == EOF) {
-            if (line.empty()) return std::nullopt;
+            if (!any) return std::nullopt;
             return line;  // a last line without its line end still counts
         }
         if (c == '\n') return line;
-        line += static_cast<char>(c);
+        any = true;
+        if (line.size() < LineEditor::max_bytes) line += static_cast<char>(c);
     }
 }
 

@@ -16,9 +16,16 @@ public:
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
+    // 3 after a write error other than a reader gone away (EPIPE); 0 else.
+    int end_status() const override { return end_status_; }
+
+    static constexpr int write_error_status = 3;
 
 private:
     bool flush();
+    bool output_failed();
+
+    int end_status_ = 0;
 };
 
 }  // namespace kavrin

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/module.h"
@@ -30,6 +31,19 @@ KeyRole key_role(std::int32_t keycode) {
     case SDLK_KP_BACKSPACE: return KeyRole::backspace;
     default: return KeyRole::other;
     }
+}
+
+std::vector<std::string> video_drivers(const std::function<const char*(const char*)>& variable) {
+    const auto set = [&](const char* name) {
+        const char* value = variable(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (set("SDL_VIDEODRIVER")) return {variable("SDL_VIDEODRIVER")};
+    std::vector<std::string> drivers;
+    if (set("DISPLAY")) drivers.emplace_back("x11");
+    if (set("WAYLAND_DISPLAY") && (*variable("WAYLAND_DISPLAY") == '/' || set("XDG_RUNTIME_DIR")))
+        drivers.emplace_back("wayland");
+    return drivers;
 }
 
 // ---- The window ---------------------------------------------------------------
@@ -100,12 +114,25 @@ bool WindowFrontend::open() {
     // Sharp pixels at every scale; a turn-based game may let the screen saver in.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    for (const std::string& driver : video_drivers(SDL_getenv)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            started = true;
+            break;
+        }
+    }
+    if (!started) {
         SDL_Quit();
-        return false;
+        return false;  // no display here: the game says so in its own words
     }
     auto sdl = std::make_unique<Sdl>();
     if (shows_nothing_unasked(SDL_GetCurrentVideoDriver())) return false;
+    // A display is there, so a failure from here on is worth SDL's own word.
+    const auto failed = [] {
+        std::fprintf(stderr, "kavrin: the window cannot open: %s\n", SDL_GetError());
+        return false;
+    };
 
     SDL_Rect desktop{0, 0, logical_width, logical_height};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
@@ -113,15 +140,20 @@ bool WindowFrontend::open() {
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = SDL_Rect{0, 0, mode.w, mode.h};
     }
     const int scale = whole_scale(desktop.w, desktop.h);
-    sdl->window = SDL_CreateWindow("Kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logical_width * scale,
-                                   logical_height * scale, SDL_WINDOW_RESIZABLE);
-    if (!sdl->window) return false;
+    // Hidden and without a name until it is ready: making the renderer may
+    // replace the window, and nothing (a window manager rule, a screen
+    // reader, a test) must find a "Kavrin" window that is about to go.
+    sdl->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logical_width * scale,
+                                   logical_height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!sdl->window) return failed();
     SDL_SetWindowMinimumSize(sdl->window, logical_width / 4, logical_height / 4);
     sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-    if (!sdl->renderer) return false;
-    if (SDL_RenderSetLogicalSize(sdl->renderer, logical_width, logical_height) != 0) return false;
+    if (!sdl->renderer) return failed();
+    if (SDL_RenderSetLogicalSize(sdl->renderer, logical_width, logical_height) != 0) return failed();
     sdl->fit_scale();
-    if (!sdl->make_texture()) return false;
+    if (!sdl->make_texture()) return failed();
+    SDL_SetWindowTitle(sdl->window, "Kavrin");
+    SDL_ShowWindow(sdl->window);
     SDL_StartTextInput();
 
     sdl_ = std::move(sdl);

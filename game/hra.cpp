@@ -59,6 +59,20 @@ void history_record(Spolecnost& s) {
     record(s.suro, day, s.surovina);
 }
 
+// A failed graphics start-up ends with status 1 even when its key never
+// comes: the input ending early is no reason to report success.
+[[noreturn]] void halt(int errorcode, Platform& io) {
+    try {
+        const std::string message = Platform::grapherrormsg(errorcode);
+        io.printf(texty::graphics_error, {message});
+        io.printf(texty::press_to_halt);
+        io.getch();
+    } catch (const ProgramExit& e) {
+        if (e.status != 0) throw;  // an output that failed has a status of its own
+    }
+    io.exit(1);
+}
+
 void day_loop(Spolecnost& s, Generator& rng, Platform& io) {
     for (;;) {
         io.textcolor(colour::black);
@@ -86,13 +100,7 @@ int play(Platform& io) {
         int gmode = 0;
         io.initgraph(gdriver, gmode);
         const int errorcode = io.graphresult();
-        if (errorcode != 0) {
-            const std::string message = Platform::grapherrormsg(errorcode);
-            io.printf(texty::graphics_error, {message});
-            io.printf(texty::press_to_halt);
-            io.getch();
-            io.exit(1);
-        }
+        if (errorcode != 0) halt(errorcode, io);
         title_and_introduction(io);
         Spolecnost s;
         Generator rng;

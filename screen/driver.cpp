@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 
+#include "screen/game_file.h"
 #include "screen/start_code.h"
 
 namespace kavrin {
@@ -28,11 +28,8 @@ std::string driver_file_contents() {
 }
 
 int load_driver(const std::filesystem::path& file) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     errno = 0;
-    std::unique_ptr<std::FILE, Closer> f(std::fopen(file.c_str(), "rb"));
+    const FilePtr f = open_game_file(file);
     if (!f) return errno == ENOENT || errno == ENOTDIR ? file_not_found : io_error;
 
     std::string bytes;

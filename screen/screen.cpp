@@ -1,6 +1,7 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,20 @@ void Framebuffer::fill_rows(int y0, int y1, std::uint8_t c) {
     }
 }
 
+namespace {
+
+// Where a coordinate that starts at `start` and moves by `step` (1 or -1) per
+// step lies within 0 .. size - 1: the first and last step, possibly empty.
+struct Steps {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+};
+Steps visible_steps(std::int64_t start, int step, int size) {
+    return step > 0 ? Steps{-start, size - 1 - start} : Steps{start - (size - 1), start};
+}
+
+}  // namespace
+
 void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
     // Vertical and horizontal lines are clipped to the screen before drawing,
     // so a line thousands of pixels long costs only its visible part.
@@ -52,24 +67,59 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
         if (left <= right) touch(left, right + 1, y0, y0 + 1);
         return;
     }
-    // Bresenham for the rest; game coordinates are 16-bit, so this ends.
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        set(x0, y0, c);
-        if (x0 == x1 && y0 == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
+    // The others are the points of Bresenham's stepping loop (err = dx - dy,
+    // e2 = 2 err, a step in x when e2 >= -dy, in y when e2 <= dx), found
+    // without stepping through the part off the screen: step t moves one
+    // pixel along the major axis, and the minor axis has then moved
+    // floor((2 minor t + major) / (2 major)) pixels. That count only grows
+    // with t, so the visible steps are one run, found by bisection.
+    const std::uint64_t dx = static_cast<std::uint64_t>(std::abs(std::int64_t{x1} - x0));
+    const std::uint64_t dy = static_cast<std::uint64_t>(std::abs(std::int64_t{y1} - y0));
+    const bool x_major = dx >= dy;
+    const std::uint64_t major = x_major ? dx : dy;
+    const std::uint64_t minor = x_major ? dy : dx;
+    const int major_step = (x_major ? x0 < x1 : y0 < y1) ? 1 : -1;
+    const int minor_step = (x_major ? y0 < y1 : x0 < x1) ? 1 : -1;
+    const std::int64_t major_start = x_major ? x0 : y0;
+    const std::int64_t minor_start = x_major ? y0 : x0;
+    const int major_size = x_major ? width : height;
+    const int minor_size = x_major ? height : width;
+
+    // Both are below 2^32, so minor * t fits; the rest is split off to fit too.
+    const auto minor_moved = [&](std::uint64_t t) {
+        const std::uint64_t p = minor * t;
+        return p / major + (2 * (p % major) + major) / (2 * major);
+    };
+    // The first step at which the minor axis has moved `moved` pixels.
+    const auto first_step_with = [&](std::uint64_t moved) {
+        std::uint64_t lo = 0, hi = major + 1;
+        while (lo < hi) {
+            const std::uint64_t mid = lo + (hi - lo) / 2;
+            if (minor_moved(mid) >= moved)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
+        return lo;
+    };
+
+    const Steps along = visible_steps(major_start, major_step, major_size);
+    const Steps across = visible_steps(minor_start, minor_step, minor_size);
+    if (across.last < 0 || across.first > static_cast<std::int64_t>(minor)) return;
+    const std::uint64_t moved_first = static_cast<std::uint64_t>(std::max<std::int64_t>(across.first, 0));
+    const std::uint64_t moved_last = std::min(static_cast<std::uint64_t>(across.last), minor);
+    const std::int64_t first =
+        std::max({std::int64_t{0}, along.first, static_cast<std::int64_t>(first_step_with(moved_first))});
+    const std::int64_t last = std::min({static_cast<std::int64_t>(major), along.last,
+                                        static_cast<std::int64_t>(first_step_with(moved_last + 1)) - 1});
+    for (std::int64_t t = first; t <= last; ++t) {
+        const auto m = static_cast<std::int64_t>(minor_moved(static_cast<std::uint64_t>(t)));
+        const auto a = static_cast<int>(major_start + major_step * t);
+        const auto b = static_cast<int>(minor_start + minor_step * m);
+        if (x_major)
+            set(a, b, c);
+        else
+            set(b, a, c);
     }
 }
 

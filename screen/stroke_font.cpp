@@ -1,18 +1,18 @@
 #include "screen/stroke_font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 #include "screen/console_font.h"
+#include "screen/game_file.h"
 
 namespace kavrin {
 
 namespace {
 
 constexpr std::size_t header_size = 15;
-constexpr std::uintmax_t file_limit = 1 << 20;  // far above any font of ours
+constexpr std::size_t file_limit = 1 << 20;  // far above any font of ours
 constexpr int smallest_size = 1;
 constexpr int largest_size = 10;
 
@@ -99,14 +99,12 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view bytes) {
 }
 
 std::optional<StrokeFont> StrokeFont::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > file_limit) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const FilePtr f = open_game_file(file);
+    if (!f) return std::nullopt;
+    // One byte past the limit tells a file that is too big, however it grew.
+    std::string bytes(file_limit + 1, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+    if (std::ferror(f.get()) || bytes.size() > file_limit) return std::nullopt;
     return parse(bytes);
 }
 

@@ -3,9 +3,9 @@
 namespace kavrin {
 
 std::optional<TextFile> TextFile::open(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    return TextFile(f);
+    FilePtr f = open_game_file(path);
+    if (!f) return std::nullopt;
+    return TextFile(std::move(f));
 }
 
 int TextFile::getc() {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
+
+#include "screen/game_file.h"
 
 namespace kavrin {
 
 // A file read in text mode, byte by byte: carriage returns are dropped and a
-// byte 26 ends the file, as on the machines the game's files come from.
+// byte 26 ends the file, as on the machines the game's files come from. Only
+// a regular file opens (see open_game_file).
 class TextFile {
 public:
     static constexpr int end = -1;
@@ -17,11 +18,8 @@ public:
     int getc();  // 0 to 255, or `end`
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    explicit TextFile(std::FILE* f) : file_(f) {}
-    std::unique_ptr<std::FILE, Closer> file_;
+    explicit TextFile(FilePtr f) : file_(std::move(f)) {}
+    FilePtr file_;
     bool ended_ = false;
 };
 

@@ -121,12 +121,23 @@ TEST(Game, PromptWithoutANumberKeepsTheLastValue) {
 }
 
 TEST(Game, GraphicsFailureShowsTheMessageAndHalts) {
-    TempDir dir;
-    GameRun g("k", {0}, dir.path());
-    EXPECT_EQ(g.status, 1);
-    EXPECT_EQ(g.out(), "Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:");
-    EXPECT_EQ(g.fe.unread_input(), 0u);
-    EXPECT_TRUE(g.io->screen().drawn.empty());
+    // The status is 1 whether or not the key ever comes.
+    for (const std::string input : {"k", ""}) {
+        TempDir dir;
+        GameRun g(input, {0}, dir.path());
+        EXPECT_EQ(g.status, 1) << input;
+        EXPECT_EQ(g.out(), "Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:");
+        EXPECT_EQ(g.fe.unread_input(), 0u);
+        EXPECT_TRUE(g.io->screen().drawn.empty());
+    }
+}
+
+TEST(Game, NoDisplayIsAFailedStartUpEvenWithoutAKey) {
+    kavrin::HeadlessFrontend fe;
+    fe.display_available = false;
+    kavrin::Platform io(fe, KAVRIN_GAME_DIR);
+    EXPECT_EQ(kavrin::play(io), 1);
+    EXPECT_EQ(fe.transcript_utf8(), "Graphics error: Graphics hardware not detected\nPress any key to halt:");
 }
 
 // ---- Events ----------------------------------------------------------------

@@ -321,6 +321,34 @@ TEST(Jokes, OddFiles) {
     EXPECT_EQ(after, 4);
 }
 
+TEST(Jokes, CountsOfAnySize) {
+    // ((drn - 1) mod jokes) + 1, for counts no int holds as well.
+    struct Case {
+        int drn;
+        std::uint64_t jokes, told;
+    } cases[] = {
+        {1, 1, 1},
+        {5, 3, 2},
+        {-32768, 4, 4},
+        {0, 7, 7},
+        {1, 3'000'000'000, 1},
+        {32767, 3'000'000'000, 32767},
+        {-32768, 3'000'000'000, 3'000'000'000 - 32768},
+        {0, std::uint64_t{1} << 40, std::uint64_t{1} << 40},
+        {-1, UINT64_MAX, UINT64_MAX - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(joke_to_tell(c.drn, c.jokes), c.told) << c.drn << " of " << c.jokes;
+}
+
+TEST(Jokes, MoreThanTheGameCanCount) {
+    // A wrapped counter in a file of 40000 jokes tells one past joke 32767.
+    std::string file;
+    for (int n = 1; n <= 40000; ++n) file += "j" + std::to_string(n) + "!";
+    JokeFolder f(file);
+    EXPECT_EQ(f.tell(-5), "j39995");
+    EXPECT_EQ(f.tell(32767), "j32767");
+}
+
 // ---- Chart and score -----------------------------------------------------------
 
 TEST(Chart, LongGameIsCutAtTheEdges) {

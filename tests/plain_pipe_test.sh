@@ -50,15 +50,17 @@ run 'kk10\n10\n10\nkkkk'
 [ "$status" -eq 0 ] || fail "quit: status $status"
 tail -c 24 "$work/out" | grep -q '^10-Konec hry bez skore.$' || fail "quit: ends at the menu"
 
-# A failed start-up: the message, a key, status 1.
+# A failed start-up: the message, a key, status 1; also when no key comes.
 mkdir "$work/empty"
 cp "$kavrin" "$work/empty/"
-printf 'k' > "$work/in"
-(cd "$work/empty" && timeout 10 ./kavrin < "$work/in" > "$work/out")
-status=$?
-[ "$status" -eq 1 ] || fail "no driver: status $status"
-printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:' | cmp -s - "$work/out" ||
-    fail "no driver: message"
+for key in 'k' ''; do
+    printf "$key" > "$work/in"
+    (cd "$work/empty" && timeout 10 ./kavrin < "$work/in" > "$work/out")
+    status=$?
+    [ "$status" -eq 1 ] || fail "no driver, key '$key': status $status"
+    printf 'Graphics error: Device driver file not found (EGAVGA.BGI)\nPress any key to halt:' | cmp -s - "$work/out" ||
+        fail "no driver, key '$key': message"
+done
 
 # A prompt is on standard output before the program waits for its answer.
 mkfifo "$work/fifo"

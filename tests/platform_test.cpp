@@ -125,8 +125,11 @@ TEST(Graphics, StartUpCodesAndMessages) {
         {"too big",
          [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents() + std::string(32767, '#')); }, true, -4,
          "Invalid device driver file (EGAVGA.BGI)"},
-        {"unreadable", [](const TempDir& d) { std::filesystem::create_directory(d.path() / "EGAVGA.BGI"); }, true, -12,
-         "Graphics I/O error"},
+        // A regular file whose reading fails: the first page of memory is never mapped.
+        {"unreadable", [](const TempDir& d) { std::filesystem::create_symlink("/proc/self/mem", d.path() / "EGAVGA.BGI"); },
+         true, -12, "Graphics I/O error"},
+        {"a folder", [](const TempDir& d) { std::filesystem::create_directory(d.path() / "EGAVGA.BGI"); }, true, -3,
+         "Device driver file not found (EGAVGA.BGI)"},
         {"no display", [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents()); }, false, -2,
          "Graphics hardware not detected"},
     };

@@ -4,7 +4,8 @@ if(NOT KAVRIN_HAVE_WINDOW)
   return()
 endif()
 
-target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/key_role_test.cpp)
+target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/key_role_test.cpp
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/window/video_driver_test.cpp)
 target_link_libraries(kavrin_tests PRIVATE kavrin_window_objects)
 
 set(_window_test_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/lsan.supp:print_suppressions=0")
@@ -19,9 +20,13 @@ find_package(X11)
 if(X11_FOUND)
   add_executable(wm_delete ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wm_delete.cpp)
   target_link_libraries(wm_delete PRIVATE X11::X11)
+  add_executable(window_watch ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_watch.cpp)
+  target_link_libraries(window_watch PRIVATE X11::X11)
+  add_executable(bind_keysym ${CMAKE_CURRENT_SOURCE_DIR}/e2e/bind_keysym.cpp)
+  target_link_libraries(bind_keysym PRIVATE X11::X11)
   add_test(NAME window_e2e
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
-                   $<TARGET_FILE:wm_delete>)
+                   $<TARGET_FILE:wm_delete> $<TARGET_FILE:window_watch> $<TARGET_FILE:bind_keysym>)
   set_tests_properties(window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 

@@ -4,7 +4,7 @@
 # with a time limit; nothing sleeps longer than it takes to prove a key was
 # ignored.
 #
-#   window_e2e.sh KAVRIN GAME_FOLDER WM_DELETE
+#   window_e2e.sh KAVRIN GAME_FOLDER WM_DELETE WINDOW_WATCH BIND_KEYSYM
 #
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
 # Screenshots of a failed run are kept in ./window_e2e_failure/.
@@ -13,6 +13,8 @@ set -u
 kavrin=$1
 game=$2
 wm_delete=$3
+window_watch=$4
+bind_keysym=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool import convert compare; do
@@ -27,8 +29,10 @@ done
 
 work=$(mktemp -d)
 game_pid=
+watch_pid=
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
+    [ -n "$watch_pid" ] && kill "$watch_pid" 2> /dev/null
     stop_xvfb
     rm -rf "$work"
 }
@@ -49,15 +53,39 @@ step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 10
 scale=1
 win=
 
-# Starts the game and waits for its title. SDL may replace its first window
-# while it sets up the renderer, so the window counts once it shows something.
+# Every top-level window mapped or destroyed on the test's X server, as
+# window_watch reports it ("map ID NAME", "destroy ID").
+start_watch() {
+    "$window_watch" > "$work/windows" 2> /dev/null &
+    watch_pid=$!
+    wait_until 5 grep -q '^ready$' "$work/windows" || fail "window_watch did not start"
+}
+
+# Starts the game and waits for its title. The game maps exactly one window,
+# named Kavrin, and keeps it: nothing that finds it by its name may meet a
+# window that is about to be replaced.
 start_game() {
+    local seen
+    seen=$(wc -l < "$work/windows")
     (cd "$game" && export KAVRIN_FRONTEND=window && exec "$kavrin") > "$work/out" 2> "$work/err" &
     game_pid=$!
     wait_until 10 title_shows || fail "no window named Kavrin showed the title"
+    wait_until 5 grep -q "^map $win Kavrin\$" "$work/windows" || fail "window_watch did not see window $win mapped"
+    local mapped
+    mapped=$(tail -n +$((seen + 1)) "$work/windows" | grep -c '^map ')
+    [ "$mapped" -eq 1 ] || fail "the game mapped $mapped windows: $(tail -n +$((seen + 1)) "$work/windows" | xargs)"
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 }
 find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+# Window ids are looked up again right before anything is sent to the window.
+close_window() {
+    find_window || fail "no window to close"
+    "$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+}
+resize_window() {
+    find_window || fail "no window to resize"
+    xdotool windowsize "$win" "$1" "$2" || fail "cannot resize the window"
+}
 title_area() { echo "$((480 * scale))x$((100 * scale))+$((80 * scale))+$((190 * scale))"; }
 title_shows() { find_window && shows lit now "$(title_area)"; }
 
@@ -107,6 +135,7 @@ inside() {
 }
 
 start_xvfb "$work" 1600x1200x24 || fail "no X server"
+start_watch
 
 # ---- Game 1: title, typing, the chart, closing mid-prompt --------------------
 
@@ -122,10 +151,10 @@ convert "$work/title.png" -sample 50% "$work/title-half.png"
 scale_1_title() {
     convert "$work/now.png" -crop 640x480+180+160 +repage "$work/resized.png" && same title-half resized
 }
-xdotool windowsize "$win" 1000 800
+resize_window 1000 800
 wait_until 5 shows scale_1_title || fail "the screen at scale 1 in a 1000 x 800 window is not the title pixel for pixel"
 inside "$(content now)" 640x480+180+160 || fail "something outside the screen area: $(content now)"
-xdotool windowsize "$win" 1280 960
+resize_window 1280 960
 wait_until 5 shows same now title || fail "back at 1280 x 960 the title is not as before"
 
 step "modifier keys alone do not pass the title"
@@ -149,8 +178,9 @@ xdotool key BackSpace
 wait_until 5 shows same now prompt || fail "Backspace did not take the 7 back"
 # Text input arrives in UTF-8 and is typed in code page 852: an "š" typed
 # after the prompt looks exactly like the one in "prodáš" two cells before.
-# The test server's keyboard has no š, so xdotool lends it a key SDL has no
-# name for: the text comes without a key press, as from an input method.
+# The test server's keyboard has no š; it is given a spare key that SDL has
+# no name for, so the text comes as from an input method.
+"$bind_keysym" scaron || fail "cannot give š a key"
 xdotool type 'š'
 wait_until 5 shows lit now "$(cell 21 8)" || fail "the typed š does not show"
 convert "$work/now.png" -crop "$(cell 19 8)" +repage "$work/s-prompt.png"
@@ -176,7 +206,7 @@ for attempt in 1 2 3; do
     # A thief may leave too little money for food (about one game in a
     # hundred): the game is over on day 1. Play it again.
     echo "a thief took the money for food and the game ended on day 1; once more"
-    "$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+    close_window
     expect_exit 0
     start_game
     xdotool key k k
@@ -213,13 +243,16 @@ done
 step "closing the window mid-prompt ends the game at once, status 0"
 xdotool key k
 wait_until 5 shows lit now "$(cell 0 2)" || fail "day 2 did not come"
-"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+close_window
 expect_exit 0
 
 # ---- Game 2: losing, at scale 3 -----------------------------------------------
 
+kill "$watch_pid" 2> /dev/null
+wait "$watch_pid" 2> /dev/null
 stop_xvfb
 start_xvfb "$work" 2000x1500x24 || fail "no second X server"
+start_watch
 scale=3
 
 step "on a 2000 x 1500 desktop the window opens at scale 3"
@@ -249,14 +282,14 @@ expect_exit 0
 
 step "closing the window at the title ends the game, status 0"
 start_game
-"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+close_window
 expect_exit 0
 
 step "closing the window while the introduction scrolls ends the game before it is over"
 start_game
 xdotool key k
 wait_until 5 shows lit now "$(row 6)" || fail "the introduction does not show"
-"$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+close_window
 # The introduction still has some three seconds to go.
 wait_until 2 game_ended || fail "the game went on after its window was closed"
 expect_exit 0

@@ -19,11 +19,13 @@ cp -r "$game" "$work/game"
 rm -f "$work/game/kavint.txt"
 game=$work/game
 
-# A display name that no server answers.
+# A display name that no server answers, and no session around it: nothing
+# of SDL's probing may show on standard error.
 n=4242
 while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 export DISPLAY=:$n
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER KAVRIN_FRONTEND
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER KAVRIN_FRONTEND XDG_RUNTIME_DIR
+quiet() { [ -s "$work/err" ] && fail "$1: standard error: $(head -c 300 "$work/err")"; return 0; }
 
 run() {  # run INPUT ENV... : the game's output in $work/out, status in $status
     printf '%b' "$1" > "$work/in"
@@ -35,10 +37,14 @@ run() {  # run INPUT ENV... : the game's output in $work/out, status in $status
 
 # Asked for by name: the failed graphics start-up, reported on standard
 # output, a key read from standard input, status 1.
-run 'x' KAVRIN_FRONTEND=window
-[ "$status" -eq 1 ] || fail "KAVRIN_FRONTEND=window without a display: status $status, expected 1"
 printf 'Graphics error: Graphics hardware not detected\nPress any key to halt:' > "$work/expected"
-cmp -s "$work/out" "$work/expected" || fail "unexpected report: $(cat "$work/out")"
+for display in "DISPLAY=:$n" "WAYLAND_DISPLAY=wayland-$n" "WAYLAND_DISPLAY=$work/wayland-$n" "-u DISPLAY"; do
+    # shellcheck disable=SC2086  # the display setting is two words or one
+    run 'x' $display KAVRIN_FRONTEND=window
+    [ "$status" -eq 1 ] || fail "KAVRIN_FRONTEND=window, $display: status $status, expected 1"
+    cmp -s "$work/out" "$work/expected" || fail "KAVRIN_FRONTEND=window, $display: report $(cat "$work/out")"
+    quiet "KAVRIN_FRONTEND=window, $display"
+done
 
 # Chosen automatically: the whole game in plain text, here lost on day 1
 # (the score depends on the day's event).
@@ -47,6 +53,7 @@ for display in ":$n" ""; do
     run "$lose" DISPLAY="$display"
     [ "$status" -eq 0 ] || fail "DISPLAY='$display': status $status, expected 0"
     grep -q 'Tvé skore je -\?[0-9]* \.' "$work/out" || fail "DISPLAY='$display': the game did not play in plain text"
+    quiet "DISPLAY='$display'"
 done
 run "$lose" -u DISPLAY
 [ "$status" -eq 0 ] && grep -q 'Tvé skore je -\?[0-9]* \.' "$work/out" || fail "no DISPLAY: the game did not play in plain text"
