@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kavrin and starts it in its game folder.
+#   ./play.sh web   builds the browser version and serves it on
+#                   http://127.0.0.1:8080/ (the port from KAVRIN_PORT)
 set -euo pipefail
 # Files named for the game are meant from where this script was started.
 for variable in KAVRIN_RECORD KAVRIN_REPLAY KAVRIN_SCREENSHOTS; do
@@ -7,6 +9,12 @@ for variable in KAVRIN_RECORD KAVRIN_REPLAY KAVRIN_SCREENSHOTS; do
 done
 cd "$(dirname "$0")"
 source scripts/packages.sh
+if [ "${1:-}" = web ]; then
+    source scripts/web.sh
+    need_packages "${web_packages[@]}"
+    build_web "$(nproc)" > /dev/null
+    exec node web/serve.js build-web/site "${KAVRIN_PORT:-8080}"
+fi
 need_packages "${build_packages[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build --target kavrin -j "$(nproc)" > /dev/null

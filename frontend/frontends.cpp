@@ -9,6 +9,9 @@
 #include "frontend/module.h"
 #include "frontend/plain.h"
 #include "frontend/wrappers.h"
+#ifdef __EMSCRIPTEN__
+#include "frontend/web.h"
+#endif
 
 namespace kavrin {
 
@@ -51,6 +54,14 @@ bool terminal_available() {
            std::string_view(term) != "dumb" && !(window_built && display_available());
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool web_built = true;
+std::unique_ptr<Frontend> web(std::string&) { return make_web_frontend(); }
+#else
+constexpr bool web_built = false;
+std::unique_ptr<Frontend> web(std::string&) { return nullptr; }
+#endif
+
 // One row per front end, in the order the automatic choice tries them.
 struct Row {
     std::string_view name;
@@ -60,6 +71,7 @@ struct Row {
 };
 
 constexpr Row rows[] = {
+    {"web", web_built, anywhere, web},
     {window_name, window_built, display_available, module<window_name>},
     {terminal_name, terminal_built, terminal_available, module<terminal_name>},
     {"plain", true, anywhere, plain},
