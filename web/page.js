@@ -149,7 +149,42 @@
     return { kind: KIND.other, text: '' };  // arrows, Escape and the like answer a key wait
   }
 
+  // ---- Screenshots ----------------------------------------------------
+
+  // F12 saves the screen, exactly its 640 x 480 pixels, as a PNG download
+  // named by the moment; the key is not the game's. A note says what was
+  // saved and where until the next key, so the player sees it without a timer.
+  const shot = document.getElementById('shot');
+  function two(n) {
+    return String(n).padStart(2, '0');
+  }
+  function shotName(d) {
+    return `kavrin-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+           `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+  }
+  function screenshot() {
+    const name = shotName(new Date());
+    canvas.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);  // once the download has the data
+      shot.textContent = `Snímek obrazovky uložen: ${name} (do stažených souborů).`;
+      shot.hidden = false;
+    }, 'image/png');
+  }
+
   window.addEventListener('keydown', (e) => {
+    if (e.key === 'F12' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey) {
+      e.preventDefault();
+      if (!e.repeat) screenshot();
+      return;
+    }
+    if (!shot.hidden && !notKeys.has(e.key)) shot.hidden = true;
     if (e.key === 'Enter' && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();

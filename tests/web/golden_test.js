@@ -7,7 +7,7 @@
 'use strict';
 
 const assert = require('assert');
-const { run, then, typeLine, expectGolden, canvasPixels } = require('./harness');
+const { run, then, typeLine, expectGolden, canvasPixels, readPng } = require('./harness');
 
 run(process.argv[2], async (session) => {
   const page = await session.open({ viewport: { width: 800, height: 600 } });
@@ -22,7 +22,20 @@ run(process.argv[2], async (session) => {
   await page.keyboard.press('Alt+Enter');
   assert.ok(await page.evaluate(() => document.fullscreenElement === null), 'Alt+Enter did not leave fullscreen');
   assert.deepStrictEqual(await page.evaluate(() => [window.kavrin.waiting, window.kavrin.waits]), ['key', waits]);
+  // F12 saves the screen as it stands, as a PNG named by the moment; the
+  // game never sees the key, and a note says where the file went until the
+  // next key.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+  assert.match(download.suggestedFilename(), /^kavrin-\d{8}-\d{6}\.png$/);
+  const saved = readPng(await download.path());
+  assert.deepStrictEqual([saved.width, saved.height], [640, 480]);
+  assert.ok(saved.data.equals(await canvasPixels(page)), 'the screenshot is not the screen');
+  const note = page.locator('#shot');
+  assert.ok(await note.isVisible(), 'no note says where the screenshot went');
+  assert.ok((await note.innerText()).includes(download.suggestedFilename()));
+  assert.deepStrictEqual(await page.evaluate(() => [window.kavrin.waiting, window.kavrin.waits]), ['key', waits]);
   await then(page, 'key', () => page.keyboard.press('k'));
+  assert.ok(!(await note.isVisible()), 'the screenshot note stays after the next key');
   await expectGolden(page, 'introduction');
   await then(page, 'line', () => page.keyboard.press('k'));
 
