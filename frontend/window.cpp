@@ -1,6 +1,7 @@
 #include "frontend/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +169,49 @@ struct WindowFrontend::Sdl {
     }
 };
 
+namespace {
+
+// Xlib ends the whole program on any error it reports, and SDL, racing with
+// the window system, now and then sends a request about a window that is
+// already gone, typically as the player closes it. That error costs nothing
+// here, so it is let pass; every other error still ends the program as
+// before. The handler goes in before SDL starts, so that SDL chains to it
+// and puts it back when it stops. The library is SDL's own, opened at run
+// time, and used only when it is there.
+//
+// What Xlib hands an error handler, as its headers lay it out (they cannot
+// be included here: their macros clash with names of ours).
+struct XError {
+    int type;
+    void* display;
+    unsigned long resource;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+using XErrorHandler = int (*)(void* display, XError* error);
+constexpr unsigned char bad_window = 3;
+
+XErrorHandler x_default_handler = nullptr;
+
+int on_x_error(void* display, XError* error) {
+    if (error->error_code == bad_window) return 0;
+    return x_default_handler ? x_default_handler(display, error) : 0;
+}
+
+void let_vanished_windows_pass() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) x_default_handler = set(on_x_error);
+}
+
+}  // namespace
+
 WindowFrontend::WindowFrontend() = default;
 
 WindowFrontend::~WindowFrontend() { close(); }
@@ -179,6 +223,7 @@ bool WindowFrontend::open() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     bool started = false;
     for (const std::string& driver : video_drivers(SDL_getenv)) {
+        if (driver == "x11") let_vanished_windows_pass();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             started = true;
