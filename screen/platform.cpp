@@ -206,7 +206,9 @@ void Platform::settextstyle(int font, int direction, int size) {
     font_ = font;
     direction_ = direction;
     size_ = size;
-    if (font == 1 && !stroke_font_tried_) {
+    // The font is needed only to draw; a front end without pixels never pays
+    // for reading it.
+    if (font == 1 && pixels_ && !stroke_font_tried_) {
         stroke_font_tried_ = true;
         stroke_font_ = StrokeFont::load(folder_ / stroke_font_file_name);
     }
