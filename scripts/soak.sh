@@ -5,7 +5,7 @@
 # ./test.sh). Each game gets its own mix of numbers, typos, stray keys,
 # control bytes, random bytes and overlong lines, a clock that starts
 # somewhere and runs 50 times fast (pauses too), and now and then a joke
-# or introduction file of random bytes or a special file in its place.
+# or introduction file of random bytes or a file that is not a regular one in its place.
 # Many of its days are played sensibly, so that games last.
 #
 # A game fails on any output to standard error (a sanitizer report among

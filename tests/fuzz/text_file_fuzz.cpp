@@ -1,5 +1,5 @@
 // Text-mode reading: every byte as it stands but carriage returns, up to the
-// first byte 26, then the end for good. Special files never open.
+// first byte 26, then the end for good. Files that are not regular never open.
 #include <cstdint>
 #include <string>
 
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view raw = fuzz::bytes(data, size);
     const bool regular = fuzz::place("file.txt", raw);
     std::optional<kavrin::TextFile> f = kavrin::TextFile::open(fuzz::scratch() / "file.txt");
-    fuzz::check(f.has_value() == regular, regular ? "a regular file did not open" : "a special file opened");
+    fuzz::check(f.has_value() == regular, regular ? "a regular file did not open" : "a file that is not regular opened");
     if (!f) return 0;
     std::string read;
     for (int c = f->getc(); c != kavrin::TextFile::end; c = f->getc()) {

@@ -23,18 +23,18 @@ namespace {
 
 enum class Kind { fifo, folder, zero_device, null_device };
 
-struct Special {
+struct NonRegular {
     Kind kind;
     const char* name;
 };
-const Special specials[] = {
+const NonRegular non_regular_files[] = {
     {Kind::fifo, "a FIFO"},
     {Kind::folder, "a folder"},
     {Kind::zero_device, "/dev/zero"},
     {Kind::null_device, "/dev/null"},
 };
 
-void make_special(const std::filesystem::path& at, Kind kind) {
+void make_non_regular(const std::filesystem::path& at, Kind kind) {
     switch (kind) {
     case Kind::fifo: ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); break;
     case Kind::folder: std::filesystem::create_directory(at); break;
@@ -66,28 +66,28 @@ void finishes(const std::filesystem::path& file, Work work, const std::string& w
     done.get();
 }
 
-TEST(SpecialFiles, CountAsMissing) {
-    for (const Special& sp : specials) {
+TEST(NonRegularFiles, CountAsMissing) {
+    for (const NonRegular& sp : non_regular_files) {
         TempDir dir;
         const std::filesystem::path file = dir.path() / "file";
-        make_special(file, sp.kind);
+        make_non_regular(file, sp.kind);
         finishes(file, [&] { EXPECT_FALSE(TextFile::open(file)) << sp.name; }, sp.name);
         finishes(file, [&] { EXPECT_EQ(load_driver(file), -3) << sp.name; }, sp.name);
         finishes(file, [&] { EXPECT_FALSE(StrokeFont::load(file)) << sp.name; }, sp.name);
     }
 }
 
-TEST(SpecialFiles, AGameWithThemInItsFolder) {
+TEST(NonRegularFiles, AGameWithThemInItsFolder) {
     // Each of the game's files in turn, in a copy of the game folder: the
     // game plays on as if the file were not there.
     for (const char* name : {"kavint.txt", "VTIPY.TXT", "EGAVGA.BGI", "TRIP.CHR"}) {
-        for (const Special& sp : specials) {
+        for (const NonRegular& sp : non_regular_files) {
             TempDir dir;
             for (const auto& entry : std::filesystem::directory_iterator(KAVRIN_GAME_DIR))
                 if (entry.is_regular_file() && entry.path().filename() != name)
                     std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
             const std::filesystem::path file = dir.path() / name;
-            make_special(file, sp.kind);
+            make_non_regular(file, sp.kind);
             const std::string what = std::string(name) + " as " + sp.name;
             std::unique_ptr<GameRun> g;
             // Day 1 hires 328 miners (paid at a wrapped 64 $), so that a joke is told.
