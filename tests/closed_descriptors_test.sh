@@ -3,13 +3,7 @@
 # /dev/null in their place at once, so that nothing it opens later (a game
 # file, the display connection) lands on descriptor 0, 1 or 2.
 set -u
-kavrin=$(realpath "$1")
-game=$(dirname "$kavrin")
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/program_test.sh"
 
 # While the game waits at its title for a key that the FIFO holds back, the
 # closed descriptor must point to /dev/null.

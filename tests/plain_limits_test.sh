@@ -2,13 +2,7 @@
 # The plain front end at its limits: an input line without end, an output
 # that fails, a reader that goes away.
 set -u
-kavrin=$(realpath "$1")
-game=$(dirname "$kavrin")
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/program_test.sh"
 
 # A line of 256 MiB keeps no more of itself than the 511 bytes a line holds:
 # once it has gone through the pipe, the game's memory has never grown near it.

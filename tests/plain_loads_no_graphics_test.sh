@@ -3,13 +3,7 @@
 # title, its process maps nothing of SDL; chosen automatically without a
 # display, it is the plain game too.
 set -u
-kavrin=$(realpath "$1")
-game=$(dirname "$kavrin")
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/program_test.sh"
 
 check() {  # check NAME FRONTEND: starts the game, looks at its maps at the title
     mkfifo "$work/in"

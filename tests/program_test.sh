@@ -1,0 +1,11 @@
+# Sourced by the tests that run the real program: `kavrin` (the program given
+# as the first argument), `game` (its folder), `work` (a folder of the
+# test's own, removed at the end, with the game in `pid`, if any, stopped),
+# and `fail`, which counts what went wrong in `failures`.
+kavrin=$(realpath "$1")
+game=$(dirname "$kavrin")
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
