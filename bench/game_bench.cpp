@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/calm_game.h"
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "frontend/recording.h"
 #include "frontend/wrappers.h"
 #include "game/hra.h"

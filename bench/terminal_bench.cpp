@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/calm_game.h"
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"

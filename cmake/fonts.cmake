@@ -21,7 +21,7 @@ add_custom_command(
   DEPENDS unifont_cp852 ${KAVRIN_UNIFONT_HEX}
   COMMENT "Console font from GNU Unifont")
 add_custom_target(kavrin_console_font DEPENDS ${KAVRIN_GENERATED}/console_font_table.inc)
-add_dependencies(kavrin_core kavrin_console_font)
+add_dependencies(kavrin_screen kavrin_console_font)
 
 # Stroked triplex font, with the acknowledgement its licence asks to ship
 # beside it.

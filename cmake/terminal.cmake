@@ -19,5 +19,5 @@ endif()
 
 if(KAVRIN_HAVE_TERMINAL)
   kavrin_frontend_module(terminal SOURCES ${CMAKE_SOURCE_DIR}/frontend/terminal.cpp LIBS PkgConfig::NCURSESW)
-  target_compile_definitions(kavrin_core PUBLIC KAVRIN_HAVE_TERMINAL=1)
+  target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_TERMINAL=1)
 endif()

@@ -22,15 +22,16 @@ endif()
 # Debian's Emscripten runs its JavaScript optimiser under node, which finds
 # the optimiser's modules only through NODE_PATH; the build sets it itself.
 set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-foreach(t kavrin_shared kavrin_core kavrin)
+foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_shared kavrin_frontend kavrin)
   set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
 endforeach()
 set_target_properties(kavrin PROPERTIES CXX_LINKER_LAUNCHER "${_with_node_path}")
 
-target_sources(kavrin_core PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
+target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
+target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_shared)
 
 # The game ends by unwinding (ProgramExit), in the browser too.
-target_compile_options(kavrin_shared PUBLIC -fexceptions)
+target_compile_options(kavrin_base INTERFACE -fexceptions)
 target_link_options(kavrin PRIVATE -fexceptions)
 
 # The game's files, in the folder the game reads from (the root of its file

@@ -16,5 +16,5 @@ endif()
 
 if(KAVRIN_HAVE_WINDOW)
   kavrin_frontend_module(window SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp LIBS SDL2::SDL2 kavrin_screenshot)
-  target_compile_definitions(kavrin_core PUBLIC KAVRIN_HAVE_WINDOW=1)
+  target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_WINDOW=1)
 endif()

@@ -8,8 +8,8 @@
 #include "game/trh.h"
 #include "game/udalosti.h"
 #include "random/generator.h"
-#include "screen/graf.h"
-#include "screen/titul.h"
+#include "game/graf.h"
+#include "game/titul.h"
 
 namespace kavrin {
 

@@ -1,7 +1,7 @@
 #include "game/investice.h"
 
 #include "game/texty.h"
-#include "screen/vtipy.h"
+#include "game/vtipy.h"
 
 namespace kavrin {
 

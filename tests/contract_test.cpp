@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "frontend/plain.h"
 #include "frontend/recording.h"
 #include "frontend/wrappers.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "screen/console_font.h"
 #include "screen/cp852.h"
 #include "screen/driver.h"

@@ -8,8 +8,8 @@
 
 #include "game/texty.h"
 #include "screen/cp852.h"
-#include "screen/graf.h"
-#include "tools/png.h"
+#include "game/graf.h"
+#include "frontend/shared/png.h"
 #include "tests/game_run.h"
 #include "tests/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // game reaches only slowly: wraparound, negative amounts, odd prices.
 #include <gtest/gtest.h>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "game/investice.h"
 #include "game/konec.h"
 #include "game/krmeni.h"
@@ -10,8 +10,8 @@
 #include "game/udalosti.h"
 #include "screen/cp852.h"
 #include "screen/driver.h"
-#include "screen/graf.h"
-#include "screen/vtipy.h"
+#include "game/graf.h"
+#include "game/vtipy.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "screen/console_font.h"
 #include "screen/driver.h"
 #include "tests/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "frontend/recording.h"
 #include "game/hra.h"
 #include "screen/cp852.h"

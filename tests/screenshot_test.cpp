@@ -6,7 +6,7 @@
 
 #include "frontend/shared/screenshot.h"
 #include "tests/temp_dir.h"
-#include "tools/png.h"
+#include "frontend/shared/png.h"
 
 namespace kavrin {
 namespace {

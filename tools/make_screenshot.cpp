@@ -16,7 +16,7 @@
 #include "game/texty.h"
 #include "screen/frontend.h"
 #include "screen/platform.h"
-#include "tools/png.h"
+#include "frontend/shared/png.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "tools/png.h"
+#include "frontend/shared/png.h"
 
 namespace kavrin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"

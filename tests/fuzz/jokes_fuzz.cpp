@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/headless.h"
+#include "tests/headless.h"
 #include "game/spolecnost.h"
 #include "game/texty.h"
 #include "screen/platform.h"
-#include "screen/vtipy.h"
+#include "game/vtipy.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/titul.h"
+#include "game/titul.h"
 
 #include "game/texty.h"
 

@@ -1,4 +1,4 @@
-#include "screen/vtipy.h"
+#include "game/vtipy.h"
 
 #include "game/texty.h"
 

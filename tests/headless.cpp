@@ -1,4 +1,4 @@
-#include "frontend/headless.h"
+#include "tests/headless.h"
 
 #include "screen/cp852.h"
 

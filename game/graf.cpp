@@ -1,4 +1,4 @@
-#include "screen/graf.h"
+#include "game/graf.h"
 
 #include <algorithm>
 

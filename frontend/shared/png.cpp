@@ -1,4 +1,4 @@
-#include "tools/png.h"
+#include "frontend/shared/png.h"
 
 #include <png.h>
 
