@@ -15,6 +15,14 @@ foreach(t golden phases scale phone broken_site)
     TIMEOUT 180)
 endforeach()
 
+# The site as an app: installable, offline, replaced whole by a new build,
+# which the test makes from the build's own arguments for the site.
+add_test(NAME web_app COMMAND ${KAVRIN_NODE} ${_web_tests}/app_test.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS})
+set_tests_properties(web_app PROPERTIES
+  ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules
+  SKIP_RETURN_CODE 77
+  TIMEOUT 180)
+
 add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAVRIN_SITE_DIR})
 
 add_test(NAME web_build_offline
