@@ -34,13 +34,20 @@ async function keep(cache, name) {
   // file is asked for anew.
   const response = await fetch(url, { cache: hashed.test(name) ? 'default' : 'no-cache' });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  const body = await response.arrayBuffer();
+  const body = await response.clone().arrayBuffer();
   if (hex(await crypto.subtle.digest('SHA-256', body)) !== site.files[name]) {
     throw new Error(`${name} is not the one of build ${site.version}`);
   }
-  const headers = new Headers(response.headers);
-  for (const name of ['content-encoding', 'content-length', 'set-cookie']) headers.delete(name);
-  await cache.put(url, new Response(body, { status: 200, statusText: 'OK', headers }));
+  // Kept as it came, so that the browser can keep compiled code beside it;
+  // a redirected answer cannot stand for a page, so a copy is kept instead,
+  // of the bytes as they are now (no longer compressed).
+  let kept = response;
+  if (response.redirected) {
+    const headers = new Headers(response.headers);
+    for (const header of ['content-encoding', 'content-length']) headers.delete(header);
+    kept = new Response(body, { headers });
+  }
+  await cache.put(url, kept);
 }
 
 self.addEventListener('install', (event) => {
