@@ -1,12 +1,15 @@
 # The browser build (Emscripten from Debian): the game compiled to
 # WebAssembly with the game's files inside, and the page around it, make a
-# static site in build-web/site/ to copy to any web host as it is.
+# static site in build-web/site/ to copy to any web host as it is: hashed
+# names for what changes, compressed copies, a manifest with the game's
+# icons and a service worker that keeps the site for offline play.
 #
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 #
 # Nothing is fetched: no Emscripten ports, the system libraries from
-# Debian's ready cache, and the build-time tools from a host build of tools/
-# (cmake/host_tools.cmake).
+# Debian's ready cache, the build-time tools from a host build of tools/
+# (cmake/host_tools.cmake), and the pictures from a host build of the two
+# tools that draw them (below).
 
 set(KAVRIN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${KAVRIN_SITE_DIR})
