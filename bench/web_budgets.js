@@ -3,13 +3,20 @@
 //
 //   NODE_PATH=build-web/e2e/node_modules node bench/web_budgets.js build-web/site [RUNS]
 //
-// - the .wasm and the whole site, as they lie and gzipped (-9, file by file,
-//   as a server sends them);
+// - the .wasm and the whole site (the compressed copies aside), as they lie
+//   and as a server sends them: the brotli or gzip copy the build made
+//   beside each file, the file itself where it has none;
 // - first frame: milliseconds from the start of navigation to the first
-//   frame on the canvas (the title), the median of RUNS fresh pages;
+//   frame on the canvas (the title), the median of RUNS fresh pages; on a
+//   first visit, and on a second one, served by the service worker that the
+//   first visit installed (the bare page has one of its own that answers it
+//   from its cache);
 // - CPU while waiting: the page's main-thread busy time (Chromium's
 //   TaskDuration) at the title's key wait, over its first 5 s (the browser
-//   still tidies up after loading) and over the 5 s after them.
+//   still tidies up after loading) and over the 5 s after them;
+// - Lighthouse's four scores for the site, as a phone and as a desktop (its
+//   performance score is simulated on a slow phone network, from what the
+//   page did on this machine, so it depends on how busy the machine is).
 'use strict';
 
 const fs = require('fs');
@@ -17,21 +24,26 @@ const path = require('path');
 const zlib = require('zlib');
 const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
+const { lighthouse, failing, score, version: lighthouseVersion } = require('../tests/web/lighthouse');
 
 const site = process.argv[2];
 const runs = Number(process.argv[3] || 10);
 const idleSeconds = 5;
 const serveJs = path.join(__dirname, '..', 'web', 'serve.js');
+const copy = /\.(gz|br)$/;
 
 function sizes(dir) {
-  let raw = 0;
-  let gz = 0;
+  const total = { raw: 0, gz: 0, br: 0 };
   for (const f of fs.readdirSync(dir)) {
-    const data = fs.readFileSync(path.join(dir, f));
-    raw += data.length;
-    gz += zlib.gzipSync(data, { level: 9 }).length;
+    if (copy.test(f)) continue;
+    const file = path.join(dir, f);
+    const data = fs.readFileSync(file);
+    const sent = (suffix) => (fs.existsSync(file + suffix) ? fs.statSync(file + suffix).size : data.length);
+    total.raw += data.length;
+    total.gz += sent('.gz');
+    total.br += sent('.br');
   }
-  return { raw, gz };
+  return total;
 }
 
 async function serve(dir) {
@@ -57,14 +69,40 @@ function chromiumPath() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.kavrin && window.kavrin.firstFrame !== null && window.kavrin.waiting === 'key');
+  return page.evaluate(() => window.kavrin.firstFrame);
+}
+
+// Until the page's service worker has activated.
+function workerActive(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (worker.state === 'activated') return;
+    await new Promise((resolve) => {
+      worker.addEventListener('statechange', () => worker.state === 'activated' && resolve());
+      if (worker.state === 'activated') resolve();
+    });
+  });
+}
+
 async function measure(browser, url) {
   const first = [];
+  const second = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.kavrin && window.kavrin.firstFrame !== null && window.kavrin.waiting === 'key');
-    first.push(await page.evaluate(() => window.kavrin.firstFrame));
+    first.push(await firstFrame(page));
+    await workerActive(page);
+    await page.close();
+    const again = await context.newPage();
+    await again.goto(url);
+    second.push(await firstFrame(again));
+    if (!(await again.evaluate(() => navigator.serviceWorker.controller !== null))) {
+      throw new Error(`${url}: the second visit was not served by the service worker`);
+    }
     await context.close();
   }
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
@@ -82,7 +120,8 @@ async function measure(browser, url) {
   const settling = await window();
   const idle = await window();
   await context.close();
-  return { firstFrame: median(first), firstFrameMax: Math.max(...first), settling, idle };
+  return { first: median(first), firstMax: Math.max(...first), second: median(second), secondMax: Math.max(...second),
+           settling, idle };
 }
 
 (async () => {
@@ -93,27 +132,48 @@ async function measure(browser, url) {
   try {
     const g = await measure(browser, game.url);
     const b = await measure(browser, bare.url + 'bare.html');
-    const wasm = fs.statSync(path.join(site, 'kavrin.wasm')).size;
-    const wasmGz = zlib.gzipSync(fs.readFileSync(path.join(site, 'kavrin.wasm')), { level: 9 }).length;
+    const wasmName = fs.readdirSync(site).find((f) => /^kavrin\.([0-9a-f]{16}\.)?wasm$/.test(f));
+    const wasm = path.join(site, wasmName);
+    const wasmGz = fs.existsSync(wasm + '.gz') ? fs.statSync(wasm + '.gz').size
+                                               : zlib.gzipSync(fs.readFileSync(wasm), { level: 9 }).length;
+    const wasmBr = fs.existsSync(wasm + '.br') ? fs.statSync(wasm + '.br').size : null;
     const s = sizes(site);
     const bs = sizes(path.join(__dirname, 'web'));
-    const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
+    const kb = (n) => (n === null ? '-' : (n / 1024).toFixed(1) + ' KiB');
     const ms = (n) => n.toFixed(1) + ' ms';
     console.log(`Chromium ${browser.version()}, first frame over ${runs} fresh pages`);
-    const row = (label, game, floor) => console.log(`${label.padEnd(24)}${game.padEnd(21)}${floor}`);
+    const row = (label, game, floor) => console.log(`${label.padEnd(32)}${game.padEnd(21)}${floor}`);
     row('', 'game', 'bare page');
-    row('.wasm', kb(wasm), '-');
-    row('.wasm gzipped', kb(wasmGz), '-');
+    row('.wasm', kb(fs.statSync(wasm).size), '-');
+    row('.wasm gzip', kb(wasmGz), '-');
+    row('.wasm brotli', kb(wasmBr), '-');
     row('site', kb(s.raw), kb(bs.raw));
-    row('site gzipped', kb(s.gz), kb(bs.gz));
-    row('first frame (median)', ms(g.firstFrame), ms(b.firstFrame));
-    row('first frame (slowest)', ms(g.firstFrameMax), ms(b.firstFrameMax));
+    row('site, gzip where made', kb(s.gz), kb(bs.gz));
+    row('site, brotli where made', kb(s.br), kb(bs.br));
+    row('first visit: first frame', ms(g.first), ms(b.first));
+    row('first visit: slowest', ms(g.firstMax), ms(b.firstMax));
+    row('second visit: first frame', `${ms(g.second)} (${(g.second / b.second).toFixed(2)} x)`, ms(b.second));
+    row('second visit: slowest', ms(g.secondMax), ms(b.secondMax));
     row(`CPU, first ${idleSeconds} s waiting`, ms(g.settling * 1000), ms(b.settling * 1000));
     row(`CPU, next ${idleSeconds} s waiting`, ms(g.idle * 1000), ms(b.idle * 1000));
   } finally {
-    game.stop();
     bare.stop();
     await browser.close();
+  }
+  try {
+    const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
+    const results = await lighthouse(game.url, categories, chromiumPath());
+    console.log(`\nLighthouse ${lighthouseVersion()}, the site:`);
+    console.log(`${''.padEnd(16)}${categories.map((c) => c.padEnd(16)).join('')}`);
+    for (const [form, lhr] of Object.entries(results)) {
+      console.log(`${form.padEnd(16)}${categories.map((c) => String(score(lhr, c)).padEnd(16)).join('')}`);
+      const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'speed-index',
+                       'cumulative-layout-shift'].map((id) => `${lhr.audits[id].title} ${lhr.audits[id].displayValue}`);
+      console.log(`${''.padEnd(16)}${metrics.join(', ')}`);
+      for (const c of categories) for (const f of failing(lhr, c)) console.log(`${''.padEnd(16)}short of 100: ${f}`);
+    }
+  } finally {
+    game.stop();
   }
 })().catch((e) => {
   console.error(e);

@@ -1,12 +1,15 @@
 # The browser build (Emscripten from Debian): the game compiled to
 # WebAssembly with the game's files inside, and the page around it, make a
-# static site in build-web/site/ to copy to any web host as it is.
+# static site in build-web/site/ to copy to any web host as it is: hashed
+# names for what changes, compressed copies, a manifest with the game's
+# icons and a service worker that keeps the site for offline play.
 #
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 #
 # Nothing is fetched: no Emscripten ports, the system libraries from
-# Debian's ready cache, and the build-time tools from a host build of tools/
-# (cmake/host_tools.cmake).
+# Debian's ready cache, the build-time tools from a host build of tools/
+# (cmake/host_tools.cmake), and the pictures from a host build of the two
+# tools that draw them (below).
 
 set(KAVRIN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${KAVRIN_SITE_DIR})
@@ -59,30 +62,99 @@ target_link_options(kavrin PRIVATE
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
+# The module and its loader go to app/; the site is made from them below.
+set(KAVRIN_APP_DIR ${CMAKE_BINARY_DIR}/app)
 set_target_properties(kavrin PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${KAVRIN_SITE_DIR}
+  RUNTIME_OUTPUT_DIRECTORY ${KAVRIN_APP_DIR}
   SUFFIX .js
   LINK_DEPENDS "${_embedded}")
 
-# The page, and the notices that go with what the site gives out.
-set(_site_files
-  ${CMAKE_SOURCE_DIR}/web/index.html:index.html
-  ${CMAKE_SOURCE_DIR}/web/page.js:page.js
-  ${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt
-  ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt:HERSHEY-FONTS.txt)
-set(_site_outputs)
-foreach(pair IN LISTS _site_files)
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 from)
-  list(GET pair 1 to)
+# ---- Pictures ---------------------------------------------------------------
+# The icons and the preview picture are drawn by the game's own code
+# (tools/make_icon, tools/make_screenshot), which must run here: a build of
+# the project for this machine makes just those two tools, with the host
+# tools already built.
+include(ExternalProject)
+set(_pictures_build ${CMAKE_BINARY_DIR}/host-pictures)
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(_pictures_command $(MAKE) make_icon make_screenshot)
+else()
+  set(_pictures_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target make_icon make_screenshot)
+endif()
+set(_pictures_depends)
+if(TARGET kavrin_host_tools)
+  set(_pictures_depends DEPENDS kavrin_host_tools)
+endif()
+ExternalProject_Add(kavrin_host_pictures
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${_pictures_build}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKAVRIN_HOST_TOOLS=${KAVRIN_HOST_TOOLS} -DKAVRIN_TESTS=OFF
+             -DKAVRIN_BENCHMARKS=OFF -DKAVRIN_WINDOW=OFF -DKAVRIN_TERMINAL=OFF
+  BUILD_COMMAND ${_pictures_command}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${_pictures_build}/make_icon ${_pictures_build}/make_screenshot
+  ${_pictures_depends})
+
+set(_pictures ${CMAKE_BINARY_DIR}/pictures)
+file(MAKE_DIRECTORY ${_pictures})
+# The sizes browsers and home screens ask for: the tab, Apple's home screen,
+# the manifest's two, and a smaller one that a mask's circle holds whole.
+set(_icon_sizes 32 180 192 512 368)
+set(_icons)
+foreach(size IN LISTS _icon_sizes)
   add_custom_command(
-    OUTPUT ${KAVRIN_SITE_DIR}/${to}
-    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${KAVRIN_SITE_DIR}/${to}
-    DEPENDS ${from})
-  list(APPEND _site_outputs ${KAVRIN_SITE_DIR}/${to})
+    OUTPUT ${_pictures}/icon-${size}.png
+    COMMAND ${_pictures_build}/make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR ${size} ${_pictures}/icon-${size}.png
+    DEPENDS kavrin_host_pictures ${_pictures_build}/make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR
+    COMMENT "Icon for the site, ${size} x ${size}")
+  list(APPEND _icons ${_pictures}/icon-${size}.png)
 endforeach()
-add_custom_target(site ALL DEPENDS ${_site_outputs})
-add_dependencies(kavrin site)
+add_custom_command(
+  OUTPUT ${_pictures}/day.png ${_pictures}/chart.png
+  COMMAND ${_pictures_build}/make_screenshot ${KAVRIN_GAME_DIR} ${_pictures}/day.png ${_pictures}/chart.png
+  DEPENDS kavrin_host_pictures ${_pictures_build}/make_screenshot ${KAVRIN_STAGED}
+  COMMENT "Preview picture for the site")
+
+# ---- The site -----------------------------------------------------------------
+# web/make_site.js gives the files that change hashed names and writes the
+# service worker's list of the site, and the compressed copies beside them.
+find_program(KAVRIN_WEB_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(KAVRIN_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(KAVRIN_BROTLI brotli REQUIRED NO_CMAKE_FIND_ROOT_PATH)  # Debian package brotli
+set(KAVRIN_SITE_URL "" CACHE STRING
+    "The site's published address, ending in / (optional: link previews then get absolute addresses)")
+
+set(_web ${CMAKE_SOURCE_DIR}/web)
+# Hashed in this order: a file's mentions of the ones before it are rewritten.
+set(KAVRIN_SITE_ARGS
+  --maskable icon-maskable-512.png=${_pictures}/icon-368.png,512
+  --hashed icon-32.png=${_pictures}/icon-32.png
+  --hashed icon-180.png=${_pictures}/icon-180.png
+  --hashed icon-192.png=${_pictures}/icon-192.png
+  --hashed icon-512.png=${_pictures}/icon-512.png
+  --hashed preview.png=${_pictures}/day.png
+  --hashed kavrin.wasm=${KAVRIN_APP_DIR}/kavrin.wasm
+  --hashed kavrin.js=${KAVRIN_APP_DIR}/kavrin.js
+  --hashed page.js=${_web}/page.js
+  --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
+  --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
+  --page ${_web}/index.html
+  --manifest ${_web}/manifest.webmanifest
+  --worker ${_web}/sw.js
+  --gzip ${KAVRIN_GZIP}
+  --brotli ${KAVRIN_BROTLI})
+if(KAVRIN_SITE_URL)
+  list(APPEND KAVRIN_SITE_ARGS --url ${KAVRIN_SITE_URL})
+endif()
+add_custom_command(
+  OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
+  COMMAND ${KAVRIN_WEB_NODE} ${_web}/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
+  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/sw.js ${_web}/manifest.webmanifest
+          ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
+          kavrin $<TARGET_FILE:kavrin>
+  COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")
+add_custom_target(site ALL DEPENDS ${KAVRIN_SITE_DIR}/index.html)
 
 if(KAVRIN_TESTS)
   include(${CMAKE_SOURCE_DIR}/tests/web/web.cmake)

@@ -2,7 +2,7 @@
 
 # What the browser build needs: Emscripten (with node), and what its
 # build-time tools need on this machine.
-web_packages=(g++ make cmake unifont hershey-fonts-data emscripten nodejs)
+web_packages=(g++ make cmake unifont hershey-fonts-data emscripten nodejs libpng-dev gzip brotli)
 # What its tests need besides: the browser they drive.
 web_test_packages=(chromium)
 
@@ -12,8 +12,9 @@ build_web() {
     cmake --build build-web -j "$1"
 }
 
-# The tests' node modules (playwright-core, pngjs), as the committed
-# package-lock.json pins them, in build-web/e2e/; only when the lock changed.
+# The tests' node modules (playwright-core, pngjs, @axe-core/playwright,
+# lighthouse), as the committed package-lock.json pins them, in
+# build-web/e2e/; only when the lock changed.
 install_web_test_modules() {
     local dir=build-web/e2e
     if [ -d "$dir/node_modules" ] && cmp -s tests/web/package-lock.json "$dir/package-lock.json"; then

@@ -12,7 +12,8 @@ const { run } = require('./harness');
 
 const site = path.resolve(process.argv[2]);
 const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-site-'));
-for (const f of fs.readdirSync(site)) if (f !== 'kavrin.wasm') fs.copyFileSync(path.join(site, f), path.join(broken, f));
+const wasm = /^kavrin\.([0-9a-f]{16}\.)?wasm(\.gz|\.br)?$/;
+for (const f of fs.readdirSync(site)) if (!wasm.test(f)) fs.copyFileSync(path.join(site, f), path.join(broken, f));
 
 run(broken, async (session) => {
   try {

@@ -61,11 +61,13 @@ function quietSecond() {
   throw new Error('no quiet second');
 }
 
-// web/serve.js on a free port, as ./play.sh web serves the site.
-async function serve(site) {
-  const server = spawn(process.execPath, [path.join(source, 'web', 'serve.js'), site, '0'], {
+// web/serve.js on a free port (or the one given), as ./play.sh web serves
+// the site; stop() resolves once it has ended.
+async function serve(site, port = 0) {
+  const server = spawn(process.execPath, [path.join(source, 'web', 'serve.js'), site, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  const ended = new Promise((resolve) => server.on('exit', resolve));
   const url = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
@@ -75,7 +77,13 @@ async function serve(site) {
     });
     server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened: ${out}`)));
   });
-  return { url, stop: () => server.kill() };
+  return {
+    url,
+    stop: () => {
+      server.kill();
+      return ended;
+    },
+  };
 }
 
 // Runs `body(session)` with a browser and the served site; exits with the
@@ -91,12 +99,21 @@ async function run(site, body) {
     process.exit(1);
   }
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const server = await serve(site);
+  let server = await serve(site);
   const browser = await playwright.chromium.launch({ executablePath, args });
   const quiet = quietSecond();
   const session = {
     url: server.url,
     quiet,
+    // No server at the site's address any more, as when the network is gone.
+    async stopServing() {
+      await server.stop();
+    },
+    // Another site served at the same address, as a new deployment is.
+    async serveAgain(dir) {
+      await server.stop();
+      server = await serve(dir, new URL(session.url).port);
+    },
     // A page of its own, with the clock fixed at the quiet second.
     async open(contextOptions = {}) {
       const context = await browser.newContext(contextOptions);
@@ -212,5 +229,5 @@ async function expectGolden(page, name) {
                   `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`);
 }
 
-module.exports = { run, then, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
+module.exports = { run, serve, chromiumPath, then, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
                    playwright };

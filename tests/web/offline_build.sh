@@ -37,8 +37,9 @@ if ! $offline bash -c 'emcmake cmake -S "$1" -B "$2" -DKAVRIN_TESTS=OFF && cmake
     tail -n 40 "$log" >&2
     exit 1
 fi
-for f in index.html page.js kavrin.js kavrin.wasm; do
-    [ -s "$work/site/$f" ] || { echo "FAIL: the offline build made no site/$f" >&2; exit 1; }
+for f in index.html sw.js 'page.*.js' 'kavrin.*.js' 'kavrin.*.wasm' 'kavrin.*.wasm.br' 'icon-512.*.png'; do
+    found=$(find "$work/site" -maxdepth 1 -name "$f" -size +0)
+    [ -n "$found" ] || { echo "FAIL: the offline build made no site/$f" >&2; exit 1; }
 done
 rm -rf "$work" "$log"
 echo "passed: built without a network"
