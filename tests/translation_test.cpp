@@ -247,5 +247,90 @@ TEST(Translation, TheFilesOfALanguage) {
     EXPECT_EQ(read("en"), "Czech");
 }
 
+// ---- Recordings note the language ------------------------------------------
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A game behind the recorder, in the language the recorder settles on, as
+// the program plays it.
+struct Recorded {
+    std::vector<std::string> reports;
+    std::string language;
+    std::string transcript;
+    Recorded(std::string input, std::string chosen, std::optional<std::filesystem::path> record,
+             std::optional<std::filesystem::path> replay) {
+        auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
+        HeadlessFrontend* fe = headless.get();
+        RecordReplayFrontend::Options options{record, replay, [this](const std::string& m) { reports.push_back(m); },
+                                              std::move(chosen)};
+        RecordReplayFrontend recorder(std::move(headless), std::move(options));
+        language = recorder.language();
+        Platform io(recorder, KAVRIN_GAME_DIR, language);
+        recorder.game_ended(play(io));
+        transcript = fe->transcript_cp852();
+    }
+};
+
+TEST(RecordingLanguage, ARecordingNotesALanguageOtherThanCzech) {
+    TempDir dir;
+    const Recorded en("kk10\n10\n10\n", "en", dir.path() / "en.rec", std::nullopt);
+    EXPECT_TRUE(read_file(dir.path() / "en.rec").starts_with("kavrin-recording 1\nlanguage en\nkey\n"));
+    // A Czech recording is what it has always been, and older games read it.
+    const Recorded cs("kk10\n10\n10\n", "cs", dir.path() / "cs.rec", std::nullopt);
+    EXPECT_TRUE(read_file(dir.path() / "cs.rec").starts_with("kavrin-recording 1\nkey\n"));
+    EXPECT_TRUE(en.reports.empty());
+    EXPECT_TRUE(cs.reports.empty());
+}
+
+TEST(RecordingLanguage, ReplayingAndContinuingPlayInTheRecordedLanguage) {
+    TempDir dir;
+    const std::filesystem::path game = dir.path() / "game.rec";
+    const Recorded first("kk10\n10\n0\nk10\n", "en", game, game);  // input ends at the second day's food
+    // Replayed by a player who asked for nothing: in English, and said so.
+    const Recorded replayed("", "cs", std::nullopt, game);
+    EXPECT_EQ(replayed.language, "en");
+    ASSERT_EQ(replayed.reports.size(), 1u);
+    EXPECT_NE(replayed.reports[0].find("\"en\""), std::string::npos) << replayed.reports[0];
+    EXPECT_NE(replayed.transcript.find(tr("en", texty::kolik_jidla)), std::string::npos);
+    // Continued: still English, the file keeps its language line once.
+    const Recorded continued("10\n0\nk", "cs", game, game);
+    EXPECT_EQ(continued.language, "en");
+    const std::string file = read_file(game);
+    EXPECT_TRUE(file.starts_with("kavrin-recording 1\nlanguage en\nkey\n")) << file;
+    EXPECT_EQ(file.find("language", 30), std::string::npos) << file;
+    // Recording another file while replaying: the new one is in the replayed language.
+    const Recorded copied("", "cs", dir.path() / "copy.rec", game);
+    EXPECT_TRUE(read_file(dir.path() / "copy.rec").starts_with("kavrin-recording 1\nlanguage en\n"));
+}
+
+TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) {
+    const recording::Parsed old = recording::parse("kavrin-recording 1\nkey\nline 5\n");
+    EXPECT_EQ(old.language, "cs");
+    EXPECT_FALSE(old.problem);
+    EXPECT_EQ(old.events.size(), 2u);
+    struct Case {
+        std::string file;
+        std::string language;
+        std::size_t events;
+        bool problem;
+    } cases[] = {
+        {"kavrin-recording 1\nlanguage en\nkey\n", "en", 1, false},
+        {"kavrin-recording 1\nlanguage en\r\nkey\n", "en", 1, false},  // through an editor
+        {"kavrin-recording 1\nlanguage \nkey\n", "cs", 0, true},
+        {"kavrin-recording 1\nlanguage en gb\nkey\n", "cs", 0, true},
+        {"kavrin-recording 1\nlanguage en", "cs", 0, true},                // cut short
+        {"kavrin-recording 1\nkey\nlanguage en\n", "cs", 1, true},        // only right after the first line
+    };
+    for (const Case& c : cases) {
+        const recording::Parsed p = recording::parse(c.file);
+        EXPECT_EQ(p.language, c.language) << c.file;
+        EXPECT_EQ(p.events.size(), c.events) << c.file;
+        EXPECT_EQ(p.problem.has_value(), c.problem) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace kavrin
