@@ -6,3 +6,6 @@ if(XGETTEXT_EXECUTABLE AND MSGCMP_EXECUTABLE)
 else()
   message(WARNING "xgettext or msgcmp not found: the translations test is left out (Debian package gettext)")
 endif()
+
+# The language chosen at the real program, through a pipe.
+add_test(NAME language_pipe COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/language_pipe_test.sh $<TARGET_FILE:kavrin>)
