@@ -37,7 +37,7 @@ target_link_options(kavrin PRIVATE -fexceptions)
 # The game's files, in the folder the game reads from (the root of its file
 # system), inside the WebAssembly module: nothing more to fetch.
 set(_embedded)
-foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT)
+foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT ${KAVRIN_LANGUAGE_FILES})
   target_link_options(kavrin PRIVATE "SHELL:--embed-file ${KAVRIN_GAME_DIR}/${f}@/${f}")
   list(APPEND _embedded ${KAVRIN_GAME_DIR}/${f})
 endforeach()
@@ -55,7 +55,9 @@ target_link_options(kavrin PRIVATE
   -sASYNCIFY_IMPORTS=[kavrin_page_wait]
   -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
-  -sEXPORTED_RUNTIME_METHODS=[callMain])  # the page starts a new game by calling main again
+  # The page starts a new game by calling main again, and gives the game its
+  # language in the environment (web/language.js).
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV])
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
@@ -68,6 +70,7 @@ set_target_properties(kavrin PROPERTIES
 set(_site_files
   ${CMAKE_SOURCE_DIR}/web/index.html:index.html
   ${CMAKE_SOURCE_DIR}/web/page.js:page.js
+  ${CMAKE_SOURCE_DIR}/web/language.js:language.js
   ${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt
   ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt:HERSHEY-FONTS.txt)
 set(_site_outputs)
