@@ -10,8 +10,8 @@
 #   cmake --build build --target pot        po/kavrin.pot afresh from game/texty.h
 #   cmake --build build --target update-po  po/*.po merged with it (msgmerge)
 #
-# Sets KAVRIN_LANGUAGES (the codes of po/*.po), KAVRIN_LANGUAGE_FILES (the
-# staged siblings' names) and KAVRIN_XGETTEXT_OPTIONS, for the tests.
+# Sets KAVRIN_LANGUAGE_FILES, the staged siblings' names (the browser build
+# embeds them), and KAVRIN_XGETTEXT_OPTIONS, for the tests.
 
 find_program(MSGFMT_EXECUTABLE msgfmt)
 if(NOT MSGFMT_EXECUTABLE)
@@ -25,13 +25,11 @@ file(GLOB KAVRIN_PO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 # A sibling added later is noticed as a new catalogue is.
 file(GLOB _kavrin_siblings CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data
      ${CMAKE_SOURCE_DIR}/data/kavint.*.txt ${CMAKE_SOURCE_DIR}/data/VTIPY.*.TXT)
-set(KAVRIN_LANGUAGES)
 set(KAVRIN_LANGUAGE_FILES)
 set(_kavrin_mo_files)
 set(_kavrin_catalogue_args)
 foreach(po IN LISTS KAVRIN_PO_FILES)
   get_filename_component(code ${po} NAME_WE)
-  list(APPEND KAVRIN_LANGUAGES ${code})
   set(mo ${KAVRIN_GENERATED}/po/${code}.mo)
   add_custom_command(
     OUTPUT ${mo}
