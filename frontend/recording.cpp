@@ -187,7 +187,10 @@ Parsed parse(std::string_view file) {
     if (file.substr(at).starts_with("language ")) {
         next_line(line);
         const std::string_view code = line.substr(std::string_view("language ").size());
-        if (code.empty() || code.find_first_of(" \t\\") != std::string_view::npos || p.problem) {
+        // A code like those of po/: it is never more than a word.
+        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
+        const bool word = !code.empty() && code.find_first_not_of(letters) == std::string_view::npos;
+        if (!word || p.problem) {
             if (!p.problem) p.problem = "line " + std::to_string(file_line) + ", " + quoted(line) + ", is not a language";
             return p;
         }

@@ -41,7 +41,9 @@ std::string file_in_language(std::string_view name, std::string_view code) {
 }
 
 std::optional<TextFile> open_in_language(const Platform& io, std::string_view name) {
-    if (io.language() != czech)
+    // Only a language the game has names a file: a code from elsewhere (an
+    // old or foreign recording) never becomes part of a path.
+    if (io.language() != czech && find_language(io.language()) != nullptr)
         if (std::optional<TextFile> sibling = io.fopen(file_in_language(name, io.language()))) return sibling;
     return io.fopen(name);
 }

@@ -241,6 +241,9 @@ TEST(Translation, TheFilesOfALanguage) {
     std::ofstream(dir.path() / "VTIPY.en.TXT") << "English";
     EXPECT_EQ(read("en"), "English");
     EXPECT_EQ(read("cs"), "Czech");
+    // A language the game does not have names no file, whatever its code.
+    std::ofstream(dir.path() / "VTIPY.xx.TXT") << "Not ours";
+    EXPECT_EQ(read("xx"), "Czech");
     // Anything but a regular file in the sibling's place counts as missing.
     std::filesystem::remove(dir.path() / "VTIPY.en.TXT");
     std::filesystem::create_directory(dir.path() / "VTIPY.en.TXT");
@@ -321,6 +324,7 @@ TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) 
         {"kavrin-recording 1\nlanguage en\r\nkey\n", "en", 1, false},  // through an editor
         {"kavrin-recording 1\nlanguage \nkey\n", "cs", 0, true},
         {"kavrin-recording 1\nlanguage en gb\nkey\n", "cs", 0, true},
+        {"kavrin-recording 1\nlanguage ../../x\nkey\n", "cs", 0, true},  // never a path
         {"kavrin-recording 1\nlanguage en", "cs", 0, true},                // cut short
         {"kavrin-recording 1\nkey\nlanguage en\n", "cs", 1, true},        // only right after the first line
     };
