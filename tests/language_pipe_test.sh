@@ -1,17 +1,12 @@
 #!/bin/sh
 # The language chosen at the real program: KAVRIN_LANG=en plays the game in
-# English through a pipe, a recording made so replays in English without
-# the variable, and an unknown language is refused with the known ones.
+# English through a pipe, a recording made so notes its language and
+# replays in English without the variable, and an unknown language is
+# refused with the known ones. The clock comes from recordings where the
+# day's event matters, so no clock has to be faked.
 set -u
 . "$(dirname "$0")/program_test.sh"
 
-command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
-# A frozen calendar clock whose reseed brings a quiet first day, as in the
-# Czech pipe test, so that the game goes the same way every time.
-clock() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        faketime -f '2026-01-01 00:00:46' "$@"
-}
 # The game folder with a one-line English introduction, so as not to sit
 # through the real one.
 mkdir "$work/game"
@@ -21,32 +16,37 @@ run() {  # run INPUT [VARIABLE=VALUE...]: a plain game in the folder; sets statu
     input=$1
     shift
     printf "$input" > "$work/in"
-    (
-        cd "$work/game" || exit 1
-        for setting in KAVRIN_FRONTEND=plain "$@"; do export "$setting"; done
-        clock timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err"
-    )
+    (cd "$work/game" && env KAVRIN_FRONTEND=plain "$@" timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
+only_ascii() {  # only_ascii WHAT: the output holds nothing but ASCII
+    other=$(LC_ALL=C tr -d '\n\f\040-\176' < "$work/out")
+    [ -z "$other" ] || fail "$1: characters other than ASCII: $other"
+}
 
-# A game lost on the first day, in English from the title to the caption.
-run 'kk0\n0\nkk' KAVRIN_LANG=en
+# The first day in English, up to the sale; what follows is the clock's.
+run 'kk0\n' KAVRIN_LANG=en "KAVRIN_RECORD=$work/day.rec"
 [ "$status" -eq 0 ] || fail "English game: status $status"
 grep -q 'Quickly\.' "$work/out" || fail "English game: its own introduction"
+grep -q '^Day 1\.$' "$work/out" || fail "English game: the day"
 grep -q '^In stock: 10 t of ore and 0 pcs of food\.$' "$work/out" || fail "English game: the report"
-printf '\n\n\n\n                  Days you lasted in your post: 1.\n\n\n\n                In the whole game you mined 10 t of ore.\n\n\n                           Your score is 10. \fGame over!\n' > "$work/tail"
-tail -c "$(wc -c < "$work/tail")" "$work/out" | cmp -s - "$work/tail" || fail "English game: summary and caption"
-other=$(LC_ALL=C tr -d '\n\f\040-\176' < "$work/out")
-[ -z "$other" ] || fail "English game: characters other than ASCII: $other"
+only_ascii "English game"
 [ -s "$work/err" ] && fail "English game: wrote to standard error: $(cat "$work/err")"
+[ "$(sed -n 2p "$work/day.rec")" = "language en" ] || fail "recording: no language line"
 
-# Recorded in English, replayed without the variable: in English again, and
-# the player is told why.
-run 'kk10\n10\n' KAVRIN_LANG=en "KAVRIN_RECORD=$work/game.rec"
-[ "$(sed -n 2p "$work/game.rec")" = "language en" ] || fail "recording: no language line"
-run '' "KAVRIN_REPLAY=$work/game.rec"
-grep -q '^How much food will you buy' "$work/out" || fail "replay: not in English"
+# Replayed without the variable: in English again, and the player is told why.
+run '' "KAVRIN_REPLAY=$work/day.rec"
+grep -q '^How many tons of ore will you sell:' "$work/out" || fail "replay: not in English"
 grep -q 'recorded in the language "en"' "$work/err" || fail "replay: no word of the language"
+
+# A whole game lost on the first day, from a recording of a quiet second:
+# the summary and the caption in English.
+printf 'kavrin-recording 1\nlanguage en\nkey\nkey\nline 0\nclock 1767225646\nline 0\nkey\nkey\n' > "$work/lost.rec"
+run '' "KAVRIN_REPLAY=$work/lost.rec"
+[ "$status" -eq 0 ] || fail "lost game: status $status"
+printf '\n\n\n\n                  Days you lasted in your post: 1.\n\n\n\n                In the whole game you mined 10 t of ore.\n\n\n                           Your score is 10. \fGame over!\n' > "$work/tail"
+tail -c "$(wc -c < "$work/tail")" "$work/out" | cmp -s - "$work/tail" || fail "lost game: summary and caption"
+only_ascii "lost game"
 
 # An unknown language: status 2, a line that lists the languages, no game.
 run '' KAVRIN_LANG=klingon
