@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "frontend/frontends.h"
+#include "frontend/language.h"
 #include "frontend/recording.h"
 #include "game/hra.h"
 #include "screen/game_folder.h"
@@ -41,7 +42,10 @@ void open_closed_standard_descriptors() {
 
 int main() {
     open_closed_standard_descriptors();
+    const std::optional<std::string> language = kavrin::language_of_game();
+    if (!language) return 2;
     kavrin::RecordReplayFrontend::Options recording = kavrin::record_replay_options();
+    recording.language = *language;
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
     const char* name = std::getenv("KAVRIN_FRONTEND");
@@ -53,7 +57,7 @@ int main() {
     }
     kavrin::RecordReplayFrontend* recorder = nullptr;
     frontend = kavrin::with_record_replay(std::move(frontend), std::move(recording), recorder);
-    kavrin::Platform io(*frontend);
+    kavrin::Platform io(*frontend, ".", recorder ? recorder->language() : *language);
     const int status = kavrin::play(io);
     if (recorder) recorder->game_ended(status);
     return status;

@@ -40,7 +40,7 @@ target_link_options(kavrin PRIVATE -fexceptions)
 # The game's files, in the folder the game reads from (the root of its file
 # system), inside the WebAssembly module: nothing more to fetch.
 set(_embedded)
-foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT)
+foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT ${KAVRIN_LANGUAGE_FILES})
   target_link_options(kavrin PRIVATE "SHELL:--embed-file ${KAVRIN_GAME_DIR}/${f}@/${f}")
   list(APPEND _embedded ${KAVRIN_GAME_DIR}/${f})
 endforeach()
@@ -58,7 +58,9 @@ target_link_options(kavrin PRIVATE
   -sASYNCIFY_IMPORTS=[kavrin_page_wait]
   -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
-  -sEXPORTED_RUNTIME_METHODS=[callMain])  # the page starts a new game by calling main again
+  # The page starts a new game by calling main again, and gives the game its
+  # language in the environment (web/language.js).
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV])
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
@@ -137,6 +139,7 @@ set(KAVRIN_SITE_ARGS
   --hashed kavrin.wasm=${KAVRIN_APP_DIR}/kavrin.wasm
   --hashed kavrin.js=${KAVRIN_APP_DIR}/kavrin.js
   --hashed page.js=${_web}/page.js
+  --hashed language.js=${_web}/language.js
   --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
   --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
   --page ${_web}/index.html
@@ -150,7 +153,7 @@ endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
   COMMAND ${KAVRIN_WEB_NODE} ${_web}/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

@@ -121,6 +121,10 @@ std::string quoted(std::string_view line) {
 
 std::string header() { return std::string(format_name) + " " + std::to_string(version) + "\n"; }
 
+std::string language_line(std::string_view language) {
+    return language == "cs" ? std::string() : "language " + std::string(language) + "\n";
+}
+
 std::string format(const Event& e) {
     switch (e.kind) {
     case Event::Kind::key: return "key\n";
@@ -180,6 +184,19 @@ Parsed parse(std::string_view file) {
     }
     if (!whole) return p;  // the header itself is cut short
     p.header_end = at;
+    if (file.substr(at).starts_with("language ")) {
+        next_line(line);
+        const std::string_view code = line.substr(std::string_view("language ").size());
+        // A code like those of po/: it is never more than a word.
+        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
+        const bool word = !code.empty() && code.find_first_not_of(letters) == std::string_view::npos;
+        if (!word || p.problem) {
+            if (!p.problem) p.problem = "line " + std::to_string(file_line) + ", " + quoted(line) + ", is not a language";
+            return p;
+        }
+        p.language = code;
+        p.header_end = at;
+    }
     while (next_line(line)) {
         std::optional<Event> e = event_in(line);
         if (!e) {
@@ -253,6 +270,10 @@ RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner, Opti
                 say("kavrin: nothing is replayed from " + replay->string() + ": " + *parsed.problem +
                     (same_file_ ? "; the game is not recorded into it either" : ""));
             } else {
+                if (parsed.language != options_.language)
+                    say("kavrin: " + replay->string() + " was recorded in the language \"" + parsed.language +
+                        "\", and it is played in that language");
+                options_.language = parsed.language;
                 events_ = std::move(parsed.events);
                 replayed_end_ = parsed.header_end;
                 problem_ = parsed.problem;
@@ -302,7 +323,8 @@ void RecordReplayFrontend::start_recording(std::size_t keep_bytes) {
         if (!ec) out_ = std::fopen(path.c_str(), "ab");
     } else {
         out_ = std::fopen(path.c_str(), "wb");
-        if (out_ && (std::fputs(recording::header().c_str(), out_) < 0 || std::fflush(out_) != 0)) {
+        const std::string first = recording::header() + recording::language_line(options_.language);
+        if (out_ && (std::fputs(first.c_str(), out_) < 0 || std::fflush(out_) != 0)) {
             std::fclose(out_);
             out_ = nullptr;
         }
@@ -450,7 +472,7 @@ RecordReplayFrontend::Options record_replay_options() {
         const std::filesystem::path absolute = std::filesystem::absolute(value, ec);
         return ec ? std::filesystem::path(value) : absolute;
     };
-    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}};
+    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}, "cs"};
 }
 
 std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,

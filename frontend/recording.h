@@ -22,6 +22,8 @@ namespace kavrin {
 // that names the format and its version:
 //
 //     kavrin-recording 1
+//     language en         the language of the game, when it is not Czech:
+//                         only here, right after the first line
 //     key                 a key press
 //     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
 //                         that are no printable character
@@ -41,6 +43,9 @@ struct Event {
 };
 
 std::string header();                // the first line, with its line end
+// The line that names the game's language, with its line end; none for Czech,
+// so that a Czech recording reads as it always has.
+std::string language_line(std::string_view language);
 std::string format(const Event& e);  // one line, with its line end
 // What the game is waiting for, or what the recording has, in a message.
 std::string_view describe(Event::Kind kind);
@@ -54,7 +59,8 @@ struct Parsed {
         std::size_t end = 0;        // offset just after its line end
     };
     std::vector<Read> events;
-    std::size_t header_end = 0;
+    std::size_t header_end = 0;  // after the first line and the language line
+    std::string language = "cs";
     std::optional<std::string> problem;
     bool foreign = false;  // not a recording of this version at all: leave the file alone
 };
@@ -82,6 +88,8 @@ public:
         std::optional<std::filesystem::path> replay;
         // Where the one-line reports go; standard error in the game.
         std::function<void(const std::string&)> report;
+        // The language the player chose; a new recording notes it.
+        std::string language = "cs";
     };
     RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
     ~RecordReplayFrontend() override;
@@ -100,6 +108,9 @@ public:
 
     // Whether recorded events still stand in for the player.
     bool replaying() const;
+
+    // The language to play in: the replayed recording's, else the player's.
+    const std::string& language() const { return options_.language; }
 
 private:
     Frontend& inner() override { return *inner_; }

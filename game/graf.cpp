@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 
 namespace kavrin {
@@ -54,11 +55,11 @@ void history_chart(Spolecnost& s, Platform& io) {
     io.settextstyle(1, 0, 1);
     io.settextjustify(1, 1);
     io.setcolor(colour::green);
-    io.outtextxy(legend_x, 200, texty::legenda_jidlo);
+    io.outtextxy(legend_x, 200, tr(io, texty::legenda_jidlo));
     io.setcolor(colour::light_blue);
-    io.outtextxy(legend_x, 250, texty::legenda_suroviny);
+    io.outtextxy(legend_x, 250, tr(io, texty::legenda_suroviny));
     io.setcolor(colour::white);
-    io.outtextxy(legend_x, 300, texty::legenda_hornici);
+    io.outtextxy(legend_x, 300, tr(io, texty::legenda_hornici));
     io.getch();
 }
 

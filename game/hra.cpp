@@ -4,6 +4,7 @@
 #include "game/konec.h"
 #include "game/krmeni.h"
 #include "game/spolecnost.h"
+#include "game/jazyky.h"
 #include "game/texty.h"
 #include "game/trh.h"
 #include "game/udalosti.h"
@@ -23,18 +24,18 @@ enum Volba : int {
 };
 
 void daily_report(const Spolecnost& s, Platform& io) {
-    io.printf(texty::hlavicka);
-    io.printf(texty::den, {s.kolo});
-    io.printf(texty::penize, {s.penize});
-    io.printf(texty::hornici, {s.lide});
-    io.printf(texty::level, {s.tech});
-    io.printf(texty::sklad, {s.sklads, s.skladj});
-    io.printf(texty::ceny, {s.surovina, s.jidlo});
+    io.printf(tr(io, texty::hlavicka));
+    io.printf(tr(io, texty::den), {s.kolo});
+    io.printf(tr(io, texty::penize), {s.penize});
+    io.printf(tr(io, texty::hornici), {s.lide});
+    io.printf(tr(io, texty::level), {s.tech});
+    io.printf(tr(io, texty::sklad), {s.sklads, s.skladj});
+    io.printf(tr(io, texty::ceny), {s.surovina, s.jidlo});
 }
 
 void menu(Spolecnost& s, Platform& io) {
-    io.printf(texty::menu);
-    io.printf(texty::menu_konec);
+    io.printf(tr(io, texty::menu));
+    io.printf(tr(io, texty::menu_konec));
     io.scanf(s.volba);
     switch (s.volba.value()) {
     case horniky: hire_miners(s, io); break;

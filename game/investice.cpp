@@ -1,5 +1,6 @@
 #include "game/investice.h"
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 #include "game/vtipy.h"
 
@@ -17,8 +18,8 @@ constexpr int cena_uplatku = 400;
 
 void hire_miners(Spolecnost& s, Platform& io) {
     s.i = s.penize / cena_hornika;
-    io.printf(texty::muzes_horniku, {s.i});
-    io.printf(texty::kolik_horniku);
+    io.printf(tr(io, texty::muzes_horniku), {s.i});
+    io.printf(tr(io, texty::kolik_horniku));
     io.scanf(s.k);
     if (s.k * cena_hornika > s.penize) {
         buy_machines(s, io);  // a refused hire goes on as the machine purchase
@@ -32,11 +33,11 @@ void hire_miners(Spolecnost& s, Platform& io) {
 }
 
 void buy_machines(Spolecnost& s, Platform& io) {
-    io.printf(texty::technologie);
-    io.printf(texty::technologie_cara);
+    io.printf(tr(io, texty::technologie));
+    io.printf(tr(io, texty::technologie_cara));
     s.i = s.penize / ((s.tech + 1) * pozadavek_za_stroj);
-    io.printf(texty::tvuj_level, {s.tech});
-    io.printf(texty::stroje, {s.i});
+    io.printf(tr(io, texty::tvuj_level), {s.tech});
+    io.printf(tr(io, texty::stroje), {s.i});
     io.scanf(s.i);
     if (s.i * pozadavek_za_stroj * (s.tech + 1) <= s.penize) {
         s.penize -= s.i * cena_stroje;
@@ -46,8 +47,8 @@ void buy_machines(Spolecnost& s, Platform& io) {
 
 void bribes(Spolecnost& s, Platform& io) {
     s.i = s.penize / cena_uplatku;
-    io.printf(texty::kontakty);
-    io.printf(texty::uplatek, {s.i});
+    io.printf(tr(io, texty::kontakty));
+    io.printf(tr(io, texty::uplatek), {s.i});
     io.scanf(s.i);
     if (s.i * cena_uplatku <= s.penize) {
         s.penize -= s.i * cena_uplatku;

@@ -1,5 +1,6 @@
 #include "game/titul.h"
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 
 namespace kavrin {
@@ -15,18 +16,18 @@ void title_and_introduction(Platform& io) {
     const int y = io.getmaxy() / 2;
     io.settextstyle(1, 0, 3);
     io.settextjustify(1, 1);
-    io.outtextxy(x, y, texty::titul);
+    io.outtextxy(x, y, tr(io, texty::titul));
     io.getch();
 
     io.textcolor(0);
     io.clrscr();
-    std::optional<TextFile> fr = io.fopen(texty::intro_file);
-    io.printf(texty::vitejte);
-    io.printf(texty::oddelovac);
-    io.printf(texty::programovani);
-    io.printf(texty::testovani);
-    io.printf(texty::pozdrav);
-    io.printf(texty::adresa);
+    std::optional<TextFile> fr = open_in_language(io, texty::intro_file);
+    io.printf(tr(io, texty::vitejte));
+    io.printf(tr(io, texty::oddelovac));
+    io.printf(tr(io, texty::programovani));
+    io.printf(tr(io, texty::testovani));
+    io.printf(tr(io, texty::pozdrav));
+    io.printf(tr(io, texty::adresa));
     if (!fr) {
         // Without the introduction the credits stay alone on the screen.
         io.getch();

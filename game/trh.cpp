@@ -1,5 +1,6 @@
 #include "game/trh.h"
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 
 namespace kavrin {
@@ -24,7 +25,7 @@ void mining(Spolecnost& s) {
 void ore_tally(Spolecnost& s) { s.sur += s.sklads; }
 
 void ore_sale(Spolecnost& s, Platform& io) {
-    io.printf(texty::prodej);
+    io.printf(tr(io, texty::prodej));
     io.scanf(s.k);
     if (s.k > s.sklads) s.k = s.sklads;
     s.penize += s.k * s.surovina;

@@ -1,5 +1,6 @@
 #include "game/udalosti.h"
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 
 namespace kavrin {
@@ -22,31 +23,31 @@ constexpr int epidemie_od = 40;  // miners needed for an epidemic
 void cave_in(Spolecnost& s, Platform& io) {
     if (s.p >= s.lide) s.p = s.lide - 1;  // one miner always survives
     s.lide -= s.p;
-    io.printf(texty::zaval, {s.p});
+    io.printf(tr(io, texty::zaval), {s.p});
 }
 
 void thief(Spolecnost& s, Generator& rng, Platform& io) {
     s.p = rng.random(s.penize);
-    io.printf(texty::zlodej, {s.p});
+    io.printf(tr(io, texty::zlodej), {s.p});
     s.penize -= s.p;
 }
 
 void price_drop(Spolecnost& s, Platform& io) {
     s.surovina -= s.p;
-    io.printf(texty::pokles_ceny, {s.p});
+    io.printf(tr(io, texty::pokles_ceny), {s.p});
 }
 
 void gift(Spolecnost& s, Platform& io) {
     s.i = s.p * dar_za_bod;
     s.penize += s.i;
-    io.printf(texty::dar, {s.i});
+    io.printf(tr(io, texty::dar), {s.i});
 }
 
 void food_trader(Spolecnost& s, Generator& rng, Platform& io) {
     s.i = rng.random(60) + 50;
-    io.printf(texty::prekupnik, {s.i});
+    io.printf(tr(io, texty::prekupnik), {s.i});
     s.j = s.penize / s.i;
-    io.printf(texty::prekupnik_kolik, {s.j});
+    io.printf(tr(io, texty::prekupnik_kolik), {s.j});
     io.scanf(s.k);
     if (s.k <= s.j) {
         s.skladj += s.k;
@@ -56,7 +57,7 @@ void food_trader(Spolecnost& s, Generator& rng, Platform& io) {
 
 void new_miners(Spolecnost& s, Platform& io) {
     s.i = s.p / 2;
-    io.printf(texty::prichod, {s.i});
+    io.printf(tr(io, texty::prichod), {s.i});
     s.lide += s.i;
 }
 
@@ -66,7 +67,7 @@ void epidemic(Spolecnost& s, Generator& rng, Platform& io) {
     // draw that rolled the epidemic, and the toll is 70 to 79 %.
     rng.randomize(io.time());
     s.i = rng.random(s.lide);
-    io.printf(texty::epidemie, {s.i});
+    io.printf(tr(io, texty::epidemie), {s.i});
     s.lide -= s.i;
 }
 

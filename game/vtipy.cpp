@@ -1,5 +1,6 @@
 #include "game/vtipy.h"
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 
 namespace kavrin {
@@ -33,12 +34,12 @@ std::uint64_t joke_to_tell(Int16 drn, std::uint64_t jokes) {
 }
 
 void tell_joke(Spolecnost& s, Platform& io) {
-    io.printf(texty::vtip_uvod);
+    io.printf(tr(io, texty::vtip_uvod));
     // The file is read twice, never held: once to count the jokes, so that
     // the tellings start over after the last one, and once to tell.
-    if (std::optional<TextFile> counted = io.fopen(texty::joke_file)) {
+    if (std::optional<TextFile> counted = open_in_language(io, texty::joke_file)) {
         const std::uint64_t jokes = count_jokes(*counted);
-        std::optional<TextFile> fr = io.fopen(texty::joke_file);
+        std::optional<TextFile> fr = open_in_language(io, texty::joke_file);
         if (jokes > 0 && fr) {
             // The joke's number may lie beyond what the game's 16-bit `i`
             // can count, so the skipping counts in full; `i` ends as usual.

@@ -16,9 +16,10 @@ std::string PrintArg::format() const {
     return std::to_string(number_.value());
 }
 
-Platform::Platform(Frontend& frontend, std::filesystem::path folder)
+Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string language)
     : frontend_(frontend),
       folder_(std::move(folder)),
+      language_(std::move(language)),
       pixels_(frontend.wants_pixels()),
       screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}} {}
 

@@ -41,10 +41,12 @@ private:
 // The console and graphics operations the game is written against. The rules
 // call these and nothing else of the machine; a Frontend below shows the
 // result and supplies keys, lines and time. Files are looked for in `folder`,
-// the game's current directory.
+// the game's current directory. `language` is the code of the language the
+// game is played in ("cs", the game's own, or one of game/jazyky.h); the
+// platform only carries it to the rules.
 class Platform : private LineEcho {
 public:
-    explicit Platform(Frontend& frontend, std::filesystem::path folder = ".");
+    explicit Platform(Frontend& frontend, std::filesystem::path folder = ".", std::string language = "cs");
 
     // Console.
     void printf(std::string_view format, std::initializer_list<PrintArg> args = {});
@@ -75,6 +77,7 @@ public:
     void closegraph();
 
     const Screen& screen() const { return screen_; }
+    const std::string& language() const { return language_; }
 
 private:
     void write(std::string_view bytes);  // at the cursor, to grid and pixels
@@ -91,6 +94,7 @@ private:
 
     Frontend& frontend_;
     std::filesystem::path folder_;
+    std::string language_;
     const bool pixels_;
     Screen screen_;
     bool changed_ = true;

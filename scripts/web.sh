@@ -2,7 +2,7 @@
 
 # What the browser build needs: Emscripten (with node), and what its
 # build-time tools need on this machine.
-web_packages=(g++ make cmake unifont hershey-fonts-data emscripten nodejs libpng-dev gzip brotli)
+web_packages=(g++ make cmake unifont hershey-fonts-data gettext emscripten nodejs libpng-dev gzip brotli)
 # What its tests need besides: the browser they drive.
 web_test_packages=(chromium)
 

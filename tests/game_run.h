@@ -14,7 +14,7 @@
 
 // One whole game in the headless front end: scripted input, a clock that
 // gives the listed seconds in turn (the last one repeats), the game folder
-// of the build unless another is given.
+// of the build unless another is given, in Czech unless another language is.
 struct GameRun {
     kavrin::HeadlessFrontend fe;
     std::unique_ptr<kavrin::Platform> io;
@@ -22,11 +22,12 @@ struct GameRun {
     std::size_t clock_reads = 0;
 
     explicit GameRun(std::string input, std::vector<std::int64_t> clock = {quiet_second()},
-                     const std::filesystem::path& folder = KAVRIN_GAME_DIR, bool keep_frames = false)
+                     const std::filesystem::path& folder = KAVRIN_GAME_DIR, bool keep_frames = false,
+                     std::string language = "cs")
         : fe(std::move(input)) {
         fe.keep_frames = keep_frames;
         fe.clock = [this, clock] { return clock[std::min(clock_reads++, clock.size() - 1)]; };
-        io = std::make_unique<kavrin::Platform>(fe, folder);
+        io = std::make_unique<kavrin::Platform>(fe, folder, std::move(language));
         status = kavrin::play(*io);
     }
 

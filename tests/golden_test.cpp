@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/jazyky.h"
 #include "game/texty.h"
 #include "screen/cp852.h"
 #include "game/graf.h"
@@ -28,6 +29,7 @@ void expect_golden(const std::string& name, const Framebuffer& actual) {
     const std::filesystem::path golden = golden_dir / (name + ".png");
     std::string error;
     if (updating()) {
+        std::filesystem::create_directories(golden.parent_path());
         ASSERT_TRUE(write_png(actual, golden, &error)) << error;
         return;
     }
@@ -53,8 +55,8 @@ void expect_golden(const std::string& name, const Framebuffer& actual) {
         std::filesystem::remove(actual_dir / (name + ".png"), ec);
         return;
     }
-    std::filesystem::create_directories(actual_dir);
     const std::filesystem::path drawn = actual_dir / (name + ".png");
+    std::filesystem::create_directories(drawn.parent_path());
     const bool written = write_png(actual, drawn, &error);
     ADD_FAILURE() << name << ": " << difference << "\n  expected " << golden << "\n  drawn    "
                   << (written ? drawn.string() : "(not written: " + error + ")")
@@ -110,6 +112,19 @@ TEST(Golden, GameOverSummaryAndCaption) {
     const GameRun g(intro + "0\n0\nk", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true);
     expect_golden("summary", g.screen_before(texty::konec_hry).pixels);
     expect_golden("caption", last_frame(g));
+}
+
+// The English game: the welcome and the credits, a day and its chart, and
+// the closing caption, each where the Czech one stands.
+TEST(Golden, TheGameInEnglish) {
+    const GameRun introduction("k", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true, "en");
+    expect_golden("en/introduction", last_frame(introduction));
+    const GameRun day(first_day, {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true, "en");
+    expect_golden("en/day", day.screen_before(tr("en", texty::legenda_jidlo)).pixels);
+    expect_golden("en/chart_day1", last_frame(day));
+    const GameRun lost(intro + "0\n0\nk", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true, "en");
+    expect_golden("en/summary", lost.screen_before(tr("en", texty::konec_hry)).pixels);
+    expect_golden("en/caption", last_frame(lost));
 }
 
 TEST(Golden, BitmapFontWithoutTripChr) {

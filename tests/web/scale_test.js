@@ -1,7 +1,8 @@
 // The canvas on the screen: at device scale factors 1, 1.25 and 2, and after
 // the window changes size, each screen pixel is a uniform square block of a
 // whole number of device pixels (the largest that fits), centred, with black
-// around; and the fullscreen button does not cover the screen.
+// around; and neither the fullscreen button nor the language choice covers
+// the screen.
 //
 //   node scale_test.js SITE
 'use strict';
@@ -71,11 +72,13 @@ async function check(page, pixels, scale, dpr, label) {
 }
 
 async function screenshot(page) {
-  // The button stays out of the picture: it stands beside the screen, and
-  // its own pixels are no part of the screen's.
-  await page.locator('#fullscreen').evaluate((b) => {
-    b.style.visibility = 'hidden';
-  });
+  // The button and the language choice stay out of the picture: they stand
+  // beside the screen, and their own pixels are no part of the screen's.
+  for (const control of ['#fullscreen', '#language']) {
+    await page.locator(control).evaluate((b) => {
+      b.style.visibility = 'hidden';
+    });
+  }
   const { PNG } = require('pngjs');
   return PNG.sync.read(await page.screenshot({ animations: 'disabled', caret: 'initial', scale: 'device' }));
 }
@@ -86,14 +89,17 @@ run(process.argv[2], async (session) => {
     const label = `${c.width} x ${c.height} at ${c.dpr}`;
     const page = await session.open({ viewport: { width: c.width, height: c.height }, deviceScaleFactor: c.dpr });
     await then(page, 'key');
-    // The button beside the screen, not over it, wherever there is room.
-    const button = await page.locator('#fullscreen').boundingBox();
+    // The button and the language choice beside the screen, not over it,
+    // wherever there is room.
     const screen = await page.locator('#screen').boundingBox();
-    assert.ok(button, `${label}: no fullscreen button`);
-    const overlaps = button.x < screen.x + screen.width && button.x + button.width > screen.x &&
-                     button.y < screen.y + screen.height && button.y + button.height > screen.y;
-    const room = screen.x >= button.width + 8 || screen.y >= button.height + 8;
-    assert.ok(!overlaps || !room, `${label}: the fullscreen button covers the screen beside a margin that holds it`);
+    for (const control of ['#fullscreen', '#language']) {
+      const button = await page.locator(control).boundingBox();
+      assert.ok(button, `${label}: no ${control}`);
+      const overlaps = button.x < screen.x + screen.width && button.x + button.width > screen.x &&
+                       button.y < screen.y + screen.height && button.y + button.height > screen.y;
+      const room = screen.x >= button.width + 8 || screen.y >= button.height + 8;
+      assert.ok(!overlaps || !room, `${label}: ${control} covers the screen beside a margin that holds it`);
+    }
     await check(page, title, c.scale, c.dpr, label);
     await page.context().close();
   }

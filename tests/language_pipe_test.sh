@@ -1,0 +1,62 @@
+#!/bin/sh
+# The language chosen at the real program: KAVRIN_LANG=en plays the game in
+# English through a pipe, a recording made so notes its language and
+# replays in English without the variable, and an unknown language is
+# refused with the known ones. The clock comes from recordings where the
+# day's event matters, so no clock has to be faked.
+set -u
+. "$(dirname "$0")/program_test.sh"
+
+# The game folder with a one-line English introduction, so as not to sit
+# through the real one.
+mkdir "$work/game"
+cp "$game"/*.BGI "$game"/*.TXT "$work/game/"
+printf 'Quickly.' > "$work/game/kavint.en.txt"
+run() {  # run INPUT [VARIABLE=VALUE...]: a plain game in the folder; sets status
+    input=$1
+    shift
+    printf "$input" > "$work/in"
+    (cd "$work/game" && env KAVRIN_FRONTEND=plain "$@" timeout 60 "$kavrin" < "$work/in" > "$work/out" 2> "$work/err")
+    status=$?
+}
+only_ascii() {  # only_ascii WHAT: the output holds nothing but ASCII
+    other=$(LC_ALL=C tr -d '\n\f\040-\176' < "$work/out")
+    [ -z "$other" ] || fail "$1: characters other than ASCII: $other"
+}
+
+# The first day in English, up to the sale; what follows is the clock's.
+run 'kk0\n' KAVRIN_LANG=en "KAVRIN_RECORD=$work/day.rec"
+[ "$status" -eq 0 ] || fail "English game: status $status"
+grep -q 'Quickly\.' "$work/out" || fail "English game: its own introduction"
+grep -q '^Day 1\.$' "$work/out" || fail "English game: the day"
+grep -q '^In stock: 10 t of ore and 0 pcs of food\.$' "$work/out" || fail "English game: the report"
+only_ascii "English game"
+[ -s "$work/err" ] && fail "English game: wrote to standard error: $(cat "$work/err")"
+[ "$(sed -n 2p "$work/day.rec")" = "language en" ] || fail "recording: no language line"
+
+# Replayed without the variable: in English again, and the player is told why.
+run '' "KAVRIN_REPLAY=$work/day.rec"
+grep -q '^How many tons of ore will you sell:' "$work/out" || fail "replay: not in English"
+grep -q 'recorded in the language "en"' "$work/err" || fail "replay: no word of the language"
+
+# A whole game lost on the first day, from a recording of a quiet second:
+# the summary and the caption in English.
+printf 'kavrin-recording 1\nlanguage en\nkey\nkey\nline 0\nclock 1767225646\nline 0\nkey\nkey\n' > "$work/lost.rec"
+run '' "KAVRIN_REPLAY=$work/lost.rec"
+[ "$status" -eq 0 ] || fail "lost game: status $status"
+printf '\n\n\n\n                  Days you lasted in your post: 1.\n\n\n\n                In the whole game you mined 10 t of ore.\n\n\n                           Your score is 10. \fGame over!\n' > "$work/tail"
+tail -c "$(wc -c < "$work/tail")" "$work/out" | cmp -s - "$work/tail" || fail "lost game: summary and caption"
+only_ascii "lost game"
+
+# An unknown language: status 2, a line that lists the languages, no game.
+run '' KAVRIN_LANG=klingon
+[ "$status" -eq 2 ] || fail "unknown language: status $status"
+grep -q 'unknown language "klingon" (KAVRIN_LANG); the languages are cs, en' "$work/err" ||
+    fail "unknown language: message $(cat "$work/err")"
+[ -s "$work/out" ] && fail "unknown language: the game started"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "languages at the program: all checks passed"

@@ -1,0 +1,11 @@
+# The translators' files checked with the gettext tools themselves.
+if(XGETTEXT_EXECUTABLE AND MSGCMP_EXECUTABLE)
+  add_test(NAME translations
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/translations_test.sh ${CMAKE_SOURCE_DIR} ${XGETTEXT_EXECUTABLE}
+                   ${MSGFMT_EXECUTABLE} ${MSGCMP_EXECUTABLE} -- ${KAVRIN_XGETTEXT_OPTIONS})
+else()
+  message(WARNING "xgettext or msgcmp not found: the translations test is left out (Debian package gettext)")
+endif()
+
+# The language chosen at the real program, through a pipe.
+add_test(NAME language_pipe COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/language_pipe_test.sh $<TARGET_FILE:kavrin>)

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The translators' files as the gettext tools see them: every po/*.po passes
+# msgfmt --check and translates every text of po/kavrin.pot, with nothing
+# fuzzy and nothing the template lacks, and po/kavrin.pot is what xgettext
+# makes of the sources now.
+#   translations_test.sh SOURCE_DIR XGETTEXT MSGFMT MSGCMP -- XGETTEXT_OPTIONS...
+set -u
+source_dir=$1 xgettext=$2 msgfmt=$3 msgcmp=$4
+shift 5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cd "$source_dir" || exit 1
+
+"$xgettext" "$@" -o "$work/kavrin.pot" game/texty.h || fail "xgettext failed"
+# The creation date is the only line that may differ.
+grep -v '^"POT-Creation-Date:' po/kavrin.pot > "$work/committed"
+grep -v '^"POT-Creation-Date:' "$work/kavrin.pot" > "$work/made"
+if ! cmp -s "$work/committed" "$work/made"; then
+    diff -u "$work/committed" "$work/made" | head -40
+    fail "po/kavrin.pot is not what the sources give: cmake --build build --target update-po"
+fi
+
+found=0
+for po in po/*.po; do
+    [ -e "$po" ] || continue
+    found=$((found + 1))
+    "$msgfmt" --check --output-file=/dev/null "$po" || fail "$po: msgfmt --check"
+    # Every text of the template translated, none fuzzy...
+    "$msgcmp" "$po" po/kavrin.pot || fail "$po: texts of po/kavrin.pot without a translation"
+    # ...and no text that the game no longer has.
+    "$msgcmp" --use-untranslated po/kavrin.pot "$po" || fail "$po: texts that po/kavrin.pot does not have"
+done
+[ "$found" -gt 0 ] || fail "no translations in po/"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "translations: $found catalogue(s) checked"

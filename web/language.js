@@ -1,0 +1,96 @@
+// The language of the game in the browser: a choice on the page, beside the
+// screen, remembered in the browser's storage. The game reads it as it
+// reads KAVRIN_LANG anywhere else, from its environment; a new choice
+// starts a new game in that language. The page's own words follow it.
+//
+// Loaded after page.js (which makes window.Module) and before kavrin.js.
+'use strict';
+
+(function () {
+  const KEY = 'kavrin-language';
+  // Short on the page, so that the choice fits in a narrow margin.
+  const LANGUAGES = [
+    { code: 'cs', short: 'CS', name: 'Čeština' },
+    { code: 'en', short: 'EN', name: 'English' },
+  ];
+  function stored() {
+    try {
+      return window.localStorage.getItem(KEY);
+    } catch {
+      return null;  // storage refused (private windows, settings): Czech
+    }
+  }
+  const chosen = LANGUAGES.some((l) => l.code === stored()) ? stored() : 'cs';
+
+  // The game's environment, before its main() reads it.
+  const module = (window.Module = window.Module || {});
+  module.preRun = [].concat(module.preRun || [], () => {
+    module.ENV.KAVRIN_LANG = chosen;
+  });
+
+  // The page's own words, which index.html has in Czech.
+  document.documentElement.lang = chosen;
+  if (chosen === 'en') {
+    const set = (selector, what, value) => {
+      const element = document.querySelector(selector);
+      if (!element) return;
+      if (what === 'text') element.textContent = value;
+      else element.setAttribute(what, value);
+    };
+    set('#status', 'text', 'Loading the game…');
+    set('#ended p', 'text', 'The game is over.');
+    set('#again', 'text', 'Play again');
+    set('#screen', 'aria-label', 'The screen of the game Kavrin');
+    set('#fullscreen', 'aria-label', 'Full screen');
+    set('#fullscreen', 'title', 'Full screen (Alt+Enter)');
+    const label = document.querySelector('#line label');
+    if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE) label.firstChild.textContent = 'Answer ';
+  }
+
+  const select = document.createElement('select');
+  select.id = 'language';
+  select.setAttribute('aria-label', chosen === 'en' ? 'Language (starts a new game)' : 'Jazyk (začne novou hru)');
+  select.title = select.getAttribute('aria-label');
+  for (const l of LANGUAGES) {
+    const option = document.createElement('option');
+    option.value = l.code;
+    option.lang = l.code;
+    option.textContent = l.short;
+    option.title = l.name;
+    option.selected = l.code === chosen;
+    select.appendChild(option);
+  }
+  select.addEventListener('change', () => {
+    try {
+      window.localStorage.setItem(KEY, select.value);
+    } catch {
+      // not remembered, but the page below still plays in it once
+    }
+    window.location.reload();
+  });
+  // Keys typed into the choice are not the game's.
+  select.addEventListener('keydown', (e) => e.stopPropagation());
+  document.body.appendChild(select);
+
+  const style = document.createElement('style');
+  style.textContent =
+    '#language { position: fixed; left: 4px; top: 4px; height: 28px; font: 14px system-ui, sans-serif;' +
+    ' color: #aaa; background: #111; border: 1px solid #333; border-radius: 3px; opacity: 0.8; }' +
+    '#language:hover, #language:focus-visible { opacity: 1; color: #fff; }';
+  document.head.appendChild(style);
+
+  // Beside the screen: in the top left corner of the page when the margin
+  // left of the screen holds the choice, in the bottom left one when the
+  // margin below does, and over the screen's corner only when neither does.
+  const canvas = document.getElementById('screen');
+  function place() {
+    if (!canvas) return;
+    const screen = canvas.getBoundingClientRect();
+    const below = screen.left < select.offsetWidth + 8 && window.innerHeight - screen.bottom >= select.offsetHeight + 8;
+    select.style.top = below ? 'auto' : '4px';
+    select.style.bottom = below ? '4px' : 'auto';
+  }
+  window.addEventListener('resize', place);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', place);
+  place();
+})();
