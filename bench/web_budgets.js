@@ -108,6 +108,7 @@ async function measure(browser, url) {
     row('site gzipped', kb(s.gz), kb(bs.gz));
     row('first frame (median)', ms(g.firstFrame), ms(b.firstFrame));
     row('first frame (slowest)', ms(g.firstFrameMax), ms(b.firstFrameMax));
+    row('first frame / bare page', `${(g.firstFrame / b.firstFrame).toFixed(2)} x`, '-');
     row(`CPU, first ${idleSeconds} s waiting`, ms(g.settling * 1000), ms(b.settling * 1000));
     row(`CPU, next ${idleSeconds} s waiting`, ms(g.idle * 1000), ms(b.idle * 1000));
   } finally {

@@ -59,7 +59,11 @@ list(APPEND _kavrin_web_link_options
   -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
   -sMALLOC=emmalloc  # the game's few allocations need no more, and it is the smaller
-  -sEXPORTED_RUNTIME_METHODS=[callMain])  # the page starts a new game by calling main again
+  -sEXPORTED_RUNTIME_METHODS=[callMain]  # the page starts a new game by calling main again
+  # What the page (and the tests) hand the module, and preRun, through which
+  # the embedded files arrive; nothing else is looked for.
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun]
+  -sDYNAMIC_EXECUTION=0)
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 list(APPEND _kavrin_web_link_options $<$<CONFIG:Release,MinSizeRel>:-Oz>)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,7 +161,18 @@ public:
 
     bool show(const Screen& screen) override {
         const std::uint8_t* in = screen.pixels.data();
-        for (std::size_t i = 0; i < pixel_count; ++i) rgba_[i] = canvas_colours[in[i] & 0x0Fu];
+        std::uint32_t* out = rgba_.get();
+        // Most of the screen is black, eight pixels at a time.
+        constexpr std::size_t run = 8;
+        for (std::size_t i = 0; i < pixel_count; i += run) {
+            std::uint64_t eight;
+            std::memcpy(&eight, in + i, run);
+            if (eight == 0) {
+                std::fill_n(out + i, run, canvas_colours[0]);
+            } else {
+                for (std::size_t j = i; j < i + run; ++j) out[j] = canvas_colours[in[j] & 0x0Fu];
+            }
+        }
         text_ = screen.text;
         drawn_ = screen.drawn;
         kavrin_page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.get()), text_.cursor_column, text_.cursor_row);

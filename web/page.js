@@ -23,7 +23,9 @@
   const root = document.documentElement;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = new ImageData(WIDTH, HEIGHT);  // the screen as the game last drew it
+  // The screen as the game last drew it: the module's own pixels while a game
+  // runs (its memory never moves), black once it has ended.
+  let image = new ImageData(WIDTH, HEIGHT);
   const stage = document.getElementById('stage');
   const cursorMark = document.getElementById('cursor');
   const hint = document.getElementById('hint');
@@ -186,7 +188,8 @@
   }
 
   function draw(rgba, column, row) {
-    image.data.set(rgba);
+    if (image.data.buffer !== rgba.buffer || image.data.byteOffset !== rgba.byteOffset)
+      image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), WIDTH, HEIGHT);
     drawn = true;
     present();
     const moved = row !== cursor.row;
@@ -205,6 +208,7 @@
 
   function blank() {
     drawn = false;
+    image = new ImageData(new Uint8ClampedArray(new Uint32Array(WIDTH * HEIGHT).fill(0xff000000).buffer), WIDTH, HEIGHT);
     context.fillStyle = '#000';
     context.fillRect(0, 0, canvas.width, canvas.height);
   }
