@@ -393,12 +393,16 @@
     press(KIND.other, '');
   });
 
+  // The field is there only while it is used: a page without it lays out
+  // faster, and nothing finds it at a key wait.
   function showField() {
+    form.hidden = false;
     if (document.activeElement !== field) field.focus({ preventScroll: true });
   }
 
   function hideField() {
     if (document.activeElement === field) field.blur();
+    form.hidden = true;
     field.value = '';
     fieldSent = '';
   }
