@@ -10,8 +10,17 @@
 const assert = require('assert');
 const { run, then, expectGolden, playwright } = require('./harness');
 
-// Held sideways, with the browser's bars gone.
-const sideways = { width: 851, height: 393 };
+// Held sideways, with the browser's bars gone: twice the screen fills 89 %
+// of the height, in whole blocks. Upright the screen is scaled to fit its
+// 1081 device pixels of width.
+const sideways = { width: 851, height: 393, canvas: 640 };
+const upright = { width: 393, height: 727, canvas: 1081 };
+
+// The phone turns; the page has followed once the canvas has its new size.
+async function turn(page, to) {
+  await page.setViewportSize({ width: to.width, height: to.height });
+  await page.waitForFunction((w) => document.getElementById('screen').width === w, to.canvas);
+}
 
 // The on-screen keyboard opens over 55 % of the page (as the visual
 // viewport says; the layout stays as it was): the row being typed stays
@@ -58,11 +67,10 @@ run(process.argv[2], async (session) => {
   }
   // Sideways the screen is in whole blocks again, where the canvas is the
   // window's chart.
-  const upright = page.viewportSize();
-  await page.setViewportSize(sideways);
-  await page.waitForFunction(() => document.getElementById('screen').width === 640);
+  assert.deepStrictEqual(page.viewportSize(), { width: upright.width, height: upright.height });
+  await turn(page, sideways);
   await expectGolden(page, 'chart_day1');
-  await page.setViewportSize(upright);
+  await turn(page, upright);
   assert.notStrictEqual(await focused(), 'number', 'the number field stays up at a key wait');
 
   // A tap on the chart starts day 2; a tap at its prompt brings the field
@@ -75,7 +83,7 @@ run(process.argv[2], async (session) => {
   await field.pressSequentially('75');
   await field.press('Backspace');
   await then(page, 'line', () => field.press('Enter'));
-  await page.setViewportSize(sideways);
+  await turn(page, sideways);
   await lineInSight(page, 'sideways');
   // 140 $ left from day 1, and 7 t sold at 100 $.
   const spoken = await page.locator('#transcript').innerText();
