@@ -72,15 +72,17 @@ constexpr std::array<std::uint32_t, 16> canvas_colours = [] {
 }();
 
 // For a screen reader: the screen as it stands when the game waits for the
-// player, told as what changed since the last such wait. The pauses between
-// (the introduction's ticker) tell nothing, and rows that only moved up with
-// a scroll are no news. The drawn texts (the title, the chart's legend) never
-// share a screen with console text here; they follow the rows.
+// player, told as the rows that changed since the last such wait, in order,
+// and the texts drawn since then (the title, the chart's legend, which never
+// share a screen with console text here). The pauses between (the
+// introduction's ticker) tell nothing, and rows that only moved up with a
+// scroll are no news.
 class Announcer {
 public:
-    // What is new on `text` and in `drawn` since the last call, in cp852,
-    // one line each.
-    std::string news(const TextGrid& text, const std::vector<DrawnText>& drawn) {
+    // What is new since the last call, in cp852, one line each: on `text`,
+    // and of `drawn` what the console's stream (`written`, since the last
+    // call) shows was drawn meanwhile.
+    std::string news(const TextGrid& text, const std::vector<DrawnText>& drawn, std::string_view written) {
         const int shift = scroll(text);
         std::string out;
         const auto add = [&out](std::string line) {
@@ -91,13 +93,10 @@ public:
         };
         for (int r = 0; r < TextGrid::rows; ++r)
             if (!same_row(text, r, r + shift)) add(text.row_text(r));
-        // Drawn texts are kept since the last graphics clear: what was told
-        // before is the start of the list, unless the list began again.
-        const bool continued = told_drawn_.size() <= drawn.size() &&
-                               std::equal(told_drawn_.begin(), told_drawn_.end(), drawn.begin());
-        for (std::size_t i = continued ? told_drawn_.size() : 0; i < drawn.size(); ++i) add(drawn[i].text);
+        // The stream has each drawn text as a line of its own.
+        for (const DrawnText& d : drawn)
+            if (written.find(d.text + '\n') != std::string_view::npos) add(d.text);
         told_ = text;
-        told_drawn_ = drawn;
         return out;
     }
 
@@ -137,13 +136,13 @@ private:
     }
 
     TextGrid told_;
-    std::vector<DrawnText> told_drawn_;
 };
 
 class WebFrontend final : public Frontend {
 public:
     bool open() override {
         announcer_ = Announcer{};
+        written_.clear();
         cleared_ = false;
         return kavrin_page_open() != 0;
     }
@@ -153,9 +152,11 @@ public:
     }
 
     // The page tells the screen's text from the screen itself at each wait;
-    // from the console's stream it needs only where the screen was cleared.
+    // the console's stream says where the screen was cleared and what was
+    // drawn in between.
     bool transcript(std::string_view cp852) override {
         if (cp852.find('\f') != std::string_view::npos) cleared_ = true;
+        written_ += cp852;
         return true;
     }
 
@@ -218,7 +219,8 @@ private:
     }
 
     void announce() {
-        const std::string news = cp852_to_utf8(announcer_.news(text_, drawn_));
+        const std::string news = cp852_to_utf8(announcer_.news(text_, drawn_, written_));
+        written_.clear();
         if (news.empty() && !cleared_) return;
         kavrin_page_announce(cleared_ ? 1 : 0, news.data(), static_cast<int>(news.size()));
         cleared_ = false;
@@ -230,6 +232,7 @@ private:
     TextGrid text_;
     std::vector<DrawnText> drawn_;
     Announcer announcer_;
+    std::string written_;  // the console's stream since the last wait
     bool cleared_ = false;
 };
 
