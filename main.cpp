@@ -14,7 +14,9 @@
 #include "frontend/language.h"
 #include "frontend/recording.h"
 #include "game/hra.h"
+#ifndef __EMSCRIPTEN__
 #include "screen/game_folder.h"
+#endif
 #include "screen/platform.h"
 
 namespace {
@@ -46,8 +48,10 @@ int main() {
     if (!language) return 2;
     kavrin::RecordReplayFrontend::Options recording = kavrin::record_replay_options();
     recording.language = *language;
+#ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
+#endif
     const char* name = std::getenv("KAVRIN_FRONTEND");
     std::string error;
     std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(name ? name : "", error);

@@ -150,7 +150,7 @@ async function measure(browser, url) {
     row('site', kb(s.raw), kb(bs.raw));
     row('site, gzip where made', kb(s.gz), kb(bs.gz));
     row('site, brotli where made', kb(s.br), kb(bs.br));
-    row('first visit: first frame', ms(g.first), ms(b.first));
+    row('first visit: first frame', `${ms(g.first)} (${(g.first / b.first).toFixed(2)} x)`, ms(b.first));
     row('first visit: slowest', ms(g.firstMax), ms(b.firstMax));
     row('second visit: first frame', `${ms(g.second)} (${(g.second / b.second).toFixed(2)} x)`, ms(b.second));
     row('second visit: slowest', ms(g.secondMax), ms(b.secondMax));

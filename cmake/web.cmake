@@ -28,42 +28,54 @@ set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_shared kavrin_frontend kavrin)
   set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
 endforeach()
-set_target_properties(kavrin PROPERTIES CXX_LINKER_LAUNCHER "${_with_node_path}")
 
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
 target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_shared)
 
 # The game ends by unwinding (ProgramExit), in the browser too.
 target_compile_options(kavrin_base INTERFACE -fexceptions)
-target_link_options(kavrin PRIVATE -fexceptions)
+set(_kavrin_web_link_options -fexceptions)
 
 # The game's files, in the folder the game reads from (the root of its file
 # system), inside the WebAssembly module: nothing more to fetch.
 set(_embedded)
 foreach(f EGAVGA.BGI TRIP.CHR kavint.txt VTIPY.TXT ${KAVRIN_LANGUAGE_FILES})
-  target_link_options(kavrin PRIVATE "SHELL:--embed-file ${KAVRIN_GAME_DIR}/${f}@/${f}")
+  list(APPEND _kavrin_web_link_options "SHELL:--embed-file ${KAVRIN_GAME_DIR}/${f}@/${f}")
   list(APPEND _embedded ${KAVRIN_GAME_DIR}/${f})
 endforeach()
 
 # Blocking waits (key, line, pause) through Asyncify: the one import that
-# waits is the page's. Only what can be on the stack during a wait is made
-# able to unwind: the game's own functions, and the std::function through
-# which number reading asks for its next line; the library code below them
-# never waits, and leaving it alone halves the module.
+# waits is the page's. Only the functions that can be on the stack during a
+# wait are made able to unwind, as frontend/web_waits.txt lists them (its
+# notes left out here); the rest of the module stays as small and fast as
+# without Asyncify. The link fails when the list names a function that the
+# module lacks (cmake/web_link.sh), and the test web_asyncify_list fails when
+# it misses one.
 set(_asyncify_only ${CMAKE_BINARY_DIR}/asyncify-only.txt)
-file(WRITE ${_asyncify_only} "main\nkavrin::*\nstd::__2::__function::*\ndynCall_*\n")
-target_link_options(kavrin PRIVATE
-  -sENVIRONMENT=web
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontend/web_waits.txt)
+file(READ ${CMAKE_SOURCE_DIR}/frontend/web_waits.txt _waits)
+string(REGEX REPLACE "(^|\n)(#[^\n]*\n|[ \t]*\n)+" "\\1" _waits "${_waits}")
+file(CONFIGURE OUTPUT ${_asyncify_only} CONTENT "${_waits}" @ONLY)
+list(APPEND _embedded ${_asyncify_only})
+list(APPEND _kavrin_web_link_options
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=[kavrin_page_wait]
   -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
+  -sMALLOC=emmalloc  # the game's few allocations need no more, and it is the smaller
   # The page starts a new game by calling main again, and gives the game its
   # language in the environment (web/language.js).
-  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV])
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV]
+  # What the page (and the tests) hand the module, and preRun, through which
+  # the embedded files arrive; nothing else is looked for.
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun]
+  -sDYNAMIC_EXECUTION=0)
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
-target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
+list(APPEND _kavrin_web_link_options $<$<CONFIG:Release,MinSizeRel>:-Oz>)
+target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web)
+set_target_properties(kavrin PROPERTIES
+  CXX_LINKER_LAUNCHER "${_with_node_path};sh;${CMAKE_SOURCE_DIR}/cmake/web_link.sh")
 # The module and its loader go to app/; the site is made from them below.
 set(KAVRIN_APP_DIR ${CMAKE_BINARY_DIR}/app)
 set_target_properties(kavrin PROPERTIES

@@ -27,10 +27,17 @@ bool anywhere() { return true; }
 
 std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
 
+#ifdef __EMSCRIPTEN__  // a page opens no modules: the browser build has its front end inside
+template <const char* Name>
+std::unique_ptr<Frontend> module(std::string&) {
+    return nullptr;
+}
+#else
 template <const char* Name>
 std::unique_ptr<Frontend> module(std::string& error) {
     return load_frontend_module(Name, error);
 }
+#endif
 
 constexpr char window_name[] = "window";
 constexpr char terminal_name[] = "terminal";

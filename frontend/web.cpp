@@ -2,13 +2,17 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/shared/input.h"
-#include "frontend/shared/pixels.h"
 #include "screen/cp852.h"
+#include "screen/palette.h"
 
 // The page's script (web/page.js, as Module.kavrinPage) keeps what the player
 // types and taps, draws the frames and wakes the game when it waits. The game
@@ -18,10 +22,17 @@
 // False when the page around the game is missing.
 EM_JS(int, kavrin_page_open, (), { return Module.kavrinPage && Module.kavrinPage.open() ? 1 : 0; });
 EM_JS(void, kavrin_page_close, (), { Module.kavrinPage.close(); });
-// 640 x 480 pixels, 0xAARRGGBB each.
-EM_JS(void, kavrin_page_draw, (const std::uint32_t* argb), { Module.kavrinPage.draw(HEAPU8, argb); });
-EM_JS(void, kavrin_page_transcript, (const char* utf8, int size), {
-    Module.kavrinPage.transcript(HEAPU8.subarray(utf8, utf8 + size));
+// 640 x 480 pixels, 4 bytes each in the canvas's own order (R, G, B, A), and
+// the console cursor (0-based column and row), where the page puts its typing
+// cursor while a line is typed.
+EM_JS(void, kavrin_page_draw, (const std::uint8_t* rgba, int column, int row), {
+    Module.kavrinPage.draw(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), column, row);
+});
+// What settled on the screen since the game last waited for the player (UTF-8,
+// one line per row or drawn text, top to bottom); `cleared` when the screen was
+// cleared in between.
+EM_JS(void, kavrin_page_announce, (int cleared, const char* utf8, int size), {
+    Module.kavrinPage.announce(cleared !== 0, HEAPU8.subarray(utf8, utf8 + size));
 });
 // The oldest key press the page holds, or -1: its kind, and its text (UTF-8,
 // at most `size` - 1 bytes and a terminating zero) in `text`.
@@ -48,24 +59,129 @@ enum Wait : int { for_key = 0, for_line = 1, for_pause = 2 };
 // The kinds of key press, as the page numbers them.
 enum PageKind : int { page_other = 0, page_enter = 1, page_backspace = 2 };
 
+constexpr std::size_t pixel_count = static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height;
+
+// The palette as the canvas's pixels: R, G, B, A in memory, which is a
+// little-endian word 0xAABBGGRR.
+constexpr std::array<std::uint32_t, 16> canvas_colours = [] {
+    std::array<std::uint32_t, 16> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = 0xFF000000u | static_cast<std::uint32_t>(palette[c].b) << 16 |
+               static_cast<std::uint32_t>(palette[c].g) << 8 | palette[c].r;
+    return t;
+}();
+
+// For a screen reader: the screen as it stands when the game waits for the
+// player, told as the rows that changed since the last such wait, in order,
+// and the texts drawn since then (the title, the chart's legend, which never
+// share a screen with console text here). The pauses between (the
+// introduction's ticker) tell nothing, and rows that only moved up with a
+// scroll are no news.
+class Announcer {
+public:
+    // What is new since the last call, in cp852, one line each: on `text`,
+    // and of `drawn` what the console's stream (`written`, since the last
+    // call) shows was drawn meanwhile.
+    std::string news(const TextGrid& text, const std::vector<DrawnText>& drawn, std::string_view written) {
+        const int shift = scroll(text);
+        std::string out;
+        const auto add = [&out](std::string line) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (line.empty()) return;
+            if (!out.empty()) out += '\n';
+            out += line;
+        };
+        for (int r = 0; r < TextGrid::rows; ++r)
+            if (!same_row(text, r, r + shift)) add(text.row_text(r));
+        // The stream has each drawn text as a line of its own.
+        for (const DrawnText& d : drawn)
+            if (written.find(d.text + '\n') != std::string_view::npos) add(d.text);
+        told_ = text;
+        return out;
+    }
+
+private:
+    // Whether row `r` of `now` reads as row `then` did at the last call (a
+    // row below the screen reads as blank).
+    bool same_row(const TextGrid& now, int r, int then) const {
+        for (int c = 0; c < TextGrid::columns; ++c) {
+            const unsigned char was = then < TextGrid::rows ? told_.at(c, then).byte : ' ';
+            if (now.at(c, r).byte != was) return false;
+        }
+        return true;
+    }
+
+    static bool blank_row(const TextGrid& text, int r) {
+        for (int c = 0; c < TextGrid::columns; ++c)
+            if (text.at(c, r).byte != ' ') return false;
+        return true;
+    }
+
+    // How many rows the console scrolled since the last call, as far as the
+    // rows tell: the shift under which most rows that are not blank stand
+    // where they stood before; none when no shift beats standing still.
+    int scroll(const TextGrid& now) const {
+        int best = 0;
+        int best_matches = -1;
+        for (int shift = 0; shift < TextGrid::rows; ++shift) {
+            int matches = 0;
+            for (int r = 0; r + shift < TextGrid::rows; ++r)
+                if (!blank_row(now, r) && same_row(now, r, r + shift)) ++matches;
+            if (matches > best_matches) {
+                best = shift;
+                best_matches = matches;
+            }
+        }
+        return best;
+    }
+
+    TextGrid told_;
+};
+
 class WebFrontend final : public Frontend {
 public:
-    bool open() override { return kavrin_page_open() != 0; }
-    void close() override { kavrin_page_close(); }
+    bool open() override {
+        announcer_ = Announcer{};
+        written_.clear();
+        cleared_ = false;
+        return kavrin_page_open() != 0;
+    }
+    void close() override {
+        announce();
+        kavrin_page_close();
+    }
 
+    // The page tells the screen's text from the screen itself at each wait;
+    // the console's stream says where the screen was cleared and what was
+    // drawn in between.
     bool transcript(std::string_view cp852) override {
-        const std::string utf8 = cp852_to_utf8(cp852);
-        kavrin_page_transcript(utf8.data(), static_cast<int>(utf8.size()));
+        if (cp852.find('\f') != std::string_view::npos) cleared_ = true;
+        written_ += cp852;
         return true;
     }
 
     bool show(const Screen& screen) override {
-        to_argb(screen.pixels, argb_.data(), Framebuffer::width * 4);
-        kavrin_page_draw(argb_.data());
+        const std::uint8_t* in = screen.pixels.data();
+        std::uint32_t* out = rgba_.get();
+        // Most of the screen is black, eight pixels at a time.
+        constexpr std::size_t run = 8;
+        for (std::size_t i = 0; i < pixel_count; i += run) {
+            std::uint64_t eight;
+            std::memcpy(&eight, in + i, run);
+            if (eight == 0) {
+                std::fill_n(out + i, run, canvas_colours[0]);
+            } else {
+                for (std::size_t j = i; j < i + run; ++j) out[j] = canvas_colours[in[j] & 0x0Fu];
+            }
+        }
+        text_ = screen.text;
+        drawn_ = screen.drawn;
+        kavrin_page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.get()), text_.cursor_column, text_.cursor_row);
         return true;
     }
 
     bool key() override {
+        announce();
         for (;;) {
             take_from_page();
             if (keys_.take_key()) return true;
@@ -74,6 +190,7 @@ public:
     }
 
     std::optional<std::string> line(LineEcho& echo) override {
+        announce();
         LineEditor editor;
         for (;;) {
             take_from_page();
@@ -101,8 +218,22 @@ private:
         }
     }
 
+    void announce() {
+        const std::string news = cp852_to_utf8(announcer_.news(text_, drawn_, written_));
+        written_.clear();
+        if (news.empty() && !cleared_) return;
+        kavrin_page_announce(cleared_ ? 1 : 0, news.data(), static_cast<int>(news.size()));
+        cleared_ = false;
+    }
+
     KeyQueue keys_;
-    std::vector<std::uint32_t> argb_ = std::vector<std::uint32_t>(Framebuffer::width * Framebuffer::height);
+    // Written whole at every frame, so never cleared first.
+    std::unique_ptr<std::uint32_t[]> rgba_{new std::uint32_t[pixel_count]};
+    TextGrid text_;
+    std::vector<DrawnText> drawn_;
+    Announcer announcer_;
+    std::string written_;  // the console's stream since the last wait
+    bool cleared_ = false;
 };
 
 }  // namespace

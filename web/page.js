@@ -1,6 +1,7 @@
 // The page around the game (frontend/web.cpp calls it as Module.kavrinPage):
-// the canvas and its size, the keys, taps and the number field, the text for
-// screen readers, and the end of a game with the offer to play again.
+// the canvas and its size, the typing cursor and the hint beside the screen,
+// the keys, taps and the number field, the text for screen readers, and the
+// end of a game with the offer to play again.
 //
 // Nothing here runs on its own: there is no animation loop and no timer but
 // the one of a pause. The game draws when its screen changes and then waits;
@@ -10,14 +11,24 @@
 (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
+  const CELL_WIDTH = 8;
+  const CELL_HEIGHT = 16;
   const KIND = { other: 0, enter: 1, backspace: 2 };  // as frontend/web.cpp reads them
   const WAITS = ['key', 'line', 'pause'];
+  // Whole device pixels per screen pixel while the largest whole number that
+  // fits fills at least this much of the side that limits it; below that the
+  // screen is scaled to fit the side.
+  const WHOLE_ENOUGH = 0.8;
 
+  const root = document.documentElement;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(WIDTH, HEIGHT);
-  const pixels = new Uint32Array(image.data.buffer);
+  // The screen as the game last drew it: the module's own pixels while a game
+  // runs (its memory never moves), black once it has ended.
+  let image = new ImageData(WIDTH, HEIGHT);
   const stage = document.getElementById('stage');
+  const cursorMark = document.getElementById('cursor');
+  const hint = document.getElementById('hint');
   const form = document.getElementById('line');
   const field = document.getElementById('number');
   const region = document.getElementById('transcript');
@@ -34,38 +45,105 @@
   const keys = [];       // presses the game has not taken yet: { kind, text }
   let wakeGame = null;   // set while the game waits for a key or a line
   let playing = false;
-  let touch = false;     // the player taps rather than clicks
-  let spoken = '';       // console text since it was last given to the live region
+  // The player taps rather than clicks or types: at first, as the device's
+  // pointer suggests; then as the player last did.
+  let touch = window.matchMedia('(pointer: coarse)').matches;
+  let typing = false;    // a line is being typed: the cursor shows
+  let drawn = false;     // the game has drawn its first frame
+  const cursor = { column: 0, row: 0 };
   let fieldSent = '';    // what of the number field the game has been given
+
+  // ---- The module -------------------------------------------------------
+
+  // Browsers load WebAssembly only over HTTP(S).
+  const fromFile = location.protocol === 'file:';
+  // The module's bytes are asked for by the page's head (a preload) and
+  // compiled here as they arrive, while the game's script still loads; the
+  // script then only instantiates them.
+  function compileModule() {
+    const link = document.querySelector('link[rel="preload"][as="fetch"]');
+    const url = link ? link.href : 'kavrin.wasm';
+    const get = () => fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+      return response;
+    });
+    // A server that sends the module without its type cannot stream it.
+    return WebAssembly.compileStreaming(get())
+      .catch(() => get().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  }
+  const compiled = !fromFile && typeof WebAssembly === 'object' ? compileModule() : null;
+  if (compiled) compiled.catch(() => {});  // reported when the game's script asks for it
 
   // ---- The screen ------------------------------------------------------
 
+  // Where the screen is and how big, in CSS pixels: its corner, the CSS
+  // pixels per screen pixel, and whether it is scaled to fit rather than by
+  // whole device pixels. Set by fit().
+  const view = { x: 0, y: 0, scale: 1, smooth: false, tall: false };
+  let frame = null;     // the screen at 640 x 480, and at a whole multiple of
+  let enlarged = null;  // that, for scaling to fit (made when first needed)
+
   // The largest whole number of device pixels per screen pixel that fits,
-  // centred on whole device pixels; a window too small even for one is
-  // filled as well as it can be.
+  // centred on whole device pixels, when it fills most of the space. When it
+  // does not (a phone held upright: 2 x 640 is more than its width), the
+  // screen fills the space that limits it, "sharp bilinear": enlarged by the
+  // next whole number without filtering, then brought down to fit with linear
+  // filtering, so that its text stays crisp.
+  //
+  // The size follows the page's layout, which an on-screen keyboard leaves
+  // as it is; the screen is placed in what the keyboard leaves visible, and
+  // when it is taller than that, so that the line being typed stays in sight.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const view = window.visualViewport && window.visualViewport.scale === 1 ? window.visualViewport : null;
-    const cssWidth = view ? view.width : document.documentElement.clientWidth;
-    const cssHeight = view ? view.height : document.documentElement.clientHeight;
-    const deviceWidth = Math.round(cssWidth * ratio);
-    const deviceHeight = Math.round(cssHeight * ratio);
-    const scale = Math.min(Math.floor(deviceWidth / WIDTH), Math.floor(deviceHeight / HEIGHT));
-    let width = scale * WIDTH;
-    let height = scale * HEIGHT;
-    if (scale < 1) {
-      const shrink = Math.min(deviceWidth / WIDTH, deviceHeight / HEIGHT);
-      width = Math.floor(WIDTH * shrink);
-      height = Math.floor(HEIGHT * shrink);
+    const deviceWidth = Math.round(root.clientWidth * ratio);
+    const deviceHeight = Math.round(root.clientHeight * ratio);
+    const fits = Math.min(deviceWidth / WIDTH, deviceHeight / HEIGHT);
+    const whole = Math.floor(fits + 1e-9);
+    const smooth = !(whole >= 1 && whole >= WHOLE_ENOUGH * fits);
+    const width = smooth ? Math.max(1, Math.floor(WIDTH * fits + 1e-9)) : whole * WIDTH;
+    const height = smooth ? Math.max(1, Math.floor(HEIGHT * fits + 1e-9)) : whole * HEIGHT;
+
+    const visible = window.visualViewport && window.visualViewport.scale === 1 ? window.visualViewport : null;
+    const visibleTop = visible ? Math.round(visible.offsetTop * ratio) : 0;
+    const visibleHeight = visible ? Math.round(visible.height * ratio) : deviceHeight;
+    const left = Math.floor((deviceWidth - width) / 2) + (visible ? Math.round(visible.offsetLeft * ratio) : 0);
+    let top = visibleTop + Math.floor((visibleHeight - height) / 2);
+    const tall = height > visibleHeight;
+    if (tall) {
+      // The typing line and one row below it just above the keyboard, as
+      // far as the screen reaches.
+      const row = height / (HEIGHT / CELL_HEIGHT);
+      const wanted = Math.round(visibleTop + visibleHeight - (cursor.row + 2) * row);
+      top = Math.min(visibleTop, Math.max(visibleTop + visibleHeight - height, wanted));
     }
-    const left = Math.floor((deviceWidth - width) / 2);
-    const top = Math.floor((deviceHeight - height) / 2);
+
+    const resized = smooth !== view.smooth || (smooth && (canvas.width !== width || canvas.height !== height)) ||
+                    (!smooth && canvas.width !== WIDTH);
+    Object.assign(view, { x: left / ratio, y: top / ratio, scale: width / WIDTH / ratio, smooth, tall });
     // A transform, not a CSS size: sizes are rounded to the layout's 1/64
     // pixel, which would resample the screen at ratios like 2.75.
-    const x = left / ratio + (view ? view.offsetLeft : 0);
-    const y = top / ratio + (view ? view.offsetTop : 0);
-    canvas.style.transform = `translate(${x}px, ${y}px) scale(${width / WIDTH / ratio}, ${height / HEIGHT / ratio})`;
+    if (smooth) {
+      // One canvas pixel per device pixel.
+      if (resized) {
+        canvas.width = width;
+        canvas.height = height;
+        canvas.style.width = `${width}px`;
+        canvas.style.height = `${height}px`;
+      }
+      canvas.style.transform = `translate(${view.x}px, ${view.y}px) scale(${1 / ratio})`;
+    } else {
+      if (resized) {
+        canvas.width = WIDTH;
+        canvas.height = HEIGHT;
+        canvas.style.width = `${WIDTH}px`;
+        canvas.style.height = `${HEIGHT}px`;
+      }
+      canvas.style.transform = `translate(${view.x}px, ${view.y}px) scale(${view.scale})`;
+    }
+    if (resized) present();
     placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
+    placeCursor();
+    placeHint();
   }
 
   // The fullscreen button goes in the top right corner of the page when the
@@ -78,14 +156,50 @@
     fullscreen.style.bottom = below ? '4px' : 'auto';
   }
 
-  function draw(heap, address) {
-    const argb = new Uint32Array(heap.buffer, address, WIDTH * HEIGHT);
-    // 0xAARRGGBB to the canvas's bytes R, G, B, A (a little-endian word).
-    for (let i = 0; i < argb.length; ++i) {
-      const v = argb[i];
-      pixels[i] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
+  // The screen as the game last drew it, on the canvas as fit() sized it.
+  function present() {
+    if (!drawn) return;
+    if (!view.smooth) {
+      context.putImageData(image, 0, 0);
+      return;
     }
-    context.putImageData(image, 0, 0);
+    if (!frame) {
+      frame = document.createElement('canvas');
+      frame.width = WIDTH;
+      frame.height = HEIGHT;
+    }
+    frame.getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+    let source = frame;
+    const times = Math.ceil(canvas.width / WIDTH);
+    if (times > 1) {
+      if (!enlarged) enlarged = document.createElement('canvas');
+      if (enlarged.width !== times * WIDTH) {
+        enlarged.width = times * WIDTH;
+        enlarged.height = times * HEIGHT;
+      }
+      const big = enlarged.getContext('2d', { alpha: false });
+      big.imageSmoothingEnabled = false;
+      big.drawImage(frame, 0, 0, enlarged.width, enlarged.height);
+      source = enlarged;
+    }
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';  // linear
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+  }
+
+  function draw(rgba, column, row) {
+    if (image.data.buffer !== rgba.buffer || image.data.byteOffset !== rgba.byteOffset)
+      image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), WIDTH, HEIGHT);
+    drawn = true;
+    present();
+    const moved = row !== cursor.row;
+    cursor.column = column;
+    cursor.row = row;
+    if (moved && view.tall) {
+      fit();
+    } else {
+      placeCursor();
+    }
     if (state.firstFrame === null) {
       state.firstFrame = performance.now();
       status.hidden = true;
@@ -93,30 +207,92 @@
   }
 
   function blank() {
+    drawn = false;
+    image = new ImageData(new Uint8ClampedArray(new Uint32Array(WIDTH * HEIGHT).fill(0xff000000).buffer), WIDTH, HEIGHT);
     context.fillStyle = '#000';
-    context.fillRect(0, 0, WIDTH, HEIGHT);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+  }
+
+  // ---- The typing cursor and the hint ----------------------------------
+
+  // A steady underline where the line is typed, in the console's light grey,
+  // over the canvas: the screen's own pixels (and its screenshots) stay as
+  // they are.
+  function placeCursor() {
+    cursorMark.hidden = !typing;
+    if (!typing) return;
+    const s = view.scale;
+    const style = cursorMark.style;
+    style.left = `${view.x + cursor.column * CELL_WIDTH * s}px`;
+    style.top = `${view.y + (cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2) * s}px`;
+    style.width = `${CELL_WIDTH * s}px`;
+    style.height = `${2 * s}px`;
+  }
+
+  // While the game waits for a key the page says so, under the screen where
+  // there is room, else beside it, else over its lower edge; nothing while
+  // it waits for a line, where the cursor says it.
+  function placeHint() {
+    hint.hidden = state.waiting !== 'key';
+    if (hint.hidden) return;
+    const text = touch ? 'Klepni na obrazovku' : 'Stiskni klávesu';
+    if (hint.textContent !== text) hint.textContent = text;
+    const width = WIDTH * view.scale;
+    const height = HEIGHT * view.scale;
+    const below = root.clientHeight - (view.y + height);
+    const beside = root.clientWidth - (view.x + width);
+    hint.style.maxWidth = '';
+    hint.classList.remove('over');
+    let w = hint.offsetWidth;
+    let h = hint.offsetHeight;
+    let x;
+    let y;
+    if (below >= h + 8) {
+      x = view.x + (width - w) / 2;
+      y = view.y + height + Math.min(12, (below - h) / 2);
+    } else if (beside >= 96) {
+      hint.style.maxWidth = `${beside - 16}px`;
+      w = hint.offsetWidth;
+      h = hint.offsetHeight;
+      x = view.x + width + (beside - w) / 2;
+      y = view.y + height - h;
+    } else {
+      hint.classList.add('over');
+      x = view.x + (width - w) / 2;
+      y = view.y + height - h;
+    }
+    hint.style.transform = `translate(${Math.round(x)}px, ${Math.round(y)}px)`;
   }
 
   // ---- Text for screen readers -----------------------------------------
 
-  // The console text goes to the live region at each wait, so that a screen
-  // reader reads a report and its prompt together; a clear starts afresh.
-  function speak() {
-    if (!spoken) return;
-    const clear = spoken.lastIndexOf('\f');
-    if (clear >= 0) {
-      region.textContent = '';
-      spoken = spoken.slice(clear + 1);
-    }
-    if (spoken) {
-      const p = document.createElement('p');
-      p.textContent = spoken;
-      region.appendChild(p);
-    }
-    spoken = '';
+  // Box drawing, blocks and shades are pictures, not words.
+  const pictures = /[\u2500-\u259f]+/g;
+  const words = /[\p{L}\p{N}]/u;
+
+  // What settled on the screen when the game waits for the player goes to
+  // the live region, the rows in order, so that a screen reader reads a
+  // report and its prompt together; a clear of the screen starts afresh.
+  function announce(cleared, bytes) {
+    if (cleared) region.textContent = '';
+    const lines = decoder.decode(bytes).split('\n')
+      .map((line) => line.replace(pictures, ' ').trim())
+      .filter((line) => words.test(line));
+    if (!lines.length) return;
+    const p = document.createElement('p');
+    p.textContent = lines.join('\n');
+    region.appendChild(p);
   }
 
   // ---- Keys, taps and the number field ---------------------------------
+
+  function setWaiting(what) {
+    state.waiting = what;
+    if (what === 'line') typing = true;
+    if (what === 'key' || what === 'pause' || what === 'ended') typing = false;
+    placeCursor();
+    placeHint();
+  }
 
   function press(kind, text) {
     if (!playing) return;
@@ -124,7 +300,7 @@
     if (wakeGame) {
       const wake = wakeGame;
       wakeGame = null;
-      state.waiting = '';
+      setWaiting('');
       wake();
     }
   }
@@ -164,7 +340,11 @@
   }
   function screenshot() {
     const name = shotName(new Date());
-    canvas.toBlob((blob) => {
+    const picture = document.createElement('canvas');
+    picture.width = WIDTH;
+    picture.height = HEIGHT;
+    picture.getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+    picture.toBlob((blob) => {
       if (!blob) return;
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
@@ -213,12 +393,16 @@
     press(KIND.other, '');
   });
 
+  // The field is there only while it is used: a page without it lays out
+  // faster, and nothing finds it at a key wait.
   function showField() {
+    form.hidden = false;
     if (document.activeElement !== field) field.focus({ preventScroll: true });
   }
 
   function hideField() {
     if (document.activeElement === field) field.blur();
+    form.hidden = true;
     field.value = '';
     fieldSent = '';
   }
@@ -257,12 +441,18 @@
     toggleFullscreen();
     fullscreen.blur();  // keys go back to the game
   });
+  // The button keeps its picture; what it does next is its name and tooltip.
   document.addEventListener('fullscreenchange', () => {
-    fullscreen.textContent = document.fullscreenElement ? 'Zavřít celou obrazovku' : 'Celá obrazovka';
+    const name = document.fullscreenElement ? 'Zavřít celou obrazovku' : 'Celá obrazovka';
+    fullscreen.setAttribute('aria-label', name);
+    fullscreen.title = `${name} (Alt+Enter)`;
     fit();
   });
   window.addEventListener('resize', fit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('scroll', fit);
+  }
   fit();
 
   // ---- The end and a new game ------------------------------------------
@@ -282,22 +472,21 @@
     open() {
       playing = true;
       keys.length = 0;
-      spoken = '';
       ended.hidden = true;
       state.games += 1;
-      state.waiting = '';
+      typing = false;
+      setWaiting('');
       return true;
     },
 
     // Graphics mode ends: the screen goes dark and the page says so.
     close() {
-      speak();
       playing = false;
       wakeGame = null;
       keys.length = 0;
       hideField();
       blank();
-      state.waiting = 'ended';
+      setWaiting('ended');
       ended.hidden = false;
       const p = document.createElement('p');
       p.textContent = ended.querySelector('p').textContent;
@@ -306,22 +495,18 @@
     },
 
     draw,
-
-    transcript(bytes) {
-      spoken += decoder.decode(bytes);
-    },
+    announce,
 
     nextKey() {
       return keys.shift() || null;
     },
 
     wait(what, milliseconds, wake) {
-      speak();
       state.waits += 1;
-      state.waiting = WAITS[what];
+      setWaiting(WAITS[what]);
       if (state.waiting === 'pause') {
         setTimeout(() => {
-          state.waiting = '';
+          setWaiting('');
           wake();
         }, milliseconds);
         return;
@@ -332,7 +517,7 @@
         hideField();
       }
       if (keys.length) {  // the game takes every key before it waits; this is only a safeguard
-        state.waiting = '';
+        setWaiting('');
         wake();
         return;
       }
@@ -347,13 +532,18 @@
     // The module could not be loaded or has failed.
     onAbort: (what) => failed(fromFile ? notFromFile : 'Hru se nepodařilo spustit: ' + what),
   };
+  if (compiled) {
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => failed('Hru se nepodařilo spustit: ' + (e && e.message ? e.message : e)));
+      return {};  // the exports come through receive()
+    };
+  }
 
   function failed(message) {
     status.hidden = false;
     status.textContent = message;
   }
-  // Browsers load WebAssembly only over HTTP(S).
-  const fromFile = location.protocol === 'file:';
   const notFromFile = 'Hru je třeba otevřít přes webový server (například ./play.sh web), ne jako soubor.';
   if (fromFile) failed(notFromFile);
   if (typeof WebAssembly !== 'object') failed('Kavrin potřebuje prohlížeč s WebAssembly.');

@@ -37,6 +37,8 @@ run(process.argv[2], async (session) => {
   await typeLine(page, '2', 'line');
   assert.ok((await spoken()).includes('Tvůj důl má technický level 0.'), `no machines: ${await spoken()}`);
   await typeLine(page, '0', 'key');
+  // Every day's chart tells its legend, not only the first one's.
+  assert.strictEqual(await spoken(), 'Jídlo $\nSuroviny $\nHorníci', 'the chart of day 2 is not told as it stands');
   await then(page, 'line', () => page.keyboard.press('k'));
   assert.ok((await spoken()).includes('Je 3 den.'));
   await typeLine(page, '7', 'line');

@@ -9,7 +9,7 @@ enable_testing()
 find_program(KAVRIN_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(_web_tests ${CMAKE_SOURCE_DIR}/tests/web)
 
-foreach(t golden phases scale phone broken_site axe lighthouse language)
+foreach(t golden phases scale phone page broken_site axe lighthouse language)
   add_test(NAME web_${t} COMMAND ${KAVRIN_NODE} ${_web_tests}/${t}_test.js ${KAVRIN_SITE_DIR})
   set_tests_properties(web_${t} PROPERTIES
     ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules
@@ -24,6 +24,25 @@ set_tests_properties(web_app PROPERTIES
   ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules
   SKIP_RETURN_CODE 77
   TIMEOUT 180)
+
+# The list of the functions that wait (frontend/web_waits.txt), checked: the
+# same game built for node with Asyncify's assertions, which trap when a wait
+# unwinds through a function not on the list, is played through every kind
+# of wait; the names in the trap say what to add.
+add_executable(kavrin_asyncify_check ${CMAKE_SOURCE_DIR}/main.cpp)
+target_link_libraries(kavrin_asyncify_check PRIVATE kavrin_game kavrin_frontend)
+add_dependencies(kavrin_asyncify_check game_folder)
+target_link_options(kavrin_asyncify_check PRIVATE ${_kavrin_web_link_options}
+                    -sENVIRONMENT=node -sASSERTIONS=1 --profiling-funcs)
+set_target_properties(kavrin_asyncify_check PROPERTIES
+  CXX_COMPILER_LAUNCHER "${_with_node_path}"
+  CXX_LINKER_LAUNCHER "${_with_node_path};sh;${CMAKE_SOURCE_DIR}/cmake/web_link.sh"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asyncify-check
+  OUTPUT_NAME kavrin
+  SUFFIX .js
+  LINK_DEPENDS "${_embedded}")
+add_test(NAME web_asyncify_list
+         COMMAND ${KAVRIN_NODE} ${_web_tests}/asyncify_test.js ${CMAKE_BINARY_DIR}/asyncify-check/kavrin.js)
 
 add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAVRIN_SITE_DIR})
 
