@@ -70,7 +70,8 @@
   });
   // Keys typed into the choice are not the game's.
   select.addEventListener('keydown', (e) => e.stopPropagation());
-  document.body.appendChild(select);
+  // Inside the page's landmark, beside the screen, for screen readers too.
+  (document.querySelector('main') || document.body).appendChild(select);
 
   const style = document.createElement('style');
   style.textContent =
