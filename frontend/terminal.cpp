@@ -214,7 +214,8 @@ bool TerminalFrontend::Curses::start(const std::string& name, const Setup& setup
     return false;
 }
 
-// Keys one at a time, unechoed, with the terminal's own key codes decoded.
+// Keys one at a time, unechoed, with the terminal's own key codes decoded,
+// and no flow control.
 void TerminalFrontend::Curses::set_modes() {
     cbreak();
     noecho();
@@ -223,6 +224,14 @@ void TerminalFrontend::Curses::set_modes() {
     keypad(stdscr, TRUE);
     set_escdelay(escape_delay_ms);
     curs_set(0);
+    // Ctrl-S and Ctrl-Q are keys like any other, not a freeze of the screen
+    // until the next Ctrl-Q; endwin() gives the shell its flow control back.
+    struct termios modes {};
+    if (tcgetattr(input, &modes) == 0) {
+        modes.c_iflag &= static_cast<tcflag_t>(~IXON);
+        tcsetattr(input, TCSANOW, &modes);
+    }
+    def_prog_mode();  // the modes that a resumption brings back
 }
 
 void TerminalFrontend::Curses::set_colours() {

@@ -11,16 +11,30 @@ namespace kavrin {
 
 namespace {
 
-// Signals that end the game at its next wait, and the job-control ones
-// noted beside them.
-constexpr std::array waiting_signals{SIGHUP, SIGINT, SIGTERM};
-// Crashes: handled at once, since a fault cannot wait.
-constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Signals whose default ends the process and that can wait for the game's
+// next wait; with them the real-time signals, SIGRTMIN to SIGRTMAX. While
+// SIGPIPE and SIGXFSZ wait, the write that brought them fails instead.
+constexpr std::array waiting_signals {
+    SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU, SIGXFSZ,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Handled at once: faults where the program stands, with a breakpoint and a
+// refused system call, which come as faults (a fault cannot be blocked: the
+// kernel would end the program unasked); and SIGABRT and SIGQUIT, which ask
+// for a core dump of the program as it stands.
+constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGQUIT};
+// Noted like the waiting ones; they stop and resume.
 constexpr std::array job_signals{SIGTSTP, SIGCONT};
 
 template <typename F>
 void for_each_waiting(F f) {
     for (int sig : waiting_signals) f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
     for (int sig : job_signals) f(sig);
 }
 
@@ -67,6 +81,9 @@ extern "C" void on_crash_signal(int sig) {
     raise(sig);
 }
 
+bool is_default(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
 bool is_ignored(const struct sigaction& action) {
     return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
@@ -96,11 +113,13 @@ void TerminalSignals::take() {
     restore_ready = 0;
     taken.fill(false);
 
-    // A signal ignored from the start (nohup's hang-up) stays ignored.
+    // A signal ignored from the start (nohup's hang-up) stays ignored, and
+    // one that somebody else handles stays theirs: those that wait are taken
+    // only from the default. A crash is passed on to whoever had it.
     sigset_t block;
     sigemptyset(&block);
     for_each_waiting([&](int sig) {
-        if (take_signal(sig, on_waiting_signal, [](const struct sigaction& a) { return !is_ignored(a); })) sigaddset(&block, sig);
+        if (take_signal(sig, on_waiting_signal, is_default)) sigaddset(&block, sig);
     });
     sigaddset(&block, SIGWINCH);  // ncurses' resize handler must not run outside the wait either
     pthread_sigmask(SIG_BLOCK, &block, &previous_mask_);
@@ -109,7 +128,7 @@ void TerminalSignals::take() {
         if (sigismember(&block, sig) == 1) sigdelset(&wait_mask_, sig);
     });
     sigdelset(&wait_mask_, SIGWINCH);
-    for (int sig : crash_signals) take_signal(sig, on_crash_signal, [](const struct sigaction&) { return true; });
+    for (int sig : crash_signals) take_signal(sig, on_crash_signal, [](const struct sigaction& a) { return !is_ignored(a); });
 }
 
 void TerminalSignals::prepare_restore(int input, int output, std::string_view bytes, const struct termios* shell_modes) {

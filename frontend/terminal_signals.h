@@ -12,15 +12,19 @@ namespace kavrin {
 // terminal the shell had on each of them. Signal handling belongs to the
 // process, so one of these is active at a time.
 //
-// - SIGINT, SIGTERM and SIGHUP only note that they came. They are blocked
+// Every signal whose default action ends the process is taken, except one
+// ignored from the start (nohup's hang-up stays ignored), and one that
+// somebody else already handles if it can wait. Two kinds:
+// - Those that can wait (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1,
+//   the real-time ones, ...) only note that they came. They are blocked
 //   everywhere but in the game's wait, so none slips in between a look at
 //   the note and the wait; the game ends at that wait, through its ordinary
-//   way out, with status 128 + the signal. One ignored from the start stays
-//   ignored.
-// - Crashes (SIGSEGV, SIGABRT, SIGQUIT, ...) cannot wait: their handler
-//   writes bytes prepared at the start that put the terminal back, sets the
-//   shell's modes, and hands the signal to whoever had it before (the
-//   default, or a sanitizer's report).
+//   way out, with status 128 + the signal.
+// - Faults, and signals that ask for a core dump (SIGSEGV, SIGABRT, SIGQUIT,
+//   SIGTRAP, SIGSYS, ...), cannot wait: their handler writes bytes prepared
+//   at the start that put the terminal back, sets the shell's modes, and
+//   hands the signal to whoever had it before (the default, which ends the
+//   program with it, or a sanitizer's report).
 // SIGTSTP and SIGCONT are noted too; stop() suspends the process.
 class TerminalSignals {
 public:

@@ -120,7 +120,7 @@ ended() { [ -s "$work/status" ]; }
 status() { cat "$work/status"; }
 
 # The terminal as the shell had it: main screen, cursor shown, and the
-# line discipline echoing and editing lines again.
+# line discipline echoing and editing lines, with flow control, again.
 expect_restored() {
     local how=$1
     [ "$(pane_says '#{alternate_on}')" = 0 ] || fail "$how: still on the alternate screen"
@@ -128,6 +128,7 @@ expect_restored() {
     grep -qw -- '-echo' "$work/stty" && fail "$how: echo is off"
     grep -qw -- '-icanon' "$work/stty" && fail "$how: canonical mode is off"
     grep -qw 'echo' "$work/stty" && grep -qw 'icanon' "$work/stty" || fail "$how: stty shows no echo or icanon"
+    grep -qw 'ixon' "$work/stty" && ! grep -qw -- '-ixon' "$work/stty" || fail "$how: flow control is off"
 }
 
 # ---- A game, as a player on a server without a desktop plays it ----------------
@@ -139,8 +140,8 @@ wait_for 10 "the title in braille" rows_have 14 17 "$braille"
 [ "$(pane_says '#{cursor_flag}')" = 0 ] || fail "the cursor shows at the title"
 rows_have 1 12 "[^ ]" && fail "the title screen has more than the title"
 
-step "a key without Enter; the introduction; a key during its pauses stays queued"
-keys k
+step "a key without Enter (Ctrl-S: a key, not a freeze); the introduction; a key during its pauses stays queued"
+keys C-s
 wait_for 10 "the welcome" row_is 3 "      Vítejte v nové textově obchodní hře Kavrin"
 keys k
 wait_for 20 "the first day" shows "Kolik surovin prodáš:"
@@ -257,7 +258,8 @@ at_title() {
     start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal "$@"
     wait_for 10 "the title" rows_have 14 17 "$braille"
 }
-for way in TERM HUP INT; do
+# A few of each kind; the unit tests go through all of them.
+for way in TERM HUP INT USR1 PIPE; do
     step "SIG$way"
     at_title
     if [ "$way" = INT ]; then keys C-c; else kill -s "$way" "$pid"; fi
@@ -266,12 +268,17 @@ for way in TERM HUP INT; do
     [ "$(status)" = "$expected" ] || fail "SIG$way: status $(status), expected $expected"
     expect_restored "SIG$way"
 done
-for way in SEGV ABRT; do
+for way in SEGV ABRT TRAP; do
     step "a crash: SIG$way"
     at_title
     kill -s "$way" "$pid"
     wait_for 10 "the end after SIG$way" ended
-    [ "$(status)" != 0 ] || fail "SIG$way: status 0"
+    # A sanitizer reports a SIGSEGV its own way.
+    if [ "$way" = SEGV ]; then
+        [ "$(status)" != 0 ] || fail "SIG$way: status 0"
+    else
+        [ "$(status)" = $((128 + $(kill -l "$way"))) ] || fail "SIG$way: status $(status)"
+    fi
     expect_restored "SIG$way"
 done
 
