@@ -132,15 +132,31 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
     return box;
 }
 
-void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
+PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
     const TextBox box = text_box(font, text, style);
     const int left = x + box.left;
     const int top = y + box.top;
+    // What the strokes reach, cut at the screen's edges at the end.
+    PixelRect ink{Framebuffer::width, Framebuffer::height, 0, 0};
+    const auto reach = [&](int x0, int y0, int x1, int y1) {
+        ink.left = std::min(ink.left, std::min(x0, x1));
+        ink.top = std::min(ink.top, std::min(y0, y1));
+        ink.right = std::max(ink.right, std::max(x0, x1) + 1);
+        ink.bottom = std::max(ink.bottom, std::max(y0, y1) + 1);
+    };
+    const auto on_screen = [&] {
+        ink.left = std::max(ink.left, 0);
+        ink.top = std::max(ink.top, 0);
+        ink.right = std::min(ink.right, Framebuffer::width);
+        ink.bottom = std::min(ink.bottom, Framebuffer::height);
+        return ink.empty() ? PixelRect{} : ink;
+    };
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
             draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
                        style.colour);
-        return;
+        if (!text.empty()) reach(left, top, left + static_cast<int>(text.size()) * cell_width - 1, top + cell_height - 1);
+        return on_screen();
     }
     // Every point is placed from the text's start in file units, so that
     // rounding never adds up along the line.
@@ -153,11 +169,15 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
             for (const std::vector<StrokeFont::Point>& stroke : g->strokes) {
                 int x0 = left + px(pen + stroke.front().x);
                 int y0 = baseline + px(stroke.front().y);
-                if (stroke.size() == 1) fb.set(x0, y0, style.colour);
+                if (stroke.size() == 1) {
+                    fb.set(x0, y0, style.colour);
+                    reach(x0, y0, x0, y0);
+                }
                 for (std::size_t k = 1; k < stroke.size(); ++k) {
                     const int x1 = left + px(pen + stroke[k].x);
                     const int y1 = baseline + px(stroke[k].y);
                     fb.line(x0, y0, x1, y1, style.colour);
+                    reach(x0, y0, x1, y1);
                     x0 = x1;
                     y0 = y1;
                 }
@@ -165,6 +185,7 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
         }
         pen += advance_of(*font, byte);
     }
+    return on_screen();
 }
 
 }  // namespace kavrin
