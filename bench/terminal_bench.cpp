@@ -6,6 +6,7 @@
 //   BM_TerminalDays/DEPTH/FROM ten days after day, from day 1 or from day
 //                             995 (when the chart holds 106 days of lines):
 //                             bytes per day
+//   BM_TerminalCells/FROM      the same days turned into terminal cells only
 //   BM_TerminalFullScreen/... one screen drawn whole on a fresh terminal
 //                             (the chart, the report): bytes per full redraw
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 
 #include "bench/calm_game.h"
 #include "tests/headless.h"
+#include "frontend/shared/cells.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
@@ -211,6 +213,20 @@ BENCHMARK(BM_TerminalDays)
                    {1, 995}})
     ->ArgNames({"depth", "from_day"})
     ->Unit(benchmark::kMillisecond);
+
+// The same days turned into terminal cells, without a terminal: the part of
+// the time that is working out what to show.
+void BM_TerminalCells(benchmark::State& state) {
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    kavrin::TerminalCells cells(true);
+    for (std::size_t i = 0; i < rec.first_day; ++i) cells.update(rec.frames[i].screen);
+    for (auto _ : state) {
+        for (std::size_t i = rec.first_day; i < rec.frames.size(); ++i) cells.update(rec.frames[i].screen);
+        benchmark::DoNotOptimize(cells.at(0, 0));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rec.days);  // items = days
+}
+BENCHMARK(BM_TerminalCells)->ArgName("from_day")->Arg(1)->Arg(995)->Unit(benchmark::kMillisecond);
 
 // One screen drawn whole, as after a resize or fg: on a terminal opened afresh.
 void BM_TerminalFullScreen(benchmark::State& state) {

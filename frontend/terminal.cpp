@@ -19,6 +19,7 @@
 
 #include "frontend/module.h"
 #include "frontend/terminal_signals.h"
+#include "screen/cp852.h"
 
 // The three terminfo calls used to look at a terminal description before
 // the screen starts. term.h declares them, but its capability macros take
@@ -106,6 +107,28 @@ const char* getenv_or(const char* name, const char* fallback) {
     return v != nullptr ? v : fallback;
 }
 
+// What a terminal too small for the screen shows: the size needed and the
+// size there is, in the game's language, as long as the width allows.
+std::wstring size_message(int width, int height, bool unicode) {
+    const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
+    const std::string have = std::to_string(width) + " x " + std::to_string(height);
+    const std::string needs = std::string("Kavrin potřebuje "_852);
+    const std::string this_has = std::string(", tento má "_852);
+    std::string message;  // code page 852
+    for (const std::string& m : {needs + std::string("terminál velikosti "_852) + need + this_has + have + ".",
+                                 needs + need + this_has + have + ".", need + " > " + have}) {
+        message = m;
+        if (static_cast<int>(m.size()) <= width) break;
+    }
+    message.resize(std::min(message.size(), static_cast<std::size_t>(std::max(width, 0))));
+    std::wstring out;
+    for (char byte : message) {
+        const auto b = static_cast<unsigned char>(byte);
+        out += static_cast<wchar_t>(unicode ? cell_char(b) : static_cast<char32_t>(cell_ascii(b)));
+    }
+    return out;
+}
+
 bool the_one_open = false;  // signal handling is the process's, so one terminal at a time
 
 }  // namespace
@@ -126,7 +149,7 @@ struct TerminalFrontend::Curses {
     std::array<attr_t, 16> attrs{};  // per palette colour: bold or not
     std::array<short, 16> pairs{};
 
-    std::array<TerminalCell, cell_count> cells{};  // the game's screen as last shown
+    std::optional<TerminalCells> cells;  // the game's screen as last shown
     std::array<TerminalCell, cell_count> drawn{};  // what stdscr holds of it
     bool have_screen = false;
     bool all_dirty = true;
@@ -287,6 +310,7 @@ bool TerminalFrontend::open() {
     auto c = std::make_unique<Curses>();
     c->depth = choice.depth;
     c->use_locale();
+    c->cells.emplace(c->unicode);
     c->signals.take();
     if (!c->start(choice.name, setup_)) {
         c->signals.release();
@@ -327,13 +351,14 @@ void TerminalFrontend::draw_cells() {
     for (int row = 0; row < screen_rows; ++row) {
         for (int column = 0; column < screen_columns; ++column) {
             const std::size_t i = static_cast<std::size_t>(row * screen_columns + column);
-            const TerminalCell& cell = c.cells[i];
+            const TerminalCell& cell = c.cells->at(column, row);
             if (!c.all_dirty && cell == c.drawn[i]) continue;
             c.drawn[i] = cell;
-            const std::uint8_t colour = cell.glyph == U' ' ? blank_colour : cell.colour & 0x0F;
+            const bool blank = cell.glyph == U' ';
+            const std::uint8_t colour = blank ? blank_colour : cell.colour & 0x0F;
             const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
             cchar_t cc;
-            setcchar(&cc, text, c.attrs[colour], c.pairs[colour], nullptr);
+            setcchar(&cc, text, c.attrs[colour] | (cell.bold && !blank ? A_BOLD : A_NORMAL), c.pairs[colour], nullptr);
             mvwadd_wch(stdscr, c.top + row, c.left + column, &cc);
         }
     }
@@ -366,16 +391,8 @@ void TerminalFrontend::redraw() {
     c.top = c.too_small ? 0 : (height - screen_rows) / 2;
     werase(stdscr);
     if (c.too_small) {
-        const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
-        const std::string have = std::to_string(width) + " x " + std::to_string(height);
-        std::string message;
-        for (const std::string& m : {"Kavrin needs a terminal of " + need + "; this one is " + have + ".",
-                                     "Kavrin needs " + need + ", this is " + have + ".", need + " > " + have}) {
-            message = m;
-            if (static_cast<int>(m.size()) <= width) break;
-        }
-        if (static_cast<int>(message.size()) > width) message.resize(static_cast<std::size_t>(std::max(width, 0)));
-        mvwaddstr(stdscr, height / 2, (width - static_cast<int>(message.size())) / 2, message.c_str());
+        const std::wstring message = size_message(width, height, c.unicode);
+        mvwaddwstr(stdscr, height / 2, (width - static_cast<int>(message.size())) / 2, message.c_str());
     } else if (c.have_screen) {
         c.all_dirty = true;
         draw_cells();
@@ -388,10 +405,7 @@ void TerminalFrontend::redraw() {
 bool TerminalFrontend::show(const Screen& screen) {
     if (!curses_) return false;
     Curses& c = *curses_;
-    for (int row = 0; row < screen_rows; ++row)
-        for (int column = 0; column < screen_columns; ++column)
-            c.cells[static_cast<std::size_t>(row * screen_columns + column)] =
-                terminal_cell(screen, column, row, c.unicode);
+    c.cells->update(screen);
     c.cursor_column = screen.text.cursor_column;
     c.cursor_row = screen.text.cursor_row;
     const bool first = !c.have_screen;
