@@ -1,5 +1,7 @@
 #include "screen/stroke_font.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -101,10 +103,20 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view bytes) {
 std::optional<StrokeFont> StrokeFont::load(const std::filesystem::path& file) {
     const FilePtr f = open_game_file(file);
     if (!f) return std::nullopt;
-    // One byte past the limit tells a file that is too big, however it grew.
-    std::string bytes(file_limit + 1, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
-    if (std::ferror(f.get()) || bytes.size() > file_limit) return std::nullopt;
+    // Read by the file's size; one byte past the limit tells a file that is
+    // too big, however it grew.
+    struct stat st {};
+    std::string bytes;
+    if (fstat(fileno(f.get()), &st) == 0 && st.st_size > 0)
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), file_limit) + 1);
+    char buffer[4096];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        bytes.append(buffer, n);
+        if (bytes.size() > file_limit) return std::nullopt;
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(f.get())) return std::nullopt;
     return parse(bytes);
 }
 
