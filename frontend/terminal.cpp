@@ -112,11 +112,12 @@ const char* getenv_or(const char* name, const char* fallback) {
 std::wstring size_message(int width, int height, bool unicode) {
     const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
     const std::string have = std::to_string(width) + " x " + std::to_string(height);
-    const std::string needs = std::string("Kavrin potřebuje "_852);
-    const std::string this_has = std::string(", tento má "_852);
+    constexpr std::string_view needs = "Kavrin potřebuje "_852;
+    constexpr std::string_view of_size = "terminál velikosti "_852;
+    constexpr std::string_view this_has = ", tento má "_852;
     std::string message;  // code page 852
-    for (const std::string& m : {needs + std::string("terminál velikosti "_852) + need + this_has + have + ".",
-                                 needs + need + this_has + have + ".", need + " > " + have}) {
+    for (const std::string& m : {std::string(needs) + std::string(of_size) + need + std::string(this_has) + have + ".",
+                                 std::string(needs) + need + std::string(this_has) + have + ".", need + " > " + have}) {
         message = m;
         if (static_cast<int>(m.size()) <= width) break;
     }
