@@ -11,8 +11,9 @@
 namespace kavrin {
 
 // The whole screen in a text terminal (ncursesw): one terminal cell for each
-// 8 x 16 console cell, console text as its characters and the graphics in
-// braille, in the palette's colours as closely as the terminal allows; the
+// 8 x 16 console cell, console text as its characters, the drawn texts as
+// words and the rest of the graphics in braille (see TerminalCells), in the
+// palette's colours as closely as the terminal allows; the
 // 80 x 30 screen centred in a larger terminal. Keys without Enter, lines
 // edited in place with the terminal's cursor at the input point.
 //
