@@ -3,7 +3,10 @@
 // on a pseudo-terminal of 80 x 30, with the bytes that reach its other end
 // counted. Reported as counters; the time is that of drawing them.
 //
-//   BM_TerminalDays/DEPTH     a day after day: bytes per day
+//   BM_TerminalDays/DEPTH/FROM ten days after day, from day 1 or from day
+//                             995 (when the chart holds 106 days of lines):
+//                             bytes per day
+//   BM_TerminalCells/FROM      the same days turned into terminal cells only
 //   BM_TerminalFullScreen/... one screen drawn whole on a fresh terminal
 //                             (the chart, the report): bytes per full redraw
 #include <benchmark/benchmark.h>
@@ -16,13 +19,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "bench/calm_game.h"
 #include "tests/headless.h"
+#include "frontend/shared/cells.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
@@ -114,27 +120,55 @@ private:
 
 struct Recording {
     std::vector<kavrin::HeadlessFrontend::Frame> frames;
-    std::size_t first_day = 0;  // the first frame of day 1
+    std::size_t first_day = 0;  // the first frame of the days measured
     int days = 0;
 };
 
-// Ten calm days: sell, feed ten, nothing at the menu.
-const Recording& recording() {
-    static const Recording r = [] {
-        Recording rec;
-        rec.days = 10;
-        kavrin::HeadlessFrontend fe(calm_script(rec.days));
-        fe.keep_frames = true;
-        const std::int64_t second = calm_second();
-        fe.clock = [second] { return second; };
-        kavrin::Platform io(fe, KAVRIN_GAME_DIR);
-        kavrin::play(io);
-        rec.frames = fe.frames();
-        const std::size_t day1 = fe.transcript_cp852().find("Je 1 den.");
-        while (rec.first_day < rec.frames.size() && rec.frames[rec.first_day].at < day1) ++rec.first_day;
-        return rec;
-    }();
-    return r;
+// The headless front end, keeping the frames only from the chart key that
+// starts the day before `from` on: a long game's frames would not fit.
+class FramesFrom final : public kavrin::Frontend {
+public:
+    FramesFrom(kavrin::HeadlessFrontend& inner, int from) : inner_(inner), keys_left_(from) {}
+    bool open() override { return inner_.open(); }
+    void close() override { inner_.close(); }
+    bool transcript(std::string_view cp852) override { return inner_.transcript(cp852); }
+    bool show(const kavrin::Screen& screen) override { return inner_.show(screen); }
+    bool key() override {
+        // Two keys for the title and the introduction, then one a day.
+        if (--keys_left_ == 0) inner_.keep_frames = true;
+        return inner_.key();
+    }
+    std::optional<std::string> line(kavrin::LineEcho& echo) override { return inner_.line(echo); }
+    bool sleep(int milliseconds) override { return inner_.sleep(milliseconds); }
+    std::int64_t seconds() override { return inner_.seconds(); }
+
+private:
+    kavrin::HeadlessFrontend& inner_;
+    int keys_left_;
+};
+
+// Ten calm days from day `from` (sell, feed ten, nothing at the menu), with
+// the frames of the day before them to start from.
+Recording record(int from) {
+    Recording rec;
+    rec.days = 10;
+    kavrin::HeadlessFrontend fe(calm_script(from - 1 + rec.days));
+    fe.keep_frames = from == 1;
+    const std::int64_t second = calm_second();
+    fe.clock = [second] { return second; };
+    FramesFrom kept(fe, from);
+    kavrin::Platform io(kept, KAVRIN_GAME_DIR);
+    kavrin::play(io);
+    rec.frames = fe.frames();
+    const std::size_t start = fe.transcript_cp852().find("Je " + std::to_string(from) + " den.");
+    while (rec.first_day < rec.frames.size() && rec.frames[rec.first_day].at < start) ++rec.first_day;
+    return rec;
+}
+
+const Recording& recording(int from = 1) {
+    static const Recording early = record(1);
+    static const Recording late = record(995);
+    return from == 1 ? early : late;
 }
 
 kavrin::TerminalFrontend open_on(const Pty& pty, ColourDepth depth) {
@@ -148,7 +182,7 @@ kavrin::TerminalFrontend open_on(const Pty& pty, ColourDepth depth) {
 
 void BM_TerminalDays(benchmark::State& state) {
     const auto depth = static_cast<ColourDepth>(state.range(0));
-    const Recording& rec = recording();
+    const Recording& rec = recording(static_cast<int>(state.range(1)));
     setenv("LC_ALL", "C.UTF-8", 1);
     Pty pty;
     kavrin::TerminalFrontend fe = open_on(pty, depth);
@@ -156,7 +190,7 @@ void BM_TerminalDays(benchmark::State& state) {
         state.SkipWithError("the terminal did not open");
         return;
     }
-    for (std::size_t i = 0; i < rec.first_day; ++i) fe.show(rec.frames[i].screen);  // title and introduction
+    for (std::size_t i = 0; i < rec.first_day; ++i) fe.show(rec.frames[i].screen);  // up to the first day
     pty.bytes_since_mark();
     std::size_t bytes = 0;
     std::size_t frames = 0;
@@ -174,10 +208,25 @@ void BM_TerminalDays(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(days));  // items = days
 }
 BENCHMARK(BM_TerminalDays)
-    ->Arg(static_cast<int>(ColourDepth::basic16))
-    ->Arg(static_cast<int>(ColourDepth::xterm256))
-    ->Arg(static_cast<int>(ColourDepth::direct24))
+    ->ArgsProduct({{static_cast<int>(ColourDepth::basic16), static_cast<int>(ColourDepth::xterm256),
+                    static_cast<int>(ColourDepth::direct24)},
+                   {1, 995}})
+    ->ArgNames({"depth", "from_day"})
     ->Unit(benchmark::kMillisecond);
+
+// The same days turned into terminal cells, without a terminal: the part of
+// the time that is working out what to show.
+void BM_TerminalCells(benchmark::State& state) {
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    kavrin::TerminalCells cells(true);
+    for (std::size_t i = 0; i < rec.first_day; ++i) cells.update(rec.frames[i].screen);
+    for (auto _ : state) {
+        for (std::size_t i = rec.first_day; i < rec.frames.size(); ++i) cells.update(rec.frames[i].screen);
+        benchmark::DoNotOptimize(cells.at(0, 0));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rec.days);  // items = days
+}
+BENCHMARK(BM_TerminalCells)->ArgName("from_day")->Arg(1)->Arg(995)->Unit(benchmark::kMillisecond);
 
 // One screen drawn whole, as after a resize or fg: on a terminal opened afresh.
 void BM_TerminalFullScreen(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #   bench/terminal_startup.sh GAME_FOLDER NCURSES_FLOOR [RUNS]
 #   e.g. bench/terminal_startup.sh build/game build/bench/ncurses_floor 21
 #
-# The game's first screen is its title in braille;
+# The game's first screen is its title;
 # KAVRIN_EXIT_AFTER_FIRST_FRAME=1 makes it say when that screen was shown
 # and end there. Start-up runs from the moment the program is started (the
 # shell's last act before exec) to that moment; peak memory is the largest

@@ -18,6 +18,8 @@ if(KAVRIN_TERMINAL)
 endif()
 
 if(KAVRIN_HAVE_TERMINAL)
-  kavrin_frontend_module(terminal SOURCES ${CMAKE_SOURCE_DIR}/frontend/terminal.cpp LIBS PkgConfig::NCURSESW)
+  kavrin_frontend_module(terminal
+    SOURCES ${CMAKE_SOURCE_DIR}/frontend/terminal.cpp ${CMAKE_SOURCE_DIR}/frontend/terminal_signals.cpp
+    LIBS PkgConfig::NCURSESW)
   target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_TERMINAL=1)
 endif()

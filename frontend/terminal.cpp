@@ -13,12 +13,13 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frontend/module.h"
+#include "frontend/terminal_signals.h"
+#include "screen/cp852.h"
 
 // The three terminfo calls used to look at a terminal description before
 // the screen starts. term.h declares them, but its capability macros take
@@ -42,84 +43,6 @@ constexpr std::uint8_t blank_colour = colour::light_grey;  // that of console te
 // Long enough for an arrow key's bytes to arrive together over a slow
 // connection, short enough that Escape alone feels immediate.
 constexpr int escape_delay_ms = 100;
-
-// ---- Signals ------------------------------------------------------------------------
-//
-// Signals that end, suspend or resume the game only set a flag; the game
-// sees it at its next wait and acts there, outside the handler. They are
-// blocked everywhere but in that wait (ppoll), so none slips in between a
-// check and the wait. Crashes cannot wait: their handler writes strings
-// prepared at start that put the terminal back, then lets the crash go on.
-
-volatile std::sig_atomic_t terminate_signal = 0;
-volatile std::sig_atomic_t stop_requested = 0;
-volatile std::sig_atomic_t continued = 0;
-
-constexpr std::array flag_signals{SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
-constexpr std::array crash_signals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-
-// What the crash handler writes and restores, filled in while the terminal
-// opens; `restore_ready` says it is complete.
-struct CrashRestore {
-    char bytes[512];
-    std::size_t size = 0;
-    int output = -1;
-    int input = -1;
-    struct termios modes;
-    bool have_modes = false;
-};
-CrashRestore crash_restore;
-volatile std::sig_atomic_t restore_ready = 0;
-struct sigaction previous_actions[NSIG];
-
-extern "C" void on_flag_signal(int sig) {
-    if (sig == SIGTSTP) stop_requested = 1;
-    else if (sig == SIGCONT) continued = 1;
-    else if (terminate_signal == 0) terminate_signal = sig;
-}
-
-extern "C" void on_crash_signal(int sig) {
-    if (restore_ready) {
-        restore_ready = 0;  // once: a crash while restoring must not loop
-        const CrashRestore& r = crash_restore;
-        std::size_t done = 0;
-        while (done < r.size) {
-            const ssize_t n = ::write(r.output, r.bytes + done, r.size - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        if (r.have_modes) tcsetattr(r.input, TCSANOW, &r.modes);
-    }
-    // Whoever handled this signal before (the default, or a sanitizer's
-    // report) takes it from here.
-    sigaction(sig, &previous_actions[sig], nullptr);
-    raise(sig);
-}
-
-sigset_t signal_set(auto signals) {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : signals) sigaddset(&set, sig);
-    return set;
-}
-
-// A terminfo string as bytes to write, its padding ("$<5>") left out: a
-// crash handler cannot call tputs.
-std::string without_padding(const char* capability) {
-    std::string out;
-    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return out;
-    for (const char* p = capability; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
 
 // ---- Terminal descriptions ----------------------------------------------------------
 
@@ -184,6 +107,29 @@ const char* getenv_or(const char* name, const char* fallback) {
     return v != nullptr ? v : fallback;
 }
 
+// What a terminal too small for the screen shows: the size needed and the
+// size there is, in the game's language, as long as the width allows.
+std::wstring size_message(int width, int height, bool unicode) {
+    const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
+    const std::string have = std::to_string(width) + " x " + std::to_string(height);
+    constexpr std::string_view needs = "Kavrin potřebuje "_852;
+    constexpr std::string_view of_size = "terminál velikosti "_852;
+    constexpr std::string_view this_has = ", tento má "_852;
+    std::string message;  // code page 852
+    for (const std::string& m : {std::string(needs) + std::string(of_size) + need + std::string(this_has) + have + ".",
+                                 std::string(needs) + need + std::string(this_has) + have + ".", need + " > " + have}) {
+        message = m;
+        if (static_cast<int>(m.size()) <= width) break;
+    }
+    message.resize(std::min(message.size(), static_cast<std::size_t>(std::max(width, 0))));
+    std::wstring out;
+    for (char byte : message) {
+        const auto b = static_cast<unsigned char>(byte);
+        out += static_cast<wchar_t>(unicode ? cell_char(b) : static_cast<char32_t>(cell_ascii(b)));
+    }
+    return out;
+}
+
 bool the_one_open = false;  // signal handling is the process's, so one terminal at a time
 
 }  // namespace
@@ -198,13 +144,13 @@ struct TerminalFrontend::Curses {
     ColourDepth depth = ColourDepth::none;
     bool unicode = true;
     std::string previous_ctype;
-    sigset_t previous_mask;
-    sigset_t wait_mask;  // the mask during the wait: the flag signals let in
-    struct sigaction previous_flag_actions[NSIG];
+    struct termios shell_modes {};
+    bool have_shell_modes = false;
+    TerminalSignals signals;
     std::array<attr_t, 16> attrs{};  // per palette colour: bold or not
     std::array<short, 16> pairs{};
 
-    std::array<TerminalCell, cell_count> cells{};  // the game's screen as last shown
+    std::optional<TerminalCells> cells;  // the game's screen as last shown
     std::array<TerminalCell, cell_count> drawn{};  // what stdscr holds of it
     bool have_screen = false;
     bool all_dirty = true;
@@ -214,7 +160,134 @@ struct TerminalFrontend::Curses {
     int top = 0;
     bool too_small = false;
     int quiet_wakeups = 0;  // readable input that brought nothing
+
+    void use_locale();
+    void restore_locale() { std::setlocale(LC_CTYPE, previous_ctype.c_str()); }
+    bool start(const std::string& name, const Setup& setup);
+    void set_modes();
+    void set_colours();
+    void prepare_restore(const Setup& setup);
 };
+
+namespace {
+
+// Why the game cannot be shown on this setup's terminal, or nothing; `term`
+// is the name of the terminal it would be.
+const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
+    if (the_one_open) return "another game holds it";
+    if (!isatty(setup.input) || !isatty(setup.output)) return "standard input and output must both be a terminal";
+    term = setup.term.empty() ? getenv_or("TERM", "") : setup.term;
+    if (term.empty() || term == "dumb") return "TERM is not set, or says \"dumb\"";
+    return nullptr;
+}
+
+// The colours asked for: by the setup, or else by KAVRIN_COLORS.
+std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
+    if (setup) return setup;
+    const char* asked = std::getenv("KAVRIN_COLORS");
+    if (asked == nullptr || *asked == '\0') return std::nullopt;
+    const std::optional<ColourDepth> depth = parse_colour_depth(asked);
+    if (!depth)
+        std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n", asked);
+    return depth;
+}
+
+// Which colours: asked for, or as the terminal says; then the first
+// description of this terminal that shows them, fewer if none does.
+struct Choice {
+    std::string name;
+    ColourDepth depth = ColourDepth::none;
+};
+Choice choose_description(const std::string& term, const Description& own, int fd, std::optional<ColourDepth> asked) {
+    const ColourDepth wanted = asked ? *asked : guess_colour_depth(getenv_or("COLORTERM", ""), own.rgb, own.colours);
+    for (ColourDepth d = wanted;; d = shallower(d)) {
+        for (const std::string& candidate : terminal_names(term, d))
+            if (shows(candidate == term ? own : describe(candidate, fd), d)) return Choice{candidate, d};
+        if (d == ColourDepth::none) return Choice{term, ColourDepth::none};
+    }
+}
+
+}  // namespace
+
+// Wide characters need the locale's character set; braille and accents
+// need it to be UTF-8.
+void TerminalFrontend::Curses::use_locale() {
+    if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) previous_ctype = ctype;
+    std::setlocale(LC_CTYPE, "");
+    unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// ncurses on copies of the terminal's descriptors, so that closing it leaves
+// the setup's own open; the shell's modes noted first for the way back.
+bool TerminalFrontend::Curses::start(const std::string& name, const Setup& setup) {
+    have_shell_modes = tcgetattr(setup.input, &shell_modes) == 0;
+    const int out_fd = dup(setup.output);
+    const int in_fd = dup(setup.input);
+    out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
+    in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+    if (out != nullptr && in != nullptr) screen = newterm(name.c_str(), out, in);
+    if (screen != nullptr) {
+        input = fileno(in);
+        return true;
+    }
+    if (out) std::fclose(out);
+    else if (out_fd >= 0) ::close(out_fd);
+    if (in) std::fclose(in);
+    else if (in_fd >= 0) ::close(in_fd);
+    out = in = nullptr;
+    return false;
+}
+
+// Keys one at a time, unechoed, with the terminal's own key codes decoded,
+// and no flow control.
+void TerminalFrontend::Curses::set_modes() {
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(escape_delay_ms);
+    curs_set(0);
+    // Ctrl-S and Ctrl-Q are keys like any other, not a freeze of the screen
+    // until the next Ctrl-Q; endwin() gives the shell its flow control back.
+    struct termios modes {};
+    if (tcgetattr(input, &modes) == 0) {
+        modes.c_iflag &= static_cast<tcflag_t>(~IXON);
+        tcsetattr(input, TCSANOW, &modes);
+    }
+    def_prog_mode();  // the modes that a resumption brings back
+}
+
+void TerminalFrontend::Curses::set_colours() {
+    if (depth != ColourDepth::none && has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
+        use_default_colors();  // what ncurses falls back to between updates is then the shortest reset
+        const TerminalColour black = terminal_colour(colour::black, depth, COLORS);
+        for (std::uint8_t i = 0; i < 16; ++i) {
+            const TerminalColour fg = terminal_colour(i, depth, COLORS);
+            const auto pair = static_cast<short>(i + 1);
+            if (init_extended_pair(pair, fg.number, black.number) != OK) continue;
+            pairs[i] = pair;
+            attrs[i] = fg.bold ? A_BOLD : A_NORMAL;
+        }
+    } else {
+        depth = ColourDepth::none;
+    }
+    // The whole terminal is the screen's black. Every blank cell is the
+    // background, in the colour of the console's text, so that neither a
+    // stretch of blanks nor the spaces in a line of text change colours.
+    cchar_t blank;
+    const wchar_t space[2] = {L' ', L'\0'};
+    setcchar(&blank, space, attrs[blank_colour], pairs[blank_colour], nullptr);
+    wbkgrndset(stdscr, &blank);
+}
+
+// The crash handler's way back: attributes, colours, cursor, keypad, the
+// main screen, then the modes the shell had.
+void TerminalFrontend::Curses::prepare_restore(const Setup& setup) {
+    std::string bytes;
+    for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += without_padding(tigetstr(cap));
+    signals.prepare_restore(setup.input, setup.output, bytes, have_shell_modes ? &shell_modes : nullptr);
+}
 
 TerminalFrontend::TerminalFrontend() = default;
 TerminalFrontend::TerminalFrontend(Setup setup) : setup_(std::move(setup)) {}
@@ -225,142 +298,30 @@ bool TerminalFrontend::unicode() const { return curses_ && curses_->unicode; }
 
 bool TerminalFrontend::open() {
     if (curses_) return true;
-    auto refuse = [](const char* why) {
-        std::fprintf(stderr, "kavrin: no terminal to play in: %s\n", why);
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "kavrin: no terminal to play in: %s\n", why.c_str());
         return false;
     };
-    if (the_one_open) return refuse("another game holds it");
-    if (!isatty(setup_.input) || !isatty(setup_.output))
-        return refuse("standard input and output must both be a terminal");
-    const std::string term = setup_.term.empty() ? getenv_or("TERM", "") : setup_.term;
-    if (term.empty() || term == "dumb") return refuse("TERM is not set, or says \"dumb\"");
+    std::string term;
+    if (const char* why = unusable(setup_, term)) return refuse(why);
+    const Description own = describe(term, setup_.output);
+    if (!own.found) return refuse("TERM is \"" + term + "\", which this system's terminfo does not know");
+    const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours));
 
     auto c = std::make_unique<Curses>();
-    c->input = setup_.input;
-
-    // Which colours: asked for, or as the terminal says; then the first
-    // description of this terminal that shows them, fewer if none does.
-    const Description own = describe(term, setup_.output);
-    if (!own.found) return refuse(("TERM is \"" + term + "\", which this system's terminfo does not know").c_str());
-    std::optional<ColourDepth> depth = setup_.colours;
-    if (!depth) {
-        const char* asked = std::getenv("KAVRIN_COLORS");
-        if (asked != nullptr && *asked != '\0') {
-            depth = parse_colour_depth(asked);
-            if (!depth)
-                std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
-                             asked);
-        }
-    }
-    if (!depth) depth = guess_colour_depth(getenv_or("COLORTERM", ""), own.rgb, own.colours);
-    std::string name;
-    for (ColourDepth d = *depth; name.empty(); d = shallower(d)) {
-        for (const std::string& candidate : terminal_names(term, d)) {
-            if (shows(candidate == term ? own : describe(candidate, setup_.output), d)) {
-                name = candidate;
-                c->depth = d;
-                break;
-            }
-        }
-        if (d == ColourDepth::none) break;
-    }
-    if (name.empty()) name = term;
-
-    // Wide characters need the locale's character set; braille and accents
-    // need it to be UTF-8.
-    if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) c->previous_ctype = ctype;
-    std::setlocale(LC_CTYPE, "");
-    c->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-
-    // Our handlers go in before the screen starts, so that ncurses keeps its
-    // own out of the way; its resize handler it installs itself.
-    const sigset_t flags = signal_set(flag_signals);
-    pthread_sigmask(SIG_BLOCK, &flags, &c->previous_mask);
-    c->wait_mask = c->previous_mask;
-    for (int sig : flag_signals) sigdelset(&c->wait_mask, sig);
-    sigdelset(&c->wait_mask, SIGWINCH);
-    struct sigaction act {};
-    act.sa_handler = on_flag_signal;
-    sigemptyset(&act.sa_mask);
-    for (int sig : flag_signals) {
-        sigaction(sig, &act, &c->previous_flag_actions[sig]);
-        // A signal ignored from the start (nohup's hang-up) stays ignored.
-        if (c->previous_flag_actions[sig].sa_handler == SIG_IGN) sigaction(sig, &c->previous_flag_actions[sig], nullptr);
-    }
-
-    const int out_fd = dup(setup_.output);
-    const int in_fd = dup(setup_.input);
-    c->out = out_fd >= 0 ? fdopen(out_fd, "w") : nullptr;
-    c->in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
-    struct termios shell_modes {};
-    const bool have_modes = tcgetattr(setup_.input, &shell_modes) == 0;
-    if (c->out != nullptr && c->in != nullptr) c->screen = newterm(name.c_str(), c->out, c->in);
-    if (c->screen == nullptr) {
-        if (c->out) std::fclose(c->out);
-        else if (out_fd >= 0) ::close(out_fd);
-        if (c->in) std::fclose(c->in);
-        else if (in_fd >= 0) ::close(in_fd);
-        for (int sig : flag_signals) sigaction(sig, &c->previous_flag_actions[sig], nullptr);
-        pthread_sigmask(SIG_SETMASK, &c->previous_mask, nullptr);
-        std::setlocale(LC_CTYPE, c->previous_ctype.c_str());
+    c->depth = choice.depth;
+    c->use_locale();
+    c->cells.emplace(c->unicode);
+    c->signals.take();
+    if (!c->start(choice.name, setup_)) {
+        c->signals.release();
+        c->restore_locale();
         return refuse("the terminal cannot be set up");
     }
-    c->input = fileno(c->in);
-    // ncurses' resize handler must not run outside the wait either.
-    sigset_t winch;
-    sigemptyset(&winch);
-    sigaddset(&winch, SIGWINCH);
-    pthread_sigmask(SIG_BLOCK, &winch, nullptr);
+    c->set_modes();
+    c->set_colours();
+    c->prepare_restore(setup_);
 
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    set_escdelay(escape_delay_ms);
-    curs_set(0);
-
-    if (c->depth != ColourDepth::none && has_colors() && start_color() == OK && COLOR_PAIRS > 16) {
-        use_default_colors();  // what ncurses falls back to between updates is then the shortest reset
-        const TerminalColour black = terminal_colour(colour::black, c->depth, COLORS);
-        for (std::uint8_t i = 0; i < 16; ++i) {
-            const TerminalColour fg = terminal_colour(i, c->depth, COLORS);
-            const auto pair = static_cast<short>(i + 1);
-            if (init_extended_pair(pair, fg.number, black.number) != OK) continue;
-            c->pairs[i] = pair;
-            c->attrs[i] = fg.bold ? A_BOLD : A_NORMAL;
-        }
-    } else {
-        c->depth = ColourDepth::none;
-    }
-    // The whole terminal is the screen's black. Every blank cell is the
-    // background, in the colour of the console's text, so that neither a
-    // stretch of blanks nor the spaces in a line of text change colours.
-    cchar_t blank;
-    const wchar_t space[2] = {L' ', L'\0'};
-    setcchar(&blank, space, c->attrs[blank_colour], c->pairs[blank_colour], nullptr);
-    wbkgrndset(stdscr, &blank);
-
-    // The crash handler's way back: attributes, colours, cursor, keypad,
-    // the main screen, then the modes the shell had.
-    std::string restore;
-    for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) restore += without_padding(tigetstr(cap));
-    restore_ready = 0;
-    crash_restore.size = std::min(restore.size(), sizeof crash_restore.bytes);
-    std::memcpy(crash_restore.bytes, restore.data(), crash_restore.size);
-    crash_restore.output = setup_.output;
-    crash_restore.input = setup_.input;
-    crash_restore.modes = shell_modes;
-    crash_restore.have_modes = have_modes;
-    struct sigaction crash {};
-    crash.sa_handler = on_crash_signal;
-    sigemptyset(&crash.sa_mask);
-    for (int sig : crash_signals) sigaction(sig, &crash, &previous_actions[sig]);
-    restore_ready = 1;
-
-    terminate_signal = 0;
-    stop_requested = 0;
-    continued = 0;
     the_one_open = true;
     curses_ = std::move(c);
     keys_ = KeyQueue{};
@@ -378,12 +339,8 @@ void TerminalFrontend::close() {
     delscreen(c.screen);
     std::fclose(c.out);
     std::fclose(c.in);
-    restore_ready = 0;
-    for (int sig : crash_signals) sigaction(sig, &previous_actions[sig], nullptr);
-    for (int sig : flag_signals) sigaction(sig, &c.previous_flag_actions[sig], nullptr);
-    std::setlocale(LC_CTYPE, c.previous_ctype.c_str());
-    // A signal that came meanwhile meets the program's own handling now.
-    pthread_sigmask(SIG_SETMASK, &c.previous_mask, nullptr);
+    c.signals.release();
+    c.restore_locale();
     curses_.reset();
     the_one_open = false;
 }
@@ -395,13 +352,14 @@ void TerminalFrontend::draw_cells() {
     for (int row = 0; row < screen_rows; ++row) {
         for (int column = 0; column < screen_columns; ++column) {
             const std::size_t i = static_cast<std::size_t>(row * screen_columns + column);
-            const TerminalCell& cell = c.cells[i];
+            const TerminalCell& cell = c.cells->at(column, row);
             if (!c.all_dirty && cell == c.drawn[i]) continue;
             c.drawn[i] = cell;
-            const std::uint8_t colour = cell.glyph == U' ' ? blank_colour : cell.colour & 0x0F;
+            const bool blank = cell.glyph == U' ';
+            const std::uint8_t colour = blank ? blank_colour : cell.colour & 0x0F;
             const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
             cchar_t cc;
-            setcchar(&cc, text, c.attrs[colour], c.pairs[colour], nullptr);
+            setcchar(&cc, text, c.attrs[colour] | (cell.bold && !blank ? A_BOLD : A_NORMAL), c.pairs[colour], nullptr);
             mvwadd_wch(stdscr, c.top + row, c.left + column, &cc);
         }
     }
@@ -434,16 +392,8 @@ void TerminalFrontend::redraw() {
     c.top = c.too_small ? 0 : (height - screen_rows) / 2;
     werase(stdscr);
     if (c.too_small) {
-        const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
-        const std::string have = std::to_string(width) + " x " + std::to_string(height);
-        std::string message;
-        for (const std::string& m : {"Kavrin needs a terminal of " + need + "; this one is " + have + ".",
-                                     "Kavrin needs " + need + ", this is " + have + ".", need + " > " + have}) {
-            message = m;
-            if (static_cast<int>(m.size()) <= width) break;
-        }
-        if (static_cast<int>(message.size()) > width) message.resize(static_cast<std::size_t>(std::max(width, 0)));
-        mvwaddstr(stdscr, height / 2, (width - static_cast<int>(message.size())) / 2, message.c_str());
+        const std::wstring message = size_message(width, height, c.unicode);
+        mvwaddwstr(stdscr, height / 2, (width - static_cast<int>(message.size())) / 2, message.c_str());
     } else if (c.have_screen) {
         c.all_dirty = true;
         draw_cells();
@@ -456,10 +406,7 @@ void TerminalFrontend::redraw() {
 bool TerminalFrontend::show(const Screen& screen) {
     if (!curses_) return false;
     Curses& c = *curses_;
-    for (int row = 0; row < screen_rows; ++row)
-        for (int column = 0; column < screen_columns; ++column)
-            c.cells[static_cast<std::size_t>(row * screen_columns + column)] =
-                terminal_cell(screen, column, row, c.unicode);
+    c.cells->update(screen);
     c.cursor_column = screen.text.cursor_column;
     c.cursor_row = screen.text.cursor_row;
     const bool first = !c.have_screen;
@@ -470,7 +417,7 @@ bool TerminalFrontend::show(const Screen& screen) {
         place_cursor();
         wrefresh(stdscr);
     }
-    return !ended_ && terminate_signal == 0;
+    return !ended_ && TerminalSignals::end_signal() == 0;
 }
 
 // ---- Keys ---------------------------------------------------------------------------
@@ -513,40 +460,17 @@ bool TerminalFrontend::read_keys() {
 void TerminalFrontend::suspend() {
     curs_set(1);
     endwin();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    struct sigaction ours {};
-    sigaction(SIGTSTP, &dfl, &ours);
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
-    raise(SIGTSTP);  // stops here until fg
-    pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
-    sigaction(SIGTSTP, &ours, nullptr);
-    // The continue that woke us is this resumption; one redraw serves both.
-    sigset_t cont;
-    sigemptyset(&cont);
-    sigaddset(&cont, SIGCONT);
-    const struct timespec now {};
-    while (sigtimedwait(&cont, nullptr, &now) == SIGCONT) {
-    }
-    continued = 0;
+    curses_->signals.stop();
     redraw();
 }
 
 void TerminalFrontend::handle_signals() {
-    if (terminate_signal != 0 && !ended_) {
+    if (TerminalSignals::end_signal() != 0 && !ended_) {
         ended_ = true;
-        end_status_ = 128 + terminate_signal;
+        end_status_ = 128 + TerminalSignals::end_signal();
     }
-    if (stop_requested) {
-        stop_requested = 0;
-        if (!ended_) suspend();
-    }
-    if (continued) {
-        continued = 0;
+    if (TerminalSignals::take_stop() && !ended_) suspend();
+    if (TerminalSignals::take_continued()) {
         // Stopped without asking (SIGSTOP): whatever ran meanwhile may have
         // changed the terminal's modes and screen.
         reset_prog_mode();
@@ -563,7 +487,7 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
 
     struct pollfd fd {c.input, POLLIN, 0};
     struct timespec limit {timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
-    const int n = ppoll(&fd, 1, timeout_ms < 0 ? nullptr : &limit, &c.wait_mask);
+    const int n = ppoll(&fd, 1, timeout_ms < 0 ? nullptr : &limit, c.signals.wait_mask());
     if (n < 0 && errno != EINTR) ended_ = true;
     if (n > 0 && !read_keys()) {
         if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {

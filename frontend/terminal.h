@@ -11,15 +11,17 @@
 namespace kavrin {
 
 // The whole screen in a text terminal (ncursesw): one terminal cell for each
-// 8 x 16 console cell, console text as its characters and the graphics in
-// braille, in the palette's colours as closely as the terminal allows; the
+// 8 x 16 console cell, console text as its characters, the drawn texts as
+// words and the rest of the graphics in braille (see TerminalCells), in the
+// palette's colours as closely as the terminal allows; the
 // 80 x 30 screen centred in a larger terminal. Keys without Enter, lines
 // edited in place with the terminal's cursor at the input point.
 //
 // The terminal is restored on every way out: the end of the game, the end of
-// input, SIGINT, SIGTERM and SIGHUP (which end the game with status 128 +
-// the signal), and a crash. SIGTSTP suspends with the terminal restored and
-// redraws on the way back.
+// input, every signal whose default ends the program (the game ends with
+// status 128 + the signal; see terminal_signals.h), and a crash. SIGTSTP
+// suspends with the terminal restored and redraws on the way back. Flow
+// control (Ctrl-S, Ctrl-Q) is off while the game runs.
 class TerminalFrontend final : public Frontend {
 public:
     // Where the terminal is and what it is; by default standard input and

@@ -112,8 +112,9 @@ struct Comforts {
         std::string error;
         const auto env = [](const char* name) { return static_cast<const char*>(std::getenv(name)); };
         const std::optional<std::filesystem::path> saved = save_screenshot(shown, std::time(nullptr), env, error);
-        const std::string title =
-            saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařil: " + error;
+        // The reason is the system's, in English: for the shell, not the title.
+        if (!saved) std::fprintf(stderr, "kavrin: the screenshot was not saved: %s\n", error.c_str());
+        const std::string title = saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařilo uložit";
         SDL_SetWindowTitle(window, title.c_str());
         titled = true;
         return true;

@@ -21,7 +21,7 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string
       folder_(std::move(folder)),
       language_(std::move(language)),
       pixels_(frontend.wants_pixels()),
-      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}} {}
+      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {}
 
 void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
 
@@ -222,9 +222,10 @@ void Platform::settextjustify(int horizontal, int vertical) {
 
 void Platform::outtextxy(int x, int y, std::string_view text) {
     screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, font_, direction_, size_, horizontal_, vertical_});
+    PixelRect& ink = screen_.drawn_ink.emplace_back();
     if (pixels_) {
         const StrokeFont* font = font_ == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-        draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
+        ink = draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
     }
     changed_ = true;
     std::string line(text);
@@ -250,6 +251,7 @@ void Platform::cleardevice() {
     if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
     screen_.text.clear_rows(0, TextGrid::rows, colour::black);
     screen_.drawn.clear();
+    screen_.drawn_ink.clear();
     x_ = 0;
     y_ = 0;
     changed_ = true;

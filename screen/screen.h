@@ -109,6 +109,16 @@ private:
     std::array<Cell, static_cast<std::size_t>(columns) * rows> cells_{};
 };
 
+// Pixels x = left .. right - 1, y = top .. bottom - 1.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // A text drawn with outtextxy, as the graphics state stood when it was drawn.
 struct DrawnText {
     int x = 0;
@@ -128,6 +138,9 @@ struct Screen {
     Framebuffer pixels;  // empty for a front end that shows no pixels
     TextGrid text;
     std::vector<DrawnText> drawn;  // the outtextxy texts since the last cleardevice, in order
+    // Where each of them landed: the pixels its strokes may have set, cut at
+    // the screen's edges; empty on a screen without pixels.
+    std::vector<PixelRect> drawn_ink;
 };
 
 }  // namespace kavrin

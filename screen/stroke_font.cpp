@@ -1,5 +1,7 @@
 #include "screen/stroke_font.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -101,10 +103,20 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view bytes) {
 std::optional<StrokeFont> StrokeFont::load(const std::filesystem::path& file) {
     const FilePtr f = open_game_file(file);
     if (!f) return std::nullopt;
-    // One byte past the limit tells a file that is too big, however it grew.
-    std::string bytes(file_limit + 1, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
-    if (std::ferror(f.get()) || bytes.size() > file_limit) return std::nullopt;
+    // Read by the file's size; one byte past the limit tells a file that is
+    // too big, however it grew.
+    struct stat st {};
+    std::string bytes;
+    if (fstat(fileno(f.get()), &st) == 0 && st.st_size > 0)
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), file_limit) + 1);
+    char buffer[4096];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        bytes.append(buffer, n);
+        if (bytes.size() > file_limit) return std::nullopt;
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(f.get())) return std::nullopt;
     return parse(bytes);
 }
 
@@ -132,15 +144,31 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
     return box;
 }
 
-void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
+PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
     const TextBox box = text_box(font, text, style);
     const int left = x + box.left;
     const int top = y + box.top;
+    // What the strokes reach, cut at the screen's edges at the end.
+    PixelRect ink{Framebuffer::width, Framebuffer::height, 0, 0};
+    const auto reach = [&](int x0, int y0, int x1, int y1) {
+        ink.left = std::min(ink.left, std::min(x0, x1));
+        ink.top = std::min(ink.top, std::min(y0, y1));
+        ink.right = std::max(ink.right, std::max(x0, x1) + 1);
+        ink.bottom = std::max(ink.bottom, std::max(y0, y1) + 1);
+    };
+    const auto on_screen = [&] {
+        ink.left = std::max(ink.left, 0);
+        ink.top = std::max(ink.top, 0);
+        ink.right = std::min(ink.right, Framebuffer::width);
+        ink.bottom = std::min(ink.bottom, Framebuffer::height);
+        return ink.empty() ? PixelRect{} : ink;
+    };
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
             draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
                        style.colour);
-        return;
+        if (!text.empty()) reach(left, top, left + static_cast<int>(text.size()) * cell_width - 1, top + cell_height - 1);
+        return on_screen();
     }
     // Every point is placed from the text's start in file units, so that
     // rounding never adds up along the line.
@@ -153,11 +181,15 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
             for (const std::vector<StrokeFont::Point>& stroke : g->strokes) {
                 int x0 = left + px(pen + stroke.front().x);
                 int y0 = baseline + px(stroke.front().y);
-                if (stroke.size() == 1) fb.set(x0, y0, style.colour);
+                if (stroke.size() == 1) {
+                    fb.set(x0, y0, style.colour);
+                    reach(x0, y0, x0, y0);
+                }
                 for (std::size_t k = 1; k < stroke.size(); ++k) {
                     const int x1 = left + px(pen + stroke[k].x);
                     const int y1 = baseline + px(stroke[k].y);
                     fb.line(x0, y0, x1, y1, style.colour);
+                    reach(x0, y0, x1, y1);
                     x0 = x1;
                     y0 = y1;
                 }
@@ -165,6 +197,7 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
         }
         pen += advance_of(*font, byte);
     }
+    return on_screen();
 }
 
 }  // namespace kavrin

@@ -73,7 +73,7 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
 // Draws a code page 852 text at (x, y), lines one pixel wide, cut at the
 // screen's edges. Sizes 1 to 10 make larger letters; sizes out of that range
 // count as the nearest. Without a stroked font the text is drawn in the
-// bitmap font at size 1.
-void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style);
+// bitmap font at size 1. Gives the box of the pixels it may have set.
+PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style);
 
 }  // namespace kavrin

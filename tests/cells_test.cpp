@@ -130,46 +130,159 @@ TEST(CellAscii, AgreesWithIconvOnEveryLetter) {
     EXPECT_GT(letters, 60);
 }
 
-TEST(TerminalCell, TextWhereTheConsoleWroteBrailleElsewhere) {
+// ---- The whole screen -------------------------------------------------------------
+
+TerminalCells cells_of(const Screen& screen, bool unicode = true) {
+    TerminalCells cells(unicode);
+    cells.update(screen);
+    return cells;
+}
+
+// One row of cells as text, trailing blanks left out.
+std::u32string row_text(const TerminalCells& cells, int row, int from = 0, int to = TerminalCells::columns) {
+    std::u32string out;
+    for (int column = from; column < to; ++column) out += cells.at(column, row).glyph;
+    return out.substr(0, out.find_last_not_of(U' ') + 1);
+}
+
+bool is_braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
+
+TEST(TerminalCells, TextWhereTheConsoleWroteBrailleElsewhere) {
     Screen s;
     s.text.at(2, 1) = TextGrid::Cell{static_cast<unsigned char>("č"_852[0]), colour::light_grey};
     draw_cell(s.pixels, 2, 1, s.text.at(2, 1).byte, colour::light_grey, colour::black);
     s.pixels.line(3 * cell_width + 6, 16, 3 * cell_width + 6, 40, colour::green);
-    EXPECT_EQ(terminal_cell(s, 2, 1, true), (TerminalCell{U'č', colour::light_grey}));
-    EXPECT_EQ(terminal_cell(s, 2, 1, false), (TerminalCell{U'c', colour::light_grey}));
-    EXPECT_EQ(terminal_cell(s, 3, 1, true), (TerminalCell{U'⢸', colour::green}));
-    EXPECT_EQ(terminal_cell(s, 3, 1, false), (TerminalCell{U'|', colour::green}));
-    EXPECT_EQ(terminal_cell(s, 3, 2, true), (TerminalCell{U'⠸', colour::green}));  // y 32 to 40
-    EXPECT_EQ(terminal_cell(s, 4, 1, true), (TerminalCell{U' ', colour::black}));
+    const TerminalCells unicode = cells_of(s, true);
+    const TerminalCells ascii = cells_of(s, false);
+    EXPECT_EQ(unicode.at(2, 1), (TerminalCell{U'č', colour::light_grey}));
+    EXPECT_EQ(ascii.at(2, 1), (TerminalCell{U'c', colour::light_grey}));
+    EXPECT_EQ(unicode.at(3, 1), (TerminalCell{U'⢸', colour::green}));
+    EXPECT_EQ(ascii.at(3, 1), (TerminalCell{U'|', colour::green}));
+    EXPECT_EQ(unicode.at(3, 2), (TerminalCell{U'⠸', colour::green}));  // y 32 to 40
+    EXPECT_EQ(unicode.at(4, 1), (TerminalCell{U' ', colour::black}));
 }
 
-TEST(TerminalCell, TheFirstDaysChart) {
+TEST(TerminalCells, WhereLinesShareACellTheOneThatWouldVanishShows) {
+    // Vertical lines, as the chart draws them, in cell column 1 and its
+    // neighbours: `rows` is how far down (in cell rows from the top) each runs.
+    struct Line {
+        int x;
+        std::uint8_t c;
+        int rows;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        int row;
+        std::uint8_t shown;  // in cell column 1 at `row`
+    };
+    const std::uint8_t g = colour::green, b = colour::light_blue, w = colour::white;
+    const Case cases[] = {
+        {"alone, a line has its colour", {{8, b, 5}}, 2, b},
+        {"a short line beside a long one", {{8, b, 5}, {10, w, 1}}, 0, w},
+        {"below the short one's end the long one shows", {{8, b, 5}, {10, w, 1}}, 1, b},
+        // Three days of the chart, the miners of the first two few: in
+        // cell 1 the ore price has the most pixels, yet the miners show.
+        {"short lines among long ones in the cells around",
+         {{6, g, 5}, {8, b, 5}, {10, w, 1}, {12, g, 5}, {14, b, 5}, {16, w, 1}, {18, g, 5}, {20, b, 5}, {22, w, 5}},
+         0,
+         w},
+        {"as many cells around: the most pixels", {{8, g, 5}, {10, b, 5}, {12, b, 5}}, 2, b},
+        {"as many pixels too: the lowest colour", {{8, b, 5}, {10, g, 5}}, 2, g},
+    };
+    for (const Case& c : cases) {
+        Screen s;
+        for (const Line& l : c.lines) s.pixels.line(l.x, 0, l.x, l.rows * cell_height - 1, l.c);
+        EXPECT_EQ(cells_of(s).at(1, c.row).colour, c.shown) << c.what;
+    }
+}
+
+TEST(TerminalCells, TheFirstDaysChart) {
     const GameRun g(intro + "10\n10\n0\n", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true);
-    const Screen& chart = g.fe.frames().back().screen;
+    const TerminalCells chart = cells_of(g.fe.frames().back().screen);
     // Lines at x = 6 (green), 8 (blue) and 10 (white) from y = 50: the
     // first two columns from the fourth row down, nothing above.
     for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(terminal_cell(chart, 0, row, true).glyph, U' ');
-        EXPECT_EQ(terminal_cell(chart, 1, row, true).glyph, U' ');
+        EXPECT_EQ(chart.at(0, row).glyph, U' ');
+        EXPECT_EQ(chart.at(1, row).glyph, U' ');
     }
-    EXPECT_EQ(terminal_cell(chart, 0, 3, true), (TerminalCell{U'⢸', colour::green}));
-    EXPECT_EQ(terminal_cell(chart, 1, 3, true), (TerminalCell{U'⡇', colour::light_blue}));
-    EXPECT_EQ(terminal_cell(chart, 2, 3, true).glyph, U' ');
+    EXPECT_EQ(chart.at(0, 3), (TerminalCell{U'⢸', colour::green}));
+    // The miners (10) end in the fourth row, in a cell they share with the
+    // ore price, which goes on below: they show there.
+    EXPECT_EQ(chart.at(1, 3), (TerminalCell{U'⡇', colour::white}));
+    EXPECT_EQ(chart.at(1, 4), (TerminalCell{U'⡇', colour::light_blue}));
+    EXPECT_EQ(chart.at(2, 3).glyph, U' ');
     // The ore price (100) ends at y = 150, in the tenth row.
-    EXPECT_EQ(terminal_cell(chart, 1, 9, true).colour, colour::light_blue);
-    EXPECT_EQ(terminal_cell(chart, 1, 10, true).glyph, U' ');
-    // The legend's letters around x = 300 in the colours of their lines.
-    auto braille_around = [&](int row, std::uint8_t colour) {
-        int cells = 0;
-        for (int column = 32; column < 44; ++column) {
-            const TerminalCell c = terminal_cell(chart, column, row, true);
-            if (c.glyph >= 0x2800 && c.glyph <= 0x28FF && c.colour == colour) ++cells;
-        }
-        return cells;
+    EXPECT_EQ(chart.at(1, 9).colour, colour::light_blue);
+    EXPECT_EQ(chart.at(1, 10).glyph, U' ');
+    // The legend as words in bold, in the colours of their lines, centred on
+    // x = 300 in the rows of y = 200, 250 and 300; none of its strokes left.
+    struct Word {
+        int row;
+        std::u32string text;
+        std::uint8_t colour;
     };
-    EXPECT_GE(braille_around(200 / cell_height, colour::green), 4);
-    EXPECT_GE(braille_around(250 / cell_height, colour::light_blue), 4);
-    EXPECT_GE(braille_around(300 / cell_height, colour::white), 4);
+    for (const Word& w : {Word{12, U"Jídlo $", colour::green}, Word{15, U"Suroviny $", colour::light_blue},
+                          Word{18, U"Horníci", colour::white}}) {
+        const int first = (600 - static_cast<int>(w.text.size()) * cell_width + cell_width) / (2 * cell_width);
+        EXPECT_EQ(row_text(chart, w.row), std::u32string(static_cast<std::size_t>(first), U' ') + w.text);
+        EXPECT_EQ(chart.at(first, w.row), (TerminalCell{w.text[0], w.colour, true}));
+        for (int row = w.row - 1; row <= w.row + 1; ++row)
+            for (int column = 0; column < TerminalCells::columns; ++column)
+                EXPECT_FALSE(is_braille(chart.at(column, row).glyph)) << row << ", " << column;
+    }
+    const TerminalCells ascii = cells_of(g.fe.frames().back().screen, false);
+    EXPECT_EQ(row_text(ascii, 12, 34), U"Jidlo $");
+    EXPECT_EQ(row_text(ascii, 18, 34), U"Hornici");
+}
+
+// The whole screen as text: `text` in row `row`, and nothing else.
+void expect_only(const TerminalCells& cells, int row, const std::u32string& text) {
+    for (int r = 0; r < TerminalCells::rows; ++r) EXPECT_EQ(row_text(cells, r), r == row ? text : U"") << r;
+}
+
+TEST(TerminalCells, TheTitleAndTheCaptionAsWordsWhileTheyShow) {
+    const GameRun g(intro + "0\n0\nkk", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true);
+    const auto& frames = g.fe.frames();
+    ASSERT_GE(frames.size(), 3u);
+    const TerminalCells title = cells_of(frames.front().screen);
+    expect_only(title, 14, std::u32string(30, U' ') + U"Kavrin      Druvelo.");
+    EXPECT_EQ(title.at(30, 14), (TerminalCell{U'K', colour::white, true}));
+    // The introduction's clear takes the title away, though it is still
+    // among the texts drawn since the last clear of the whole screen.
+    const TerminalCells welcome = cells_of(frames[1].screen);
+    for (int row = 0; row < TerminalCells::rows; ++row)
+        for (int column = 0; column < TerminalCells::columns; ++column)
+            EXPECT_FALSE(welcome.at(column, row).bold) << column << ", " << row;
+
+    const TerminalCells caption = cells_of(frames.back().screen);
+    expect_only(caption, 6, std::u32string(33, U' ') + U"Konec hry!");
+    EXPECT_EQ(caption.at(33, 6), (TerminalCell{U'K', colour::yellow, true}));
+}
+
+// Cells kept from frame to frame are those worked out afresh for each, in
+// every frame of a game: its title, introduction, days, charts, a joke, and
+// the end.
+TEST(TerminalCells, KeptFromFrameToFrameAsIfWorkedOutAfresh) {
+    std::string input = intro;
+    for (int day = 0; day < 4; ++day) input += "9\n10\n" + std::string(day == 1 ? "1\n2\n0\n" : "0\n") + "k";
+    input += "0\n0\nkk";
+    const GameRun g(input, {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true);
+    ASSERT_TRUE(g.out().find("Konec hry!") != std::string::npos) << g.out();
+    for (bool unicode : {true, false}) {
+        TerminalCells kept(unicode);
+        std::size_t n = 0;
+        for (const auto& frame : g.fe.frames()) {
+            kept.update(frame.screen);
+            const TerminalCells fresh = cells_of(frame.screen, unicode);
+            for (int row = 0; row < TerminalCells::rows; ++row)
+                for (int column = 0; column < TerminalCells::columns; ++column)
+                    ASSERT_EQ(kept.at(column, row), fresh.at(column, row))
+                        << "frame " << n << ", cell " << column << ", " << row << (unicode ? "" : " in ASCII");
+            ++n;
+        }
+        EXPECT_GT(n, 40u);
+    }
 }
 
 // ---- Colours ----------------------------------------------------------------------

@@ -420,6 +420,40 @@ TEST(DrawText, GameTextsHaveTheirSizes) {
     EXPECT_NEAR((ink.top + ink.bottom) / 2, 239, 6);
 }
 
+// What draw_text says it may have lit holds all it lit: exactly that for the
+// strokes of a text on the screen, the whole cells for the bitmap font, and
+// cut at the screen's edges for a text that runs off it.
+TEST(DrawText, TellsTheBoxOfWhatItLit) {
+    const std::optional<StrokeFont> font = StrokeFont::load(built_font);
+    ASSERT_TRUE(font);
+    struct Case {
+        const StrokeFont* font;
+        int x, y;
+        std::string_view text;
+        int size;
+        bool exact;
+    };
+    for (const Case& c : {Case{&*font, 319, 239, "Kavrin      Druvelo."_852, 3, true},
+                          Case{&*font, 300, 200, "Jídlo $"_852, 1, true}, Case{&*font, 300, 100, "Konec hry!"_852, 5, true},
+                          Case{nullptr, 300, 100, "Konec hry!"_852, 1, false},
+                          Case{&*font, 5, 475, "Horníci"_852, 5, false},
+                          Case{nullptr, 636, 2, "Suroviny $"_852, 1, false}}) {
+        Framebuffer fb;
+        const PixelRect ink = draw_text(fb, c.font, c.x, c.y, c.text, TextStyle{colour::white, c.size, 1, 1});
+        const Bounds said{ink.left, ink.top, ink.right - 1, ink.bottom - 1};
+        const Bounds lit = bounds_of(ink_of(fb));
+        if (c.exact) {
+            EXPECT_EQ(said, lit) << c.x << ", " << c.y;
+        }
+        EXPECT_TRUE(said.left <= lit.left && said.top <= lit.top && said.right >= lit.right && said.bottom >= lit.bottom)
+            << c.x << ", " << c.y << ": " << said << " around " << lit;
+        EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= Framebuffer::width && ink.bottom <= Framebuffer::height)
+            << c.x << ", " << c.y << ": " << said;
+    }
+    Framebuffer fb;
+    EXPECT_TRUE(draw_text(fb, &*font, 2000, 100, "Horníci"_852, TextStyle{colour::white, 1, 1, 1}).empty());
+}
+
 TEST(DrawText, WithoutTheStrokedFontTheBitmapFontDrawsAtSizeOne) {
     const struct Case {
         int horizontal, vertical, left, top;

@@ -115,12 +115,14 @@ wait_for() {
 braille='[\x{2801}-\x{28FF}]'  # for grep -P
 rows_have() { pane | sed -n "$1,$2p" | grep -qP "$3"; }
 row_is() { [ "$(row "$1" | sed 's/ *$//')" = "$2" ]; }
+# The stroked texts are words in the pane, centred where the game centres them.
+title_shows() { row_is 15 "                              Kavrin      Druvelo."; }
 shows() { pane | grep -qF -- "$1"; }
 ended() { [ -s "$work/status" ]; }
 status() { cat "$work/status"; }
 
 # The terminal as the shell had it: main screen, cursor shown, and the
-# line discipline echoing and editing lines again.
+# line discipline echoing and editing lines, with flow control, again.
 expect_restored() {
     local how=$1
     [ "$(pane_says '#{alternate_on}')" = 0 ] || fail "$how: still on the alternate screen"
@@ -128,19 +130,21 @@ expect_restored() {
     grep -qw -- '-echo' "$work/stty" && fail "$how: echo is off"
     grep -qw -- '-icanon' "$work/stty" && fail "$how: canonical mode is off"
     grep -qw 'echo' "$work/stty" && grep -qw 'icanon' "$work/stty" || fail "$how: stty shows no echo or icanon"
+    grep -qw 'ixon' "$work/stty" && ! grep -qw -- '-ixon' "$work/stty" || fail "$how: flow control is off"
 }
 
 # ---- A game, as a player on a server without a desktop plays it ----------------
 
 step "title"
 start "$game" 80x30
-wait_for 10 "the title in braille" rows_have 14 17 "$braille"
+wait_for 10 "the title" title_shows
 [ "$(pane_says '#{alternate_on}')" = 1 ] || fail "the game is not on the alternate screen"
 [ "$(pane_says '#{cursor_flag}')" = 0 ] || fail "the cursor shows at the title"
-rows_have 1 12 "[^ ]" && fail "the title screen has more than the title"
+[ "$(pane | grep -c '[^ ]')" -eq 1 ] || fail "the title screen has more than the title"
+pane_colours | grep -qP '\e\[1m\e\[38;5;231mKavrin' || fail "the title is not bold white"
 
-step "a key without Enter; the introduction; a key during its pauses stays queued"
-keys k
+step "a key without Enter (Ctrl-S: a key, not a freeze); the introduction; a key during its pauses stays queued"
+keys C-s
 wait_for 10 "the welcome" row_is 3 "      Vítejte v nové textově obchodní hře Kavrin"
 keys k
 wait_for 20 "the first day" shows "Kolik surovin prodáš:"
@@ -173,11 +177,14 @@ wait_for 5 "the chart's lines" rows_have 4 4 "^$braille$braille( |$)"
 rows_have 1 3 "[^ ]" && fail "the chart has something above its fourth row"
 for r in $(seq 4 9); do row "$r" | grep -qP "^$braille$braille" || fail "row $r does not start with the chart's lines"; done
 [ "$(pane_says '#{cursor_flag}')" = 0 ] || fail "the cursor shows at the chart"
-# The legend, centred at x = 300 (column 38) on y = 200, 250 and 300.
-for r in 13 16 19; do
-    line=$(row "$r")
-    printf '%s' "${line:32:12}" | grep -qP "$braille" || fail "no legend in row $r around x = 300"
-done
+# The legend in words, centred on x = 300 in the rows of y = 200, 250 and
+# 300, bold in the colours of their lines.
+row_is 13 "                                  Jídlo \$" || fail "no food price legend: $(row 13)"
+row_is 16 "                                 Suroviny \$" || fail "no ore price legend: $(row 16)"
+row_is 19 "                                  Horníci" || fail "no miners legend: $(row 19)"
+pane_colours | grep -qP '\e\[1m\e\[38;5;34mJ' || fail "the food price legend is not bold green"
+pane_colours | grep -qP '\e\[1m\e\[38;5;63mSuroviny' || fail "the ore price legend is not bold blue"
+pane_colours | grep -qP '\e\[1m\e\[38;5;231mHorn' || fail "the miners legend is not bold white"
 
 step "resized while a line is half typed"
 keys k
@@ -186,7 +193,8 @@ keys 5
 wait_for 5 "the typed 5" row_is 9 "Kolik surovin prodáš:5"
 tmux_ resize-window -t kavrin -x 60 -y 20
 wait_for 5 "the size message" shows "80 x 30"
-pane | grep -q "60 x 20" || fail "the size message does not say the size it has"
+row 11 | grep -q "Kavrin potřebuje 80 x 30, tento má 60 x 20\." ||
+    fail "the size message does not say the size it has, in Czech: $(row 11)"
 [ "$(pane | grep -c '[^ ]')" -eq 1 ] || fail "more than one line while too small"
 [ "$(pane | grep -n '[^ ]' | cut -d: -f1)" -eq 11 ] || fail "the size message is not in the middle row"
 keys 7  # typed at a screen that cannot be seen: it does not count
@@ -204,9 +212,10 @@ wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
 keys 0 Enter
 wait_for 10 "the summary" shows "Tvé skore je"
 keys k
-wait_for 5 "the caption" rows_have 5 12 "$braille"
+caption_shows() { row_is 7 "                                 Konec hry!"; }
+wait_for 5 "the caption" caption_shows
 # 256 colours, as tmux-256color says: yellow is the cube's 255, 255, 95.
-pane_colours | grep -qP "\\e\\[38;5;227m$braille" || fail "the caption is not yellow"
+pane_colours | grep -qP '\e\[1m\e\[38;5;227mKonec' || fail "the caption is not bold yellow"
 keys k
 wait_for 5 "the end" ended
 [ "$(status)" = 0 ] || fail "game over: status $(status)"
@@ -220,23 +229,23 @@ caption_in() {  # caption_in CODE TERM ENV...: the caption's colour code
     local code=$1 term=$2
     shift 2
     start "$work/quick" 80x30 TERM="$term" KAVRIN_FRONTEND=terminal "$@"
-    wait_for 10 "the title" rows_have 14 17 "$braille"
+    wait_for 10 "the title" title_shows
     keys "${lose[@]}"
-    wait_for 20 "the caption" rows_have 5 12 "$braille"
-    pane_colours | sed -n 5,12p | grep -qP "$code$braille" || fail "$*: the caption is not in $(printf '%q' "$code")"
+    wait_for 20 "the caption" caption_shows
+    pane_colours | sed -n 7p | grep -qP "${code}Konec" || fail "$*: the caption is not in $(printf '%q' "$code")"
     keys k
     wait_for 5 "the end" ended
 }
 step "colours: 24 bits asked for"
-caption_in '\e\[38;2;255;255;85m' tmux-256color KAVRIN_COLORS=24bit
+caption_in '\e\[1m\e\[38;2;255;255;85m' tmux-256color KAVRIN_COLORS=24bit
 step "colours: 24 bits, as COLORTERM says"
-caption_in '\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
+caption_in '\e\[1m\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
 step "colours: 16, on a terminal of 8 (bright is bold)"
 caption_in '\e\[1m\e\[33m' screen
 grep -q 'not 16, 256 or 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
 step "colours: a KAVRIN_COLORS that means nothing is said so, and the guess plays"
 start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_COLORS=lots
-wait_for 10 "the title" rows_have 14 17 "$braille"
+wait_for 10 "the title" title_shows
 kill -s TERM "$pid"
 wait_for 10 "the end" ended
 grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
@@ -245,7 +254,7 @@ grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no wor
 
 step "ASCII"
 start "$game" 80x30 LC_ALL=C KAVRIN_FRONTEND=terminal
-wait_for 10 "the title in ASCII" rows_have 14 17 '[#|:.]'
+wait_for 10 "the title in ASCII" title_shows
 rows_have 1 30 '[^\x20-\x7e]' && fail "not ASCII: $(pane | grep -P '[^\x20-\x7e]' | head -n1)"
 keys k
 wait_for 10 "the welcome" row_is 3 "      Vitejte v nove textove obchodni hre Kavrin"
@@ -255,9 +264,10 @@ tmux_ kill-server
 
 at_title() {
     start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal "$@"
-    wait_for 10 "the title" rows_have 14 17 "$braille"
+    wait_for 10 "the title" title_shows
 }
-for way in TERM HUP INT; do
+# A few of each kind; the unit tests go through all of them.
+for way in TERM HUP INT USR1 PIPE; do
     step "SIG$way"
     at_title
     if [ "$way" = INT ]; then keys C-c; else kill -s "$way" "$pid"; fi
@@ -266,18 +276,23 @@ for way in TERM HUP INT; do
     [ "$(status)" = "$expected" ] || fail "SIG$way: status $(status), expected $expected"
     expect_restored "SIG$way"
 done
-for way in SEGV ABRT; do
+for way in SEGV ABRT TRAP; do
     step "a crash: SIG$way"
     at_title
     kill -s "$way" "$pid"
     wait_for 10 "the end after SIG$way" ended
-    [ "$(status)" != 0 ] || fail "SIG$way: status 0"
+    # A sanitizer reports a SIGSEGV its own way.
+    if [ "$way" = SEGV ]; then
+        [ "$(status)" != 0 ] || fail "SIG$way: status 0"
+    else
+        [ "$(status)" = $((128 + $(kill -l "$way"))) ] || fail "SIG$way: status $(status)"
+    fi
     expect_restored "SIG$way"
 done
 
 step "end of input while typing a line"
 start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal
-wait_for 10 "the title" rows_have 14 17 "$braille"
+wait_for 10 "the title" title_shows
 keys k k 4
 wait_for 10 "the typed 4" shows "prodáš:4"
 tmux_ kill-server  # the terminal goes: a hang-up, and nobody left to note the status
@@ -304,7 +319,7 @@ wait_for 5 "the shell's prompt" shows '$'
 game_command=$(printf '%q ' "${clock[@]}" KAVRIN_FRONTEND=terminal "$kavrin")
 keys -l "cd $(printf '%q' "$work/quick") && $game_command 2> $(printf '%q' "$work/err")"
 keys Enter
-wait_for 10 "the title" rows_have 14 17 "$braille"
+wait_for 10 "the title" title_shows
 keys k k
 wait_for 10 "the report" shows "Kolik surovin prodáš:"
 keys 3

@@ -1,7 +1,9 @@
 #include "frontend/shared/cells.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "screen/console_font.h"
 #include "screen/cp852.h"
@@ -46,23 +48,82 @@ static_assert(upper_half_ascii.size() == 128);
 
 }  // namespace
 
-BrailleDots braille_dots(const Framebuffer& fb, int column, int row) {
+// Calls f(dot bit, colour, x, y) for each lit pixel of a cell.
+template <typename F>
+void for_each_lit(const std::uint8_t* pixels, int column, int row, F f) {
     const int x0 = column * cell_width;
     const int y0 = row * cell_height;
-    std::array<int, palette.size()> count{};
-    std::uint8_t dots = 0;
-    for (int dy = 0; dy < 4; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-            for (int y = y0 + dy * dot_size; y < y0 + (dy + 1) * dot_size; ++y) {
-                for (int x = x0 + dx * dot_size; x < x0 + (dx + 1) * dot_size; ++x) {
-                    const std::uint8_t c = fb.at(x, y) & 0x0F;
-                    if (c == colour::black) continue;
-                    dots |= braille_bit(dx, dy);
-                    ++count[c];
-                }
-            }
+    for (int y = 0; y < cell_height; ++y) {
+        const std::uint8_t* p = pixels + static_cast<std::size_t>((y0 + y) * Framebuffer::width + x0);
+        for (int x = 0; x < cell_width; ++x) {
+            const auto c = static_cast<std::uint8_t>(p[x] & 0x0F);
+            if (c != colour::black) f(braille_bit(x / dot_size, y / dot_size), c, x0 + x, y0 + y);
         }
     }
+}
+
+std::uint64_t eight_bytes(const std::uint8_t* p) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, sizeof eight);
+    return eight;
+}
+bool eight_black(const std::uint8_t* p) { return eight_bytes(p) == 0; }
+
+// A cell's pixels: each of its rows, eight pixels, as one number.
+const std::uint8_t* cell_start(const std::uint8_t* pixels, int column, int row) {
+    return pixels + static_cast<std::size_t>(row * cell_height * Framebuffer::width + column * cell_width);
+}
+static_assert(cell_width == sizeof(std::uint64_t));
+
+// Whether every byte of a cell is 0: nothing lit, and nothing to count.
+bool all_black(const std::uint8_t* pixels, int column, int row) {
+    const std::uint8_t* p = cell_start(pixels, column, row);
+    std::uint64_t any = 0;
+    for (int y = 0; y < cell_height; ++y, p += Framebuffer::width) any |= eight_bytes(p);
+    return any == 0;
+}
+
+bool same_cell(const std::uint8_t* a, const std::uint8_t* b, int column, int row) {
+    const std::uint8_t* p = cell_start(a, column, row);
+    const std::uint8_t* q = cell_start(b, column, row);
+    std::uint64_t differ = 0;
+    for (int y = 0; y < cell_height; ++y, p += Framebuffer::width, q += Framebuffer::width)
+        differ |= eight_bytes(p) ^ eight_bytes(q);
+    return differ == 0;
+}
+
+const Framebuffer& black_screen() {
+    static const Framebuffer black;
+    return black;
+}
+
+// Whether a pixel of colour `c` is left in `r`: a drawn text is gone when a
+// clear took every pixel of its colour from where it was drawn. What a clear
+// leaves is mostly 0, passed over eight pixels at a time.
+bool holds_colour(const Framebuffer& fb, const PixelRect& r, std::uint8_t c) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint8_t* p = fb.data() + static_cast<std::size_t>(y * Framebuffer::width);
+        int x = r.left;
+        for (; x < r.right; ++x) {
+            if (x + 8 <= r.right && eight_black(p + x)) {
+                x += 7;
+                continue;
+            }
+            if ((p[x] & 0x0F) == c) return true;
+        }
+    }
+    return false;
+}
+
+int floor_div(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
+BrailleDots braille_dots(const Framebuffer& fb, int column, int row) {
+    std::array<int, palette.size()> count{};
+    std::uint8_t dots = 0;
+    for_each_lit(fb.data(), column, row, [&](std::uint8_t bit, std::uint8_t c, int, int) {
+        dots |= bit;
+        ++count[c];
+    });
     BrailleDots result{dots, colour::black};
     int best = 0;
     for (std::size_t c = 1; c < count.size(); ++c) {
@@ -98,14 +159,152 @@ char cell_ascii(unsigned char byte) {
     return upper_half_ascii[byte - 0x80u];
 }
 
-TerminalCell terminal_cell(const Screen& screen, int column, int row, bool unicode) {
-    const TextGrid::Cell& cell = screen.text.at(column, row);
-    if (cell.byte != ' ')
-        return TerminalCell{unicode ? cell_char(cell.byte) : static_cast<char32_t>(cell_ascii(cell.byte)),
-                            cell.colour};
-    const BrailleDots dots = braille_dots(screen.pixels, column, row);
-    return TerminalCell{unicode ? braille_char(dots.dots) : static_cast<char32_t>(braille_ascii(dots.dots)),
-                        dots.colour};
+// ---- The whole screen --------------------------------------------------------------
+
+TerminalCells::TerminalCells(bool unicode)
+    : unicode_(unicode),
+      pixels_(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height),
+      stats_(static_cast<std::size_t>(columns) * rows),
+      overlay_(static_cast<std::size_t>(columns) * rows),
+      cells_(static_cast<std::size_t>(columns) * rows) {}
+
+std::vector<TerminalCells::Shown> TerminalCells::shown_texts(const Screen& screen) const {
+    std::vector<Shown> texts;
+    for (std::size_t i = 0; i < screen.drawn.size() && i < screen.drawn_ink.size(); ++i) {
+        const DrawnText& d = screen.drawn[i];
+        const PixelRect& ink = screen.drawn_ink[i];
+        const auto c = static_cast<std::uint8_t>(d.colour & 0x0F);
+        if (ink.empty() || d.text.empty() || c == colour::black) continue;
+        if (!holds_colour(screen.pixels, ink, c)) continue;
+        const int centre_x = d.horizontal == 1 ? d.x : (ink.left + ink.right) / 2;
+        const int centre_y = d.vertical == 1 ? d.y : (ink.top + ink.bottom) / 2;
+        const int n = static_cast<int>(d.text.size());
+        texts.push_back(Shown{ink, c, floor_div(centre_y, cell_height),
+                              floor_div(2 * centre_x - n * cell_width + cell_width, 2 * cell_width), d.text});
+    }
+    return texts;
+}
+
+TerminalCells::Stats TerminalCells::stats(const Framebuffer& fb, int column, int row,
+                                          const std::vector<Shown>& texts) const {
+    Stats s;
+    if (all_black(fb.data(), column, row)) return s;
+    const PixelRect block{column * cell_width, row * cell_height, (column + 1) * cell_width, (row + 1) * cell_height};
+    const auto overlaps = [&](const PixelRect& r) {
+        return r.left < block.right && block.left < r.right && r.top < block.bottom && block.top < r.bottom;
+    };
+    const bool any_text = std::any_of(texts.begin(), texts.end(), [&](const Shown& t) { return overlaps(t.ink); });
+    for_each_lit(fb.data(), column, row, [&](std::uint8_t bit, std::uint8_t c, int x, int y) {
+        if (any_text) {
+            for (const Shown& t : texts)
+                if (c == t.colour && x >= t.ink.left && x < t.ink.right && y >= t.ink.top && y < t.ink.bottom) return;
+        }
+        s.dots |= bit;
+        s.present = static_cast<std::uint16_t>(s.present | 1u << c);
+        ++s.count[c];
+    });
+    return s;
+}
+
+std::uint8_t TerminalCells::braille_colour(int column, int row) const {
+    const Stats& s = stats_[index(column, row)];
+    if (s.present == 0) return colour::black;
+    if (std::has_single_bit(s.present)) return static_cast<std::uint8_t>(std::countr_zero(s.present));
+    std::array<int, 16> nearby{};
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r)
+        for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+            for (unsigned bits = stats_[index(c, r)].present & s.present; bits != 0; bits &= bits - 1)
+                ++nearby[static_cast<std::size_t>(std::countr_zero(bits))];
+    std::uint8_t best = colour::black;
+    for (unsigned bits = s.present; bits != 0; bits &= bits - 1) {
+        const auto c = static_cast<std::uint8_t>(std::countr_zero(bits));
+        if (best == colour::black || nearby[c] < nearby[best] ||
+            (nearby[c] == nearby[best] && s.count[c] > s.count[best]))
+            best = c;
+    }
+    return best;
+}
+
+TerminalCell TerminalCells::cell(const Screen& screen, int column, int row) const {
+    const TextGrid::Cell& text = screen.text.at(column, row);
+    if (text.byte != ' ')
+        return TerminalCell{unicode_ ? cell_char(text.byte) : static_cast<char32_t>(cell_ascii(text.byte)), text.colour};
+    const std::size_t i = index(column, row);
+    if (overlay_[i].glyph != U' ') return overlay_[i];
+    const std::uint8_t dots = stats_[i].dots;
+    return TerminalCell{unicode_ ? braille_char(dots) : static_cast<char32_t>(braille_ascii(dots)),
+                        braille_colour(column, row)};
+}
+
+void TerminalCells::update(const Screen& screen) {
+    const Framebuffer& fb = screen.pixels.empty() ? black_screen() : screen.pixels;
+    constexpr std::size_t count = static_cast<std::size_t>(columns) * rows;
+    // What is to be worked out again: a cell's pixels, its colour (which
+    // weighs its neighbours'), or what it shows.
+    std::vector<char> restat(count, fresh_), recolour(count, fresh_), redo(count, fresh_);
+    const auto each_cell_of = [](const PixelRect& r, auto f) {
+        for (int row = std::max(r.top / cell_height, 0); row <= std::min((r.bottom - 1) / cell_height, rows - 1); ++row)
+            for (int column = std::max(r.left / cell_width, 0);
+                 column <= std::min((r.right - 1) / cell_width, columns - 1); ++column)
+                f(index(column, row));
+    };
+
+    std::vector<Shown> texts = shown_texts(screen);
+    if (fresh_ || texts != texts_) {
+        for (const std::vector<Shown>* list : {&texts_, &texts})
+            for (const Shown& t : *list) each_cell_of(t.ink, [&](std::size_t i) { restat[i] = 1; });
+        std::vector<TerminalCell> overlay(count);
+        for (const Shown& t : texts) {
+            if (t.row < 0 || t.row >= rows) continue;
+            for (std::size_t k = 0; k < t.text.size(); ++k) {
+                const int column = t.column + static_cast<int>(k);
+                const auto byte = static_cast<unsigned char>(t.text[k]);
+                const char32_t glyph = unicode_ ? cell_char(byte) : static_cast<char32_t>(cell_ascii(byte));
+                if (column < 0 || column >= columns || glyph == U' ') continue;
+                overlay[index(column, t.row)] = TerminalCell{glyph, t.colour, true};
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (overlay[i] != overlay_[i]) redo[i] = 1;
+        overlay_ = std::move(overlay);
+    }
+
+    constexpr std::size_t band = static_cast<std::size_t>(cell_height) * Framebuffer::width;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* now = fb.data() + static_cast<std::size_t>(row) * band;
+        std::uint8_t* before = pixels_.data() + static_cast<std::size_t>(row) * band;
+        if (!fresh_ && std::memcmp(now, before, band) == 0) continue;
+        for (int column = 0; column < columns; ++column)
+            if (fresh_ || !same_cell(fb.data(), pixels_.data(), column, row)) restat[index(column, row)] = 1;
+        std::memcpy(before, now, band);
+    }
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t i = index(column, row);
+            if (!restat[i]) continue;
+            const Stats s = stats(fb, column, row, texts);
+            if (!fresh_ && s == stats_[i]) continue;
+            if (s.present != stats_[i].present) {
+                for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r)
+                    for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+                        recolour[index(c, r)] = 1;
+            }
+            recolour[i] = 1;
+            stats_[i] = s;
+        }
+    }
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t i = index(column, row);
+            if (recolour[i] || screen.text.at(column, row) != text_.at(column, row)) redo[i] = 1;
+            if (redo[i]) cells_[i] = cell(screen, column, row);
+        }
+    }
+    text_ = screen.text;
+    texts_ = std::move(texts);
+    fresh_ = false;
 }
 
 // ---- Colours ----------------------------------------------------------------------

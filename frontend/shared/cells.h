@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,14 +15,16 @@ namespace kavrin {
 // ---- The screen in character cells -------------------------------------------
 //
 // A text terminal shows the 640 x 480 screen one 8 x 16 console cell per
-// terminal cell: console text as its character, everything else (the title,
-// the chart, the caption) as braille, each of the 2 x 4 dots of a braille
-// character standing for a 4 x 4 block of pixels.
+// terminal cell: console text as its character, the texts drawn in the
+// graphics (the title, the chart's legend, the caption) as terminal text in
+// their colour, and the rest (the chart's lines) as braille, each of the
+// 2 x 4 dots of a braille character standing for a 4 x 4 block of pixels.
 
 // The dots of one cell in Unicode's braille order (bit 0 is dot 1, the top
-// left, ... bit 7 is dot 8, the bottom right) and the one colour they are
-// shown in: the most frequent lit colour of the cell, the lowest palette index
-// on a tie; black when nothing is lit. A pixel is lit when it is not black.
+// left, ... bit 7 is dot 8, the bottom right) and the colour the cell would
+// have alone: the most frequent lit colour of the cell, the lowest palette
+// index on a tie; black when nothing is lit. A pixel is lit when it is not
+// black.
 struct BrailleDots {
     std::uint8_t dots = 0;
     std::uint8_t colour = colour::black;
@@ -38,10 +41,11 @@ char32_t braille_char(std::uint8_t dots);
 char braille_ascii(std::uint8_t dots);
 
 // What a terminal cell shows: a character and its colour (a palette index,
-// on black).
+// on black), bold for the texts drawn in the graphics.
 struct TerminalCell {
     char32_t glyph = U' ';
     std::uint8_t colour = colour::black;
+    bool bold = false;
     bool operator==(const TerminalCell&) const = default;
 };
 
@@ -53,10 +57,59 @@ char32_t cell_char(unsigned char byte);
 // shades and blocks become #; always one printable character.
 char cell_ascii(unsigned char byte);
 
-// One console cell of the screen: its character when the console wrote one
-// there, otherwise its pixels in braille. `unicode` false gives the ASCII
-// forms of both.
-TerminalCell terminal_cell(const Screen& screen, int column, int row, bool unicode);
+// The whole screen in terminal cells, `unicode` false giving the ASCII forms
+// of everything. Each cell shows, first to last:
+// - the character the console wrote there;
+// - a character of a drawn text: each text that still shows (some pixel of
+//   its colour is left where it was drawn) is one row of characters, centred
+//   where the game centred it, its spaces letting through what lies behind;
+//   its strokes are not drawn as braille;
+// - the braille of its pixels. Where lines of several colours share the
+//   cell, it takes the colour that fewest of the cells around it (the 3 x 3
+//   block) hold, the line that would otherwise vanish there; then the most
+//   frequent one, then the lowest palette index.
+// Kept from frame to frame: update() works out again only the cells whose
+// pixels, console text or drawn texts changed (and their neighbours, whose
+// colours they weigh), with the same result as from a fresh start.
+class TerminalCells {
+public:
+    static constexpr int columns = TextGrid::columns;
+    static constexpr int rows = TextGrid::rows;
+
+    explicit TerminalCells(bool unicode = true);
+    void update(const Screen& screen);
+    const TerminalCell& at(int column, int row) const { return cells_[index(column, row)]; }
+
+private:
+    struct Stats {  // what one cell's pixels hold, the strokes of drawn texts left out
+        std::uint8_t dots = 0;
+        std::uint16_t present = 0;  // bit c: colour c is lit in the cell
+        std::array<std::uint8_t, 16> count{};
+        bool operator==(const Stats&) const = default;
+    };
+    struct Shown {  // a drawn text that still shows
+        PixelRect ink;
+        std::uint8_t colour = 0;
+        int row = 0;
+        int column = 0;  // of its first character; may lie off the screen
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+    static std::size_t index(int column, int row) { return static_cast<std::size_t>(row * columns + column); }
+    std::vector<Shown> shown_texts(const Screen& screen) const;
+    Stats stats(const Framebuffer& fb, int column, int row, const std::vector<Shown>& texts) const;
+    std::uint8_t braille_colour(int column, int row) const;
+    TerminalCell cell(const Screen& screen, int column, int row) const;
+
+    bool unicode_;
+    bool fresh_ = true;
+    std::vector<std::uint8_t> pixels_;  // the framebuffer as last seen
+    TextGrid text_;
+    std::vector<Shown> texts_;
+    std::vector<Stats> stats_;
+    std::vector<TerminalCell> overlay_;  // the drawn texts' characters
+    std::vector<TerminalCell> cells_;
+};
 
 // ---- Colours ----------------------------------------------------------------------
 

@@ -5,12 +5,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/terminal.h"
 
@@ -144,6 +149,141 @@ TEST(Terminal, AHangUpEndsEveryWait) {
         EXPECT_EQ(fe.end_status(), 0);
         fe.close();
     }
+}
+
+TEST(Terminal, FlowControlIsOffWhileTheGameRuns) {
+    Pty pty;
+    struct termios modes {};
+    ASSERT_EQ(tcgetattr(pty.game(), &modes), 0);
+    ASSERT_NE(modes.c_iflag & IXON, 0u) << "a new terminal has flow control";
+    TerminalFrontend fe(on(pty));
+    ASSERT_TRUE(fe.open());
+    tcgetattr(pty.game(), &modes);
+    EXPECT_EQ(modes.c_iflag & IXON, 0u);
+    fe.close();
+    tcgetattr(pty.game(), &modes);
+    EXPECT_NE(modes.c_iflag & IXON, 0u);
+
+    // Ctrl-S is a key: it neither freezes the screen nor is swallowed.
+    Pty other;
+    TerminalFrontend game(on(other));
+    ASSERT_TRUE(game.open());
+    other.type("\x13");
+    EXPECT_TRUE(game.sleep(100));
+    other.hang_up();  // a swallowed key leaves key() nothing but the hang-up
+    EXPECT_TRUE(game.key());
+    game.close();
+}
+
+// ---- Signals: a game in a child process, watched from its terminal's far end ----------
+
+struct Ending {
+    int status = 0;             // waitpid's
+    std::string bytes;          // all that the game wrote
+    struct termios modes {};    // the terminal's as the game left it
+};
+
+// Runs a game at a key wait in a child, with `prepare` done first there;
+// `act` gets the child and the pipe on which the child said "r" once the game
+// had opened (and on which `prepare`'s handlers may write).
+Ending game_in_child(const std::function<void(int signal_pipe)>& prepare,
+                     const std::function<void(pid_t, int from_child)>& act) {
+    Pty pty;
+    int pipe_fds[2];
+    EXPECT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_DUMPABLE, 0);  // no core dumps of the crashes asked for
+        prepare(pipe_fds[1]);
+        TerminalFrontend fe(on(pty));
+        if (!fe.open()) _exit(100);
+        if (write(pipe_fds[1], "r", 1) != 1) _exit(101);
+        while (fe.key()) {
+        }
+        fe.close();
+        _exit(fe.end_status());
+    }
+    char c = 0;
+    EXPECT_EQ(read(pipe_fds[0], &c, 1), 1);
+    EXPECT_EQ(c, 'r');
+    act(child, pipe_fds[0]);
+    Ending e;
+    EXPECT_EQ(waitpid(child, &e.status, 0), child);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    e.bytes = pty.screen_bytes();
+    tcgetattr(pty.game(), &e.modes);
+    return e;
+}
+
+int count(const std::string& bytes, std::string_view what) {
+    int n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The terminal as a new one was: lines edited and echoed, flow control on,
+// and the main screen back after the game's alternate one, once.
+void expect_restored(const Ending& e, const std::string& how) {
+    EXPECT_NE(e.modes.c_lflag & ICANON, 0u) << how;
+    EXPECT_NE(e.modes.c_lflag & ECHO, 0u) << how;
+    EXPECT_NE(e.modes.c_iflag & IXON, 0u) << how;
+    EXPECT_EQ(count(e.bytes, "\x1b[?1049h"), 1) << how;
+    EXPECT_EQ(count(e.bytes, "\x1b[?1049l"), 1) << how;
+    EXPECT_LT(e.bytes.rfind("\x1b[?1049h"), e.bytes.rfind("\x1b[?1049l")) << how;
+}
+
+TEST(Terminal, EverySignalThatWouldEndTheGameRestoresTheTerminal) {
+    // Those that wait end the game at its wait, which then exits with 128 +
+    // the signal; the others put the terminal back and die of the signal.
+    // (SIGSEGV, SIGBUS and SIGFPE go the crashes' way too, but a sanitizer
+    // takes them over; the test in tmux sends one.)
+    struct Case {
+        int signal;
+        bool waits;
+    };
+    std::vector<Case> cases{{SIGHUP, true},   {SIGINT, true},   {SIGTERM, true},    {SIGPIPE, true},
+                            {SIGALRM, true},  {SIGUSR1, true},  {SIGUSR2, true},    {SIGVTALRM, true},
+                            {SIGPROF, true},  {SIGIO, true},    {SIGXCPU, true},    {SIGXFSZ, true},
+                            {SIGPWR, true},   {SIGSTKFLT, true}, {SIGRTMIN, true},  {SIGRTMAX, true},
+                            {SIGQUIT, false}, {SIGABRT, false}, {SIGTRAP, false},   {SIGSYS, false},
+                            {SIGILL, false}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.signal) + " " + (strsignal(c.signal) ? strsignal(c.signal) : "");
+        const Ending e = game_in_child([](int) {}, [&](pid_t child, int) { kill(child, c.signal); });
+        if (c.waits) {
+            EXPECT_TRUE(WIFEXITED(e.status) && WEXITSTATUS(e.status) == 128 + c.signal) << name << ": " << e.status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(e.status) && WTERMSIG(e.status) == c.signal) << name << ": " << e.status;
+        }
+        expect_restored(e, name);
+    }
+}
+
+int own_handler_pipe = -1;
+extern "C" void own_handler(int) {
+    if (write(own_handler_pipe, "u", 1) != 1) _exit(102);
+}
+
+TEST(Terminal, SignalsIgnoredOrHandledAtTheStartStaySo) {
+    const Ending e = game_in_child(
+        [](int signal_pipe) {
+            std::signal(SIGUSR1, SIG_IGN);  // as nohup does for SIGHUP
+            std::signal(SIGQUIT, SIG_IGN);  // as a shell does for a job in the background
+            own_handler_pipe = signal_pipe;
+            std::signal(SIGUSR2, own_handler);
+        },
+        [](pid_t child, int from_child) {
+            kill(child, SIGUSR1);
+            kill(child, SIGQUIT);
+            kill(child, SIGUSR2);
+            char c = 0;
+            EXPECT_EQ(read(from_child, &c, 1), 1);
+            EXPECT_EQ(c, 'u') << "the program's own SIGUSR2 handler did not run";
+            kill(child, SIGTERM);
+        });
+    EXPECT_TRUE(WIFEXITED(e.status) && WEXITSTATUS(e.status) == 128 + SIGTERM) << e.status;
+    expect_restored(e, "ignored and handled signals, then SIGTERM");
 }
 
 }  // namespace
