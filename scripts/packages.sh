@@ -23,10 +23,10 @@ need_packages() {
 }
 
 # What the build needs: compiler and CMake, the test and benchmark libraries,
-# SDL2 and libpng, ncurses with the terminal descriptions of many terminals
+# SDL2, libpng and zlib, ncurses with the terminal descriptions of many terminals
 # (their 24-bit colour forms among them), and the font sources converted at
 # build time.
-build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
+build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev
     libncurses-dev ncurses-term
     unifont hershey-fonts-data)
 # What the tests need besides: a virtual X server, keys and screenshots; tmux
