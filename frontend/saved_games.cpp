@@ -56,7 +56,8 @@ std::optional<std::filesystem::path> folder(const Variables& variables) {
 }
 
 std::optional<Game> game_of(const std::filesystem::path& path) {
-    std::string_view name = path.filename().native();
+    const std::string filename = path.filename();
+    std::string_view name = filename;
     Game g;
     g.path = path;
     if (name.ends_with(finished_end)) {

@@ -187,9 +187,9 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
 std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder) {
     recorder = nullptr;
     if (watch_) {
-        frontend = watching(std::move(frontend), *watch_, pace_, recorder);
-        recorder_ = recorder;
-        return frontend;
+        // Watching records nothing, and a watcher who stops early has not
+        // cut the recording short: the replay is not told how the game ended.
+        return watching(std::move(frontend), *watch_, pace_, recorder_);
     }
     if (new_game_) {
         std::string error;

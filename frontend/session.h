@@ -31,7 +31,8 @@ public:
 
     // The front end the game plays on: `frontend`, recorded, replayed,
     // watched or kept as this run asks. `recorder` is the replay and
-    // recording wrapper when there is one.
+    // recording wrapper that is told how the game ended, when there is one
+    // (none while watching).
     std::unique_ptr<Frontend> around_game(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder);
 
     // After the game: the front end is put away (the terminal restored), the

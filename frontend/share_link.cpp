@@ -88,8 +88,9 @@ std::optional<std::string> inflate_raw(std::string_view packed) {
         if (out.size() > largest_recording) result = Z_MEM_ERROR;
         if (result == Z_OK && z.avail_in == 0 && z.avail_out != 0) result = Z_BUF_ERROR;  // cut short
     }
+    const bool whole = result == Z_STREAM_END && z.avail_in == 0;  // and nothing after it
     inflateEnd(&z);
-    if (result != Z_STREAM_END) return std::nullopt;
+    if (!whole) return std::nullopt;
     return out;
 }
 
