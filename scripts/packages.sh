@@ -32,6 +32,6 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark
 # What the tests need besides: a virtual X server, keys and screenshots; tmux
 # for the terminal; the validators of the installed desktop files and manual
 # pages; the Debian package's tools and lintian; clang with libFuzzer for the
-# fuzzing targets.
+# fuzzing targets; bash-completion, whose helpers the game's completion uses.
 test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux
-    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev)
+    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)
