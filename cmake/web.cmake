@@ -55,7 +55,10 @@ target_link_options(kavrin PRIVATE
   -sASYNCIFY_IMPORTS=[kavrin_page_wait]
   -sASYNCIFY_ONLY=@${_asyncify_only}
   -sASYNCIFY_STACK_SIZE=16384
-  -sEXPORTED_RUNTIME_METHODS=[callMain])  # the page starts a new game by calling main again
+  # The page starts a new game by calling main again, and keeps the player's
+  # games and scores (web/games.js) in the browser's storage, as files of the
+  # game's own file system.
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS])
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 target_link_options(kavrin PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Oz>)
@@ -68,6 +71,7 @@ set_target_properties(kavrin PROPERTIES
 set(_site_files
   ${CMAKE_SOURCE_DIR}/web/index.html:index.html
   ${CMAKE_SOURCE_DIR}/web/page.js:page.js
+  ${CMAKE_SOURCE_DIR}/web/games.js:games.js
   ${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt
   ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt:HERSHEY-FONTS.txt)
 set(_site_outputs)

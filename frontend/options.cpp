@@ -2,8 +2,8 @@
 
 #include <getopt.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "frontend/frontends.h"
@@ -49,9 +49,13 @@ bool file_name(std::optional<std::string>& into, std::string_view name, const ch
 }
 
 bool speed(CommandLine& o, std::string_view text, std::string& error) {
-    double n = 0;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (failed != std::errc() || end != text.data() + text.size() || !std::isfinite(n) || n <= 0 || n > 1e6) {
+    // A plain decimal number: digits, perhaps a point and more digits (the
+    // program reads its command line before any locale is set).
+    const std::string number(text);
+    char* end = nullptr;
+    const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
+    const double n = plain ? std::strtod(number.c_str(), &end) : 0;
+    if (!plain || end != number.c_str() + number.size() || !std::isfinite(n) || n <= 0 || n > 1e6) {
         error = "--speed needs a number above 0 (2 plays twice as fast, 0.5 at half the pace), not \"" +
                 std::string(text) + "\"";
         return false;

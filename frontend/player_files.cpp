@@ -36,13 +36,15 @@ std::optional<std::filesystem::path> data_folder(const Variables& variables) {
 
 bool make_folders(const std::filesystem::path& folder, std::string& error) {
     std::filesystem::path made;
+    struct stat st {};
     for (const std::filesystem::path& part : folder) {
         made /= part;
-        if (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        error = made.string() + ": " + std::strerror(errno);
+        if (mkdir(made.c_str(), 0700) == 0) continue;
+        const int why = errno;  // EEXIST; some systems say otherwise of "/"
+        if (stat(made.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        error = made.string() + ": " + std::strerror(why);
         return false;
     }
-    struct stat st {};
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = folder.string() + ": not a folder";
         return false;
