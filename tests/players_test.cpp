@@ -475,6 +475,15 @@ TEST(ShareLink, AGameGoesThroughALinkWhole) {
     EXPECT_NE(share_link::open("#hra2=" + data).problem.find("another version"), std::string::npos);
 }
 
+TEST(ShareLink, ALinkMadeByTheBrowserOpensHere) {
+    // As the page made it, with CompressionStream("deflate-raw"), for a game
+    // quit on its first day.
+    const std::string link =
+        "http://127.0.0.1:35963/#hra1=y04sK8rM0y1KTc4vSsnMS1cw5MpOrQTjnMy8VAVTruSc_ORsBQMI1xBBp-alAEUB";
+    EXPECT_EQ(share_link::open(link).recording,
+              "kavrin-recording 1\nkey\nkey\nline 5\nclock 0\nline 10\nline 10\nend 0\n");
+}
+
 TEST(ShareLink, ALinkIsWatchedLikeItsFile) {
     Player player;
     const std::filesystem::path file = player.home.path() / "game.rec";

@@ -111,10 +111,15 @@
         // already gone
       }
     }
+    // A game that has not begun (nothing in it but the first line) is not kept.
     const kept = new Set(names.slice(gone.length));
     for (const name of kept) {
       const text = readText(`${GAMES}/${name}`);
-      if (text === null || sizes.get(name) === text.length) continue;
+      if (text === null || text.length <= HEADER.length) {
+        kept.delete(name);
+        continue;
+      }
+      if (sizes.get(name) === text.length) continue;
       current = name;
       try {
         storage.setItem(GAME_KEY + name, text);
