@@ -1,5 +1,6 @@
 #include "frontend/saved_games.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 namespace kavrin::saved_games {
 
@@ -83,14 +83,17 @@ std::optional<Game> game_of(const std::filesystem::path& path) {
 
 std::vector<Game> list(const std::filesystem::path& folder) {
     std::vector<Game> games;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::optional<Game> g = game_of(it->path());
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return games;
+    while (const dirent* entry = readdir(dir)) {
+        std::optional<Game> g = game_of(folder / entry->d_name);
         if (!g) continue;
         // Only regular files are games; a link or anything else of that name is not ours.
-        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        struct stat st {};
+        if (lstat(g->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         games.push_back(std::move(*g));
     }
+    closedir(dir);
     std::sort(games.begin(), games.end(), before);
     return games;
 }

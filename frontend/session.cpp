@@ -1,12 +1,12 @@
 #include "frontend/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <system_error>
 
 #include "frontend/frontends.h"
 #include "frontend/saved_games.h"
@@ -33,9 +33,10 @@ std::optional<std::string> variable(const Variables& variables, const char* name
 // A file named on the command line or in a variable, made absolute from the
 // folder the program was started in.
 std::filesystem::path absolute(const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::absolute(name, ec);
-    return ec ? std::filesystem::path(name) : path;
+    if (name.starts_with('/')) return name;
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) return name;
+    return std::filesystem::path(here) / name;
 }
 
 // Why `bytes` cannot be watched, if they cannot: what the first line says.
@@ -222,12 +223,12 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     recorder_ = nullptr;
     if (kept_) {
         if (const std::optional<saved_games::Game> game = saved_games::game_of(*kept_)) {
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(*kept_, ec);
+            struct stat st {};
             std::string error;
-            if (new_game_ && !ec && size <= recording::header().size()) {
+            if (new_game_ && lstat(kept_->c_str(), &st) == 0 &&
+                static_cast<std::size_t>(st.st_size) <= recording::header().size()) {
                 // Nothing happened in it that could be continued.
-                std::filesystem::remove(*kept_, ec);
+                unlink(kept_->c_str());
             } else if (reached_end_ && !saved_games::mark_finished(*game, error)) {
                 say("the finished game stays as unfinished: " + error);
             }
