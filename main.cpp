@@ -1,6 +1,7 @@
-// Kavrin: run a mining company one day at a time. The entry only picks a
-// front end (recorded or replayed when asked to) and starts the game;
-// command-line arguments are ignored.
+// Kavrin: run a mining company one day at a time. The entry reads its
+// command line (frontend/options.h), picks a front end, sets around it what
+// the run asks for (a kept game, a replay, a watched recording;
+// frontend/session.h) and starts the game, which sees no command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "frontend/frontends.h"
 #include "frontend/language.h"
 #include "frontend/recording.h"
+#include "frontend/session.h"
 #include "game/hra.h"
 #ifndef __EMSCRIPTEN__
 #include "screen/game_folder.h"
@@ -42,27 +44,24 @@ void open_closed_standard_descriptors() {
 #define KAVRIN_DATA_DIR_FROM_BIN ""
 #endif
 
-int main() {
+int main(int argc, char** argv) {
     open_closed_standard_descriptors();
-    const std::optional<std::string> language = kavrin::language_of_game();
-    if (!language) return 2;
-    kavrin::RecordReplayFrontend::Options recording = kavrin::record_replay_options();
-    recording.language = *language;
+    std::unique_ptr<kavrin::Session> session;
+    if (const std::optional<int> done = kavrin::Session::start(argc, argv, session)) return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
-    const char* name = std::getenv("KAVRIN_FRONTEND");
     std::string error;
-    std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(name ? name : "", error);
+    std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(session->frontend_name(), error);
     if (!frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;
     }
     kavrin::RecordReplayFrontend* recorder = nullptr;
-    frontend = kavrin::with_record_replay(std::move(frontend), std::move(recording), recorder);
-    kavrin::Platform io(*frontend, ".", recorder ? recorder->language() : *language);
+    frontend = session->around_game(std::move(frontend), recorder);
+    kavrin::Platform io(*frontend, ".", session->language());
     const int status = kavrin::play(io);
     if (recorder) recorder->game_ended(status);
-    return status;
+    return session->finish(status, std::move(frontend));
 }

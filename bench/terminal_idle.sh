@@ -12,6 +12,7 @@ seconds=${2:-10}
 
 command -v tmux > /dev/null || { echo "tmux is not installed (Debian package tmux)" >&2; exit 1; }
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it starts are kept there, not with the player's
 tmux_() { tmux -S "$work/tmux" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2> /dev/null; rm -rf "$work"' EXIT
 

@@ -21,6 +21,7 @@ for tool in script /usr/bin/time; do
     command -v "$tool" > /dev/null || { echo "$tool is not installed (Debian packages bsdutils, time)" >&2; exit 1; }
 done
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it starts are kept there, not with the player's
 trap 'rm -rf "$work"' EXIT
 
 # measure NAME PROGRAM: appends "microseconds kilobytes" to $work/NAME

@@ -18,6 +18,7 @@ command -v xdotool > /dev/null || { echo "xdotool is not installed (Debian packa
 # shellcheck source=../tests/e2e/xvfb.sh
 . "$here/../tests/e2e/xvfb.sh"
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it starts are kept there, not with the player's
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb "$work" 1600x1200x24

@@ -23,6 +23,7 @@ done
 # shellcheck source=../tests/e2e/xvfb.sh
 . "$here/../tests/e2e/xvfb.sh"
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it starts are kept there, not with the player's
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb "$work" 1600x1200x24
 

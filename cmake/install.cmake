@@ -6,7 +6,7 @@
 #   PREFIX/LIBDIR/kavrin/                 its front-end modules
 #   PREFIX/share/kavrin/                  the game folder: texts, driver, font
 #   PREFIX/share/doc/kavrin/              licence and players' documents
-#   PREFIX/share/applications/, metainfo/, icons/hicolor/, man/
+#   PREFIX/share/applications/, metainfo/, icons/hicolor/, man/, bash-completion/
 
 include(GNUInstallDirs)  # already in, for the modules' folder
 
@@ -120,6 +120,9 @@ install(FILES ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml DESTINATION ${CM
 if(KAVRIN_HAVE_PICTURES)
   install(DIRECTORY ${KAVRIN_PACKAGING}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
+# Completion of the options, where bash-completion looks for it.
+install(FILES packaging/kavrin.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME kavrin)
 install(FILES ${KAVRIN_PACKAGING}/kavrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${KAVRIN_PACKAGING}/kavrin.cs.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6 RENAME kavrin.6.gz)
 

@@ -64,11 +64,13 @@ list(APPEND _kavrin_web_link_options
   -sASYNCIFY_STACK_SIZE=16384
   -sMALLOC=emmalloc  # the game's few allocations need no more, and it is the smaller
   # The page starts a new game by calling main again, and gives the game its
-  # language in the environment (web/language.js).
-  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV]
+  # language in the environment (web/language.js); it keeps the player's
+  # games and scores (web/games.js) in the browser's storage, as files of
+  # the game's own file system.
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV,FS]
   # What the page (and the tests) hand the module, and preRun, through which
   # the embedded files arrive; nothing else is looked for.
-  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun]
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun,noInitialRun,onRuntimeInitialized]
   -sDYNAMIC_EXECUTION=0)
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
@@ -152,6 +154,7 @@ set(KAVRIN_SITE_ARGS
   --hashed kavrin.js=${KAVRIN_APP_DIR}/kavrin.js
   --hashed page.js=${_web}/page.js
   --hashed language.js=${_web}/language.js
+  --hashed games.js=${_web}/games.js
   --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
   --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
   --page ${_web}/index.html
@@ -165,7 +168,7 @@ endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
   COMMAND ${KAVRIN_WEB_NODE} ${_web}/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

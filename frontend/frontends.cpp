@@ -103,12 +103,14 @@ std::unique_ptr<Frontend> with_plain_behind(const Row& row, bool named) {
         std::move(first), [] { return std::make_unique<PlainFrontend>(); }, !named);
 }
 
+const Row& automatic_row() {
+    for (const Row& row : rows)
+        if (row.built && row.can_run()) return row;
+    return plain_row;
+}
+
 std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
-    if (name.empty()) {
-        for (const Row& row : rows)
-            if (row.built && row.can_run()) return with_plain_behind(row, false);
-        return std::make_unique<PlainFrontend>();
-    }
+    if (name.empty()) return with_plain_behind(automatic_row(), false);
     for (const Row& row : rows)
         if (row.name == name) return with_plain_behind(row, true);
     error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known:";
@@ -121,6 +123,14 @@ std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> frontend_names() {
+    std::vector<std::string_view> names;
+    for (const Row& row : rows) names.push_back(row.name);
+    return names;
+}
+
+std::string_view automatic_frontend() { return automatic_row().name; }
 
 std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error) {
     std::unique_ptr<Frontend> frontend = chosen(name, error);

@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -105,6 +107,37 @@ std::optional<std::string> PlainFrontend::line(LineEcho&) {
         if (c == '\n') return line;
         any = true;
         if (line.size() < LineEditor::max_bytes) line += static_cast<char>(c);
+    }
+}
+
+// Keys for the watcher come only from a terminal; from a pipe or a file,
+// standard input is left as it is and the pause runs its course.
+Frontend::Watching PlainFrontend::watch_pause(int milliseconds) {
+    if (!flush()) return Watching::ended;
+    if (!isatty(STDIN_FILENO)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return Watching::went_on;
+    }
+    SingleKeyMode single_key;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point until = clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock::now()).count();
+        if (left <= 0) return Watching::went_on;
+        struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&fd, 1, static_cast<int>(left));
+        if (n < 0 && errno != EINTR) return Watching::went_on;
+        if (n <= 0) continue;
+        char bytes[64];
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {  // the terminal has gone: nothing more can stop the watching
+            std::this_thread::sleep_for(until - clock::now());
+            return Watching::went_on;
+        }
+        const std::string_view typed(bytes, static_cast<std::size_t>(got));
+        // Esc alone, not the start of what an arrow or function key sends.
+        if (typed == "\x1b") return Watching::stop;
+        if (!typed.starts_with('\x1b') && typed.find_first_of("qQ") != std::string_view::npos) return Watching::stop;
     }
 }
 

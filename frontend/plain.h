@@ -16,6 +16,7 @@ public:
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
+    Watching watch_pause(int milliseconds) override;
     // 3 after a write error other than a reader gone away (EPIPE); 0 else.
     int end_status() const override { return end_status_; }
 

@@ -447,6 +447,8 @@ bool TerminalFrontend::read_keys() {
             keys_.press(KeyPress::Kind::enter);
         } else if (wc == 0x7F || wc == 0x08) {
             keys_.press(KeyPress::Kind::backspace);
+        } else if (wc == 0x1B) {
+            keys_.press(KeyPress::Kind::escape);
         } else if (wc < 0x20) {
             keys_.press(KeyPress::Kind::other);
         } else {
@@ -566,6 +568,21 @@ bool TerminalFrontend::sleep(int milliseconds) {
         case Wake::timed_out: return true;
         case Wake::woken: break;
         }
+    }
+}
+
+Frontend::Watching TerminalFrontend::watch_pause(int milliseconds) {
+    if (!curses_) return Watching::ended;
+    typing_ = false;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point until = clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    for (;;) {
+        handle_signals();
+        if (ended_) return Watching::ended;
+        if (keys_.take_watcher_keys()) return Watching::stop;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock::now()).count();
+        if (left <= 0) return Watching::went_on;
+        if (pump(static_cast<int>(left)) == Wake::ended) return Watching::ended;
     }
 }
 

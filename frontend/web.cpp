@@ -49,6 +49,15 @@ EM_JS(void, kavrin_page_wait, (int what, int milliseconds), {
 });
 // The calendar clock, whole seconds since 1970.
 EM_JS(double, kavrin_page_seconds, (), { return Math.floor(Date.now() / 1000); });
+// What the page around the game keeps of it (web/games.js), when it is
+// there: the day the game has come to, and whether the player asked to stop
+// watching a recording (Esc) since it was last asked.
+EM_JS(void, kavrin_page_day, (int day), {
+    if (Module.kavrinGames) Module.kavrinGames.day(day);
+});
+EM_JS(int, kavrin_page_stop_watching, (), {
+    return Module.kavrinGames && Module.kavrinGames.stopWatching() ? 1 : 0;
+});
 
 namespace kavrin {
 
@@ -206,6 +215,20 @@ public:
     }
 
     std::int64_t seconds() override { return static_cast<std::int64_t>(kavrin_page_seconds()); }
+
+    void day_began(int day) override { kavrin_page_day(day); }
+
+    // The pause goes by in short steps, so that Esc or q stops the watching
+    // at once; every other key is dropped.
+    Watching watch_pause(int milliseconds) override {
+        constexpr int step_ms = 100;
+        for (int left = milliseconds > 0 ? milliseconds : 0;; left -= step_ms) {
+            take_from_page();
+            if (keys_.take_watcher_keys() || kavrin_page_stop_watching()) return Watching::stop;
+            if (left <= 0) return Watching::went_on;
+            kavrin_page_wait(for_pause, left < step_ms ? left : step_ms);
+        }
+    }
 
 private:
     void take_from_page() {

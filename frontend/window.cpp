@@ -328,9 +328,10 @@ void WindowFrontend::handle(const SDL_Event& e) {
             }
             break;  // switching the view is no key for the game
         }
-        keys_.key_down(role == KeyRole::enter       ? KeyPress::Kind::enter
-                       : role == KeyRole::backspace ? KeyPress::Kind::backspace
-                                                    : KeyPress::Kind::other);
+        keys_.key_down(role == KeyRole::enter             ? KeyPress::Kind::enter
+                       : role == KeyRole::backspace       ? KeyPress::Kind::backspace
+                       : e.key.keysym.sym == SDLK_ESCAPE ? KeyPress::Kind::escape
+                                                          : KeyPress::Kind::other);
         break;
     }
     case SDL_KEYUP:
@@ -403,6 +404,18 @@ bool WindowFrontend::sleep(int milliseconds) {
         if (quit_) return false;
         const Uint64 now = SDL_GetTicks64();
         if (now >= until) return true;
+        pump(static_cast<int>(until - now));
+    }
+}
+
+Frontend::Watching WindowFrontend::watch_pause(int milliseconds) {
+    if (!sdl_) return Watching::ended;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);
+    for (;;) {
+        if (quit_) return Watching::ended;
+        if (keys_.take_watcher_keys()) return Watching::stop;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) return Watching::went_on;
         pump(static_cast<int>(until - now));
     }
 }

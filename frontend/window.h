@@ -47,6 +47,7 @@ public:
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
+    Watching watch_pause(int milliseconds) override;
 
 private:
     struct Sdl;

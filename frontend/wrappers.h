@@ -21,6 +21,9 @@ public:
     bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
     std::int64_t seconds() override { return inner().seconds(); }
     int end_status() const override { return inner().end_status(); }
+    void day_began(int day) override { inner().day_began(day); }
+    void final_score(int days, int ore, int score) override { inner().final_score(days, ore, score); }
+    Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
 
 protected:
     virtual Frontend& inner() = 0;

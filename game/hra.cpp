@@ -80,6 +80,7 @@ void day_loop(Spolecnost& s, Generator& rng, Platform& io) {
         price_drift(s, rng);
         io.clrscr();
         s.kolo += 1;
+        io.day_began(s.kolo);
         mining(s);
         daily_report(s, io);
         ore_tally(s);

@@ -11,6 +11,7 @@ void game_over(Spolecnost& s, Platform& io) {
     io.printf(tr(io, texty::vytezil), {s.sur});
     s.i = s.penize / 3 + s.sur;
     io.printf(tr(io, texty::skore), {s.i});
+    io.final_score(s.kolo, s.sur, s.i);
     io.getch();
     io.cleardevice();
     io.setcolor(colour::yellow);

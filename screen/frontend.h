@@ -82,6 +82,26 @@ public:
     // The exit status once a call has answered false: 0, the end of input,
     // unless the front end says its own failure. Optional.
     virtual int end_status() const { return 0; }
+
+    // Where the game has come to, for what keeps games and scores: a day
+    // begins (before its report), and the game-over screens show the days
+    // lasted, the ore mined and the score. Nothing on the screen changes.
+    // Optional.
+    virtual void day_began(int day) { (void)day; }
+    virtual void final_score(int days, int ore, int score) {
+        (void)days;
+        (void)ore;
+        (void)score;
+    }
+
+    // A pause while a recording is watched: as sleep(), except that keys
+    // pressed meanwhile are the watcher's, not the game's: Esc or q ends the
+    // pause early with `stop`, any other key is dropped. Optional: a pause
+    // that no key cuts short.
+    enum class Watching { went_on, stop, ended };
+    virtual Watching watch_pause(int milliseconds) {
+        return sleep(milliseconds) ? Watching::went_on : Watching::ended;
+    }
 };
 
 }  // namespace kavrin

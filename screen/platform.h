@@ -60,6 +60,10 @@ public:
     std::optional<TextFile> fopen(std::string_view name) const;
     [[noreturn]] void exit(int status);
     std::int64_t time();  // calendar clock, whole seconds
+    // Where the game has come to, told to the front end (Frontend::day_began,
+    // Frontend::final_score); nothing is shown.
+    void day_began(Int16 day) { frontend_.day_began(day.value()); }
+    void final_score(Int16 days, Int16 ore, Int16 score) { frontend_.final_score(days.value(), ore.value(), score.value()); }
 
     // Graphics.
     void initgraph(int& gdriver, int& gmode);  // files from the current directory

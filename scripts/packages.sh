@@ -23,15 +23,15 @@ need_packages() {
 }
 
 # What the build needs: compiler and CMake, the test and benchmark libraries,
-# SDL2 and libpng, ncurses with the terminal descriptions of many terminals
+# SDL2, libpng and zlib, ncurses with the terminal descriptions of many terminals
 # (their 24-bit colour forms among them), the font sources converted at
 # build time, and GNU gettext for the translations.
-build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev
+build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev
     libncurses-dev ncurses-term
     unifont hershey-fonts-data gettext)
 # What the tests need besides: a virtual X server, keys and screenshots; tmux
 # for the terminal; the validators of the installed desktop files and manual
 # pages; the Debian package's tools and lintian; clang with libFuzzer for the
-# fuzzing targets.
+# fuzzing targets; bash-completion, whose helpers the game's completion uses.
 test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux
-    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev)
+    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)

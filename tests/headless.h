@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,16 @@ public:
     bool display_available = true;
     bool keep_frames = false;  // keep a copy of the screen at every wait
     bool pixels = true;        // false: behave like a front end that shows text only
+    // While a recording is watched: the pause (counted from 0) at which the
+    // watcher presses Esc, if any.
+    std::optional<std::size_t> stop_watching_at;
 
     // What the game did.
     const std::string& transcript_cp852() const { return transcript_; }
     std::string transcript_utf8() const;
     const std::vector<Pause>& pauses() const { return pauses_; }
     const std::vector<Frame>& frames() const { return frames_; }
+    const std::vector<int>& watch_pauses() const { return watch_pauses_; }
     std::size_t unread_input() const { return input_.size() - pos_; }
     bool closed() const { return closed_; }
 
@@ -57,6 +62,10 @@ public:
         return true;
     }
     std::int64_t seconds() override { return clock(); }
+    Watching watch_pause(int milliseconds) override {
+        watch_pauses_.push_back(milliseconds);
+        return stop_watching_at == watch_pauses_.size() - 1 ? Watching::stop : Watching::went_on;
+    }
 
 private:
     std::string input_;
@@ -64,6 +73,7 @@ private:
     std::string transcript_;
     std::vector<Pause> pauses_;
     std::vector<Frame> frames_;
+    std::vector<int> watch_pauses_;
     bool closed_ = false;
 };
 

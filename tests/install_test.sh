@@ -9,6 +9,7 @@ build=$(realpath "$1")
 window=${2:-}
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -23,7 +24,8 @@ DESTDIR=$work/root cmake --install "$build" --prefix /usr > "$work/install.log" 
 usr=$work/root/usr
 for f in bin/kavrin share/kavrin/kavint.txt share/kavrin/VTIPY.TXT share/kavrin/EGAVGA.BGI \
     share/kavrin/TRIP.CHR share/kavrin/HERSHEY-FONTS.txt share/doc/kavrin/LICENSE share/doc/kavrin/README.md \
-    share/doc/kavrin/NOT-BUGS.md share/man/man6/kavrin.6.gz share/man/cs/man6/kavrin.6.gz; do
+    share/doc/kavrin/NOT-BUGS.md share/man/man6/kavrin.6.gz share/man/cs/man6/kavrin.6.gz \
+    share/bash-completion/completions/kavrin; do
     [ -f "$usr/$f" ] || fail "not installed: $f"
 done
 
@@ -36,6 +38,51 @@ if [ "$window" = window ]; then
     [ -s "$work/modules" ] || fail "the window's module is not installed"
     opens_window "$usr/bin/kavrin" "installed"
 fi
+
+# The desktop entry's command and its action, run as a desktop runs them:
+# the action continues the unfinished game in the window, and says so when
+# there is none.
+desktop=$(ls "$usr"/share/applications/*.desktop | head -n 1)
+exec_line() { sed -n "/^\[$1\]/,/^\[/s/^Exec=kavrin //p" "$desktop"; }
+[ "$(exec_line 'Desktop Entry')" = "--frontend=window" ] || fail "desktop entry: Exec=$(exec_line 'Desktop Entry')"
+action=$(exec_line 'Desktop Action continue')
+[ "$action" = "--frontend=window --continue" ] || fail "desktop action: Exec=$action"
+grep -q '^Name\[cs\]=Pokračovat v rozehrané hře$' "$desktop" || fail "desktop action: its Czech name"
+# shellcheck disable=SC2086
+"$usr/bin/kavrin" $action < /dev/null > "$work/out" 2> "$work/err"
+[ $? -eq 4 ] && grep -q 'no unfinished game' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
+if [ "$window" = window ]; then
+    mkdir -p "$XDG_STATE_HOME/kavrin/games"
+    # A game left at its menu.
+    printf 'kk5\n10\n' | KAVRIN_FRONTEND=plain "$usr/bin/kavrin" --record="$XDG_STATE_HOME/kavrin/games/20260101-000046.rec" \
+        > /dev/null 2>&1
+    # shellcheck disable=SC2086
+    (cd "$work/elsewhere" && KAVRIN_EXIT_AFTER_FIRST_FRAME=1 timeout 60 "$usr/bin/kavrin" $action \
+        < /dev/null > "$work/out" 2> "$work/err")
+    [ $? -eq 0 ] && grep -q '^first frame presented' "$work/err" || fail "desktop action: $(cat "$work/err")"
+fi
+
+# Completion for bash, as bash-completion loads it.
+completions=$(bash -c '
+    source /usr/share/bash-completion/bash_completion 2> /dev/null || exit 3
+    source "$1"
+    complete_line() {
+        COMP_LINE=$1 COMP_POINT=${#1}
+        read -ra COMP_WORDS <<< "$1"
+        [[ $1 == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _kavrin kavrin "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        echo "${COMPREPLY[*]}"
+    }
+    complete_line "kavrin --con"
+    complete_line "kavrin --frontend=t"
+    complete_line "kavrin --s"
+' bash "$usr/share/bash-completion/completions/kavrin")
+case $? in
+0) [ "$completions" = $'--continue\nterminal\n--scores --speed=' ] || fail "bash completion: $completions" ;;
+3) echo "bash-completion is not installed: its completion is not tried" ;;
+*) fail "bash completion: status $?" ;;
+esac
 
 # The whole tree moved: the command still finds its files beside itself.
 mkdir "$work/moved"
@@ -80,8 +127,8 @@ for page in "$usr/share/man/man6/kavrin.6.gz" "$usr/share/man/cs/man6/kavrin.6.g
     # What lintian runs: every warning of groff and man counts.
     LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" > "$work/man" 2> "$work/v"
     [ $? -eq 0 ] && [ ! -s "$work/v" ] || { cat "$work/v"; fail "man -l $page"; }
-    for section in KAVRIN_FRONTEND EGAVGA.BGI window plain Enter; do
-        grep -q "$section" "$work/man" || fail "$page does not mention $section"
+    for section in KAVRIN_FRONTEND EGAVGA.BGI window plain Enter XDG_STATE_HOME XDG_DATA_HOME; do
+        grep -q -- "$section" "$work/man" || fail "$page does not mention $section"
     done
 done
 

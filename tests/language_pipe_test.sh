@@ -1,5 +1,5 @@
 #!/bin/sh
-# The language chosen at the real program: KAVRIN_LANG=en plays the game in
+# The language chosen at the real program: KAVRIN_LANG=en (or --lang=en) plays the game in
 # English through a pipe, a recording made so notes its language and
 # replays in English without the variable, and an unknown language is
 # refused with the known ones. The clock comes from recordings where the
@@ -47,6 +47,17 @@ run '' "KAVRIN_REPLAY=$work/lost.rec"
 printf '\n\n\n\n                  Days you lasted in your post: 1.\n\n\n\n                In the whole game you mined 10 t of ore.\n\n\n                           Your score is 10. \fGame over!\n' > "$work/tail"
 tail -c "$(wc -c < "$work/tail")" "$work/out" | cmp -s - "$work/tail" || fail "lost game: summary and caption"
 only_ascii "lost game"
+
+# The option wins over the variable, and is checked the same way.
+printf 'kk0\n' > "$work/in"
+(cd "$work/game" && env KAVRIN_FRONTEND=plain KAVRIN_LANG=cs timeout 60 "$kavrin" --lang=en < "$work/in" > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" -eq 0 ] || fail "--lang=en: status $status"
+grep -q '^Day 1\.$' "$work/out" || fail "--lang=en over KAVRIN_LANG=cs: not in English"
+(cd "$work/game" && env KAVRIN_FRONTEND=plain timeout 60 "$kavrin" --lang=xx < /dev/null > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" -eq 2 ] || fail "--lang=xx: status $status"
+grep -q 'unknown language "xx" (--lang); the languages are cs, en' "$work/err" || fail "--lang=xx: message $(cat "$work/err")"
 
 # An unknown language: status 2, a line that lists the languages, no game.
 run '' KAVRIN_LANG=klingon

@@ -16,6 +16,7 @@ for option in "${@:2}"; do
 done
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

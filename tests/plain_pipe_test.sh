@@ -5,6 +5,7 @@ set -u
 kavrin=$(realpath "$1")
 game=$(dirname "$kavrin")
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

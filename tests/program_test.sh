@@ -5,6 +5,7 @@
 kavrin=$(realpath "$1")
 game=$(dirname "$kavrin")
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
 failures=0

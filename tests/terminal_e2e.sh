@@ -18,6 +18,7 @@ for tool in tmux faketime; do
 done
 
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 # Every session: a terminal that says it has 256 colours.
 printf 'set-option -g default-terminal tmux-256color\n' > "$work/tmux.conf"
 # Each game gets a server of its own: one that is shutting down could still

@@ -34,6 +34,13 @@ std::optional<KeyPress> KeyQueue::take(bool whole_key) {
     return press;
 }
 
+bool KeyQueue::take_watcher_keys() {
+    bool stop = false;
+    while (std::optional<KeyPress> press = take_key())
+        stop = stop || press->kind == KeyPress::Kind::escape || press->text == "q" || press->text == "Q";
+    return stop;
+}
+
 bool LineEditor::feed(const KeyPress& press, LineEcho& echo) {
     switch (press.kind) {
     case KeyPress::Kind::enter:
@@ -52,6 +59,7 @@ bool LineEditor::feed(const KeyPress& press, LineEcho& echo) {
             echo.echo(static_cast<unsigned char>(c));
         }
         return false;
+    case KeyPress::Kind::escape: return false;  // types nothing
     }
     return false;
 }

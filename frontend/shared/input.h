@@ -17,7 +17,7 @@ namespace kavrin {
 // One key press as the game sees it: the key, and the text it typed (code page
 // 852), if any.
 struct KeyPress {
-    enum class Kind { other, enter, backspace };
+    enum class Kind { other, enter, backspace, escape };
     Kind kind = Kind::other;
     std::string text;
     bool operator==(const KeyPress&) const = default;
@@ -41,6 +41,9 @@ public:
     // so it still comes, as a press of its own.
     std::optional<KeyPress> take_key() { return take(true); }
     std::optional<KeyPress> take_text() { return take(false); }
+    // While a recording is watched every press is the watcher's: takes them
+    // all, and says whether one was Esc or q, which stop the watching.
+    bool take_watcher_keys();
 
 private:
     enum class TextGoes { own_press, to_last, nowhere };

@@ -8,6 +8,7 @@ set -u
 kavrin=$1
 game=$2
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2

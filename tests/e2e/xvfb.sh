@@ -68,6 +68,7 @@ need_tools() {
 e2e_setup() {
     e2e_name=$1
     work=$(mktemp -d)
+    export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
     game_pid=
     trap e2e_cleanup EXIT
 }
