@@ -390,6 +390,8 @@
   // A recording opened or dropped: watched at once when no game runs; else
   // the page starts afresh to watch it, and the game being played is kept.
   const HANDED_OVER = 'kavrin:watch';
+  // Set by the language choice (web/language.js): a new game, not the offer.
+  const NEW_GAME = 'kavrin:new-game';
   async function watchFile(file) {
     const text = await file.text();
     if (!text.startsWith(HEADER)) {
@@ -495,7 +497,14 @@
       }
       return;
     }
-    if (storage && unfinished()) {
+    let fresh = false;
+    try {
+      fresh = sessionStorage.getItem(NEW_GAME) !== null;
+      sessionStorage.removeItem(NEW_GAME);
+    } catch {
+      // no session storage: no new game asked for across the reload
+    }
+    if (storage && unfinished() && !fresh) {
       offer('');
       return;
     }

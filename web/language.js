@@ -66,6 +66,13 @@
     } catch {
       // not remembered, but the page below still plays in it once
     }
+    try {
+      // The page after the reload starts a new game at once, in the new
+      // language, whatever unfinished game it could offer (web/games.js).
+      window.sessionStorage.setItem('kavrin:new-game', '1');
+    } catch {
+      // then it offers the unfinished game, as after any reload
+    }
     window.location.reload();
   });
   // Keys typed into the choice are not the game's.

@@ -15,7 +15,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { run, then } = require('./harness');
+const { run, then, reloadToNewGame } = require('./harness');
 
 const [site, ...makeArgs] = process.argv.slice(2);
 const makeSite = path.resolve(__dirname, '..', '..', 'web', 'make_site.js');
@@ -143,8 +143,7 @@ run(site, async (session) => {
     // The network gone: a reload still reaches the first day's prompt.
     await session.stopServing();
     await page.context().setOffline(true);
-    await page.reload();
-    await then(page, 'key');
+    await reloadToNewGame(page);
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page is not the worker\'s');
     await then(page, 'key', () => page.keyboard.press('k'));
     await then(page, 'line', () => page.keyboard.press('k'));
@@ -157,12 +156,10 @@ run(site, async (session) => {
     // of it. The third build then removes the first.
     for (const [next, before] of [[second, first], [third, second]]) {
       await session.serveAgain(next.dir);
-      await page.reload();
-      await then(page, 'key');
+      await reloadToNewGame(page);
       await allFrom(page, before.dir);
       await settled(page, next.version);
-      await page.reload();
-      await then(page, 'key');
+      await reloadToNewGame(page);
       assert.strictEqual(await buildOf(page), path.basename(next.dir), 'the new build did not replace the kept one');
       await allFrom(page, next.dir);
       await then(page, 'pause', () => page.keyboard.press('k'));

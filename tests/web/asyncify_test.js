@@ -1,7 +1,8 @@
 // The browser build's list of the functions that wait (frontend/web_waits.txt)
 // misses none: the game, built for node with Asyncify's assertions, is played
 // through every kind of wait from every phase that has one, and two games in
-// a row as the page's "play again" does. A wait that unwinds through a
+// a row as the page's "play again" does, then the first game watched from
+// its recording, as the page's watching does. A wait that unwinds through a
 // function not on the list traps there, and the trap's stack names it.
 //
 //   node asyncify_test.js build-web/asyncify-check/kavrin.js
@@ -30,6 +31,8 @@ let pauses = 0;
 let ended = 0;
 const keys = [];
 let failure = null;
+let watching = false;
+let watchPauses = 0;
 
 function fail(message) {
   if (!failure) failure = message;
@@ -40,17 +43,34 @@ function fail(message) {
 const page = {
   open: () => true,
   close() {
-    if (step !== script[game].length) fail(`game ${game + 1} ended after ${step} of its ${script[game].length} waits`);
     ++ended;
+    if (watching) {
+      watching = false;
+      return;
+    }
+    if (step !== script[game].length) fail(`game ${game + 1} ended after ${step} of its ${script[game].length} waits`);
     ++game;
     step = 0;
-    if (game < script.length) setImmediate(() => Module.callMain([]));
+    if (game < script.length) {
+      setImmediate(() => Module.callMain([]));
+    } else {
+      // The first game again, from its recording, watched: its waits are
+      // the page's pauses now.
+      watching = true;
+      setImmediate(() => Module.callMain(['--watch=/first.rec', '--speed=1000']));
+    }
   },
   draw() {},
   announce() {},
   nextKey: () => keys.shift() || null,
   wait(what, milliseconds, wake) {
     const kind = WAITS[what];
+    if (watching) {
+      if (kind !== 'pause') fail(`the watched game waits for a ${kind}`);
+      ++watchPauses;
+      setImmediate(wake);
+      return;
+    }
     if (kind === 'pause') {
       ++pauses;
       setImmediate(wake);
@@ -73,7 +93,8 @@ const page = {
 process.on('exit', (code) => {
   if (code === 0 && !failure) {
     try {
-      assert.strictEqual(ended, script.length, `${ended} of ${script.length} games ended`);
+      assert.strictEqual(ended, script.length + 1, `${ended} of ${script.length} games and the watched one ended`);
+      assert.ok(watchPauses > games[0].length, `only ${watchPauses} pauses while watching`);
       assert.ok(pauses > 10, `only ${pauses} pauses: the introduction's ticker did not run`);
       console.log('passed');
     } catch (e) {
@@ -85,6 +106,9 @@ process.on('exit', (code) => {
 
 globalThis.Date.now = () => 0;
 const file = path.resolve(process.argv[2]);
+// The game reads node's arguments as its command line: the first game is
+// recorded, for watching it at the end; the test's own are not the game's.
+process.argv = [process.argv[0], process.argv[1], '--record=/first.rec'];
 const Module = {
   kavrinPage: page,
   wasmBinary: fs.readFileSync(file.replace(/\.js$/, '.wasm')),

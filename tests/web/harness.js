@@ -170,6 +170,21 @@ async function then(page, what, action) {
   }
 }
 
+// Reloads the page and comes to a new game's first key wait: where the page
+// offers the unfinished game a reload left behind, a new game is chosen.
+async function reloadToNewGame(page) {
+  await page.reload();
+  try {
+    await page.waitForFunction(
+      () => (window.kavrin && window.kavrin.waiting === 'key') || document.getElementById('new-game'),
+      null, { timeout: 20000 });
+  } catch (e) {
+    throw new Error(`after a reload, neither a game nor the offer: ${JSON.stringify(await state(page))}`);
+  }
+  if (await page.locator('#new-game').count()) await page.locator('#new-game').click();
+  await then(page, 'key');
+}
+
 // Types a line and waits for what the game then waits for.
 async function typeLine(page, text, next) {
   await page.keyboard.type(text);
@@ -229,5 +244,5 @@ async function expectGolden(page, name) {
                   `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`);
 }
 
-module.exports = { run, serve, chromiumPath, then, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
+module.exports = { run, serve, chromiumPath, then, reloadToNewGame, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
                    playwright };

@@ -6,7 +6,7 @@
 'use strict';
 
 const assert = require('assert');
-const { run, then, expectGolden } = require('./harness');
+const { run, then, reloadToNewGame, expectGolden } = require('./harness');
 
 // The choice and the screen do not overlap.
 async function beside(page) {
@@ -48,8 +48,7 @@ run(process.argv[2], async (session) => {
     assert.ok(spoken.includes(text), `the English game lacks "${text}": ${JSON.stringify(spoken)}`);
 
   // Remembered: a reload plays in English again.
-  await page.reload();
-  await then(page, 'key');
+  await reloadToNewGame(page);
   assert.strictEqual(await page.inputValue('#language'), 'en');
   await page.keyboard.press('k');
   await welcomed(page, 'Welcome to Kavrin, a new text trading game');
