@@ -15,6 +15,8 @@ if(KAVRIN_WINDOW)
 endif()
 
 if(KAVRIN_HAVE_WINDOW)
-  kavrin_frontend_module(window SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp LIBS SDL2::SDL2 kavrin_screenshot)
+  kavrin_frontend_module(window
+    SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp ${CMAKE_SOURCE_DIR}/frontend/window_x_errors.cpp
+    LIBS SDL2::SDL2 kavrin_screenshot)
   target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_WINDOW=1)
 endif()

@@ -18,7 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/environment.h"
+#include "base/utf8.h"
 #include "frontend/module.h"
+#include "frontend/shared/can_run.h"
 
 // The three terminfo calls used to look at a terminal description before
 // the screen starts. term.h declares them, but its capability macros take
@@ -159,31 +162,6 @@ ColourDepth shallower(ColourDepth depth) {
     }
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-const char* getenv_or(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : fallback;
-}
-
 bool the_one_open = false;  // signal handling is the process's, so one terminal at a time
 
 }  // namespace
@@ -230,10 +208,8 @@ bool TerminalFrontend::open() {
         return false;
     };
     if (the_one_open) return refuse("another game holds it");
-    if (!isatty(setup_.input) || !isatty(setup_.output))
-        return refuse("standard input and output must both be a terminal");
-    const std::string term = setup_.term.empty() ? getenv_or("TERM", "") : setup_.term;
-    if (term.empty() || term == "dumb") return refuse("TERM is not set, or says \"dumb\"");
+    const std::string term = setup_.term.empty() ? environment_value("TERM") : setup_.term;
+    if (const char* why = no_terminal_because(setup_.input, setup_.output, term)) return refuse(why);
 
     auto c = std::make_unique<Curses>();
     c->input = setup_.input;
@@ -244,15 +220,15 @@ bool TerminalFrontend::open() {
     if (!own.found) return refuse(("TERM is \"" + term + "\", which this system's terminfo does not know").c_str());
     std::optional<ColourDepth> depth = setup_.colours;
     if (!depth) {
-        const char* asked = std::getenv("KAVRIN_COLORS");
-        if (asked != nullptr && *asked != '\0') {
+        const std::string asked = environment_value("KAVRIN_COLORS");
+        if (!asked.empty()) {
             depth = parse_colour_depth(asked);
             if (!depth)
                 std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
-                             asked);
+                             asked.c_str());
         }
     }
-    if (!depth) depth = guess_colour_depth(getenv_or("COLORTERM", ""), own.rgb, own.colours);
+    if (!depth) depth = guess_colour_depth(environment_value("COLORTERM"), own.rgb, own.colours);
     std::string name;
     for (ColourDepth d = *depth; name.empty(); d = shallower(d)) {
         for (const std::string& candidate : terminal_names(term, d)) {
