@@ -132,14 +132,15 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
     return box;
 }
 
-void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
+void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, std::uint8_t colour,
+               const TextStyle& style) {
     const TextBox box = text_box(font, text, style);
     const int left = x + box.left;
     const int top = y + box.top;
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
             draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
-                       style.colour);
+                       colour);
         return;
     }
     // Every point is placed from the text's start in file units, so that
@@ -153,11 +154,11 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
             for (const std::vector<StrokeFont::Point>& stroke : g->strokes) {
                 int x0 = left + px(pen + stroke.front().x);
                 int y0 = baseline + px(stroke.front().y);
-                if (stroke.size() == 1) fb.set(x0, y0, style.colour);
+                if (stroke.size() == 1) fb.set(x0, y0, colour);
                 for (std::size_t k = 1; k < stroke.size(); ++k) {
                     const int x1 = left + px(pen + stroke[k].x);
                     const int y1 = baseline + px(stroke[k].y);
-                    fb.line(x0, y0, x1, y1, style.colour);
+                    fb.line(x0, y0, x1, y1, colour);
                     x0 = x1;
                     y0 = y1;
                 }
