@@ -1,6 +1,6 @@
 # The desktop window (SDL2), a module opened only when chosen. Without SDL2
-# the game builds all the same and plays in plain text; KAVRIN_FRONTEND=window
-# then reports that no graphics hardware was found.
+# the game builds all the same and plays in the terminal or in plain text;
+# KAVRIN_FRONTEND=window is then an unknown front end.
 
 option(KAVRIN_WINDOW "Build the desktop window front end (needs SDL2)" ON)
 
