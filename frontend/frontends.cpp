@@ -24,9 +24,7 @@ bool anywhere() { return true; }
 bool window_can_show() { return !video_drivers(process_environment).empty(); }
 
 // A player at a terminal: both ends are one, and TERM names a real one.
-bool real_terminal() {
-    return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr;
-}
+bool real_terminal() { return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr; }
 
 std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
 

@@ -36,7 +36,8 @@ void let_vanished_windows_pass() {
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (x11 == nullptr) return;
     using SetHandler = XErrorHandler (*)(XErrorHandler);
-    if (const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) x_default_handler = set(on_x_error);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
+        x_default_handler = set(on_x_error);
 }
 
 }  // namespace kavrin

@@ -139,8 +139,7 @@ void draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::strin
     const int top = y + box.top;
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
-                       colour);
+            draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]), colour);
         return;
     }
     // Every point is placed from the text's start in file units, so that

@@ -370,7 +370,8 @@ TEST(DrawText, JustifiesOnThePointBothWays) {
     };
     for (const Case& c : cases) {
         Framebuffer fb;
-        draw_text(fb, &*font, 200, 100, "II", colour::yellow, TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
+        draw_text(fb, &*font, 200, 100, "II", colour::yellow,
+                  TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
         const Ink ink = ink_of(fb);
         EXPECT_EQ(bounds_of(ink), c.ink) << c.horizontal << ", " << c.vertical;
         EXPECT_EQ(ink.size(), 22u) << c.horizontal << ", " << c.vertical;
@@ -392,7 +393,8 @@ TEST(DrawText, LettersGrowWithTheSizeAndCutAtTheEdges) {
     EXPECT_EQ(text_box(&*font, "I", TextStyle{.size = 11, .horizontal = 0, .vertical = 0}).width, last);
 
     Framebuffer fb;  // half off the top left corner: the rest is drawn, nothing wraps
-    draw_text(fb, &*font, 0, 0, "IIIIIIIIIIIIIIIIIIII", colour::white, TextStyle{.size = 5, .horizontal = 1, .vertical = 1});
+    draw_text(fb, &*font, 0, 0, "IIIIIIIIIIIIIIIIIIII", colour::white,
+              TextStyle{.size = 5, .horizontal = 1, .vertical = 1});
     const Bounds b = bounds_of(ink_of(fb));
     EXPECT_EQ(b, (Bounds{0, 0, 360, 20}));
 }
@@ -414,7 +416,8 @@ TEST(DrawText, GameTextsHaveTheirSizes) {
     EXPECT_LE(legend.height, 16);
     // Drawn, the title's ink is centred on the screen's middle.
     Framebuffer fb;
-    draw_text(fb, &*font, 319, 239, "Kavrin      Druvelo."_852, colour::white, TextStyle{.size = 3, .horizontal = 1, .vertical = 1});
+    draw_text(fb, &*font, 319, 239, "Kavrin      Druvelo."_852, colour::white,
+              TextStyle{.size = 3, .horizontal = 1, .vertical = 1});
     const Bounds ink = bounds_of(ink_of(fb));
     EXPECT_NEAR((ink.left + ink.right) / 2, 319, 4);
     EXPECT_NEAR((ink.top + ink.bottom) / 2, 239, 6);
@@ -430,7 +433,8 @@ TEST(DrawText, WithoutTheStrokedFontTheBitmapFontDrawsAtSizeOne) {
         Framebuffer fb, expected;
         fb.fill_rows(0, Framebuffer::height, 4);
         expected.fill_rows(0, Framebuffer::height, 4);
-        draw_text(fb, nullptr, 300, 100, "íž"_852, colour::yellow, TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
+        draw_text(fb, nullptr, 300, 100, "íž"_852, colour::yellow,
+                  TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
         draw_glyph(expected, c.left, c.top, byte_of("í"_852), colour::yellow);
         draw_glyph(expected, c.left + 8, c.top, byte_of("ž"_852), colour::yellow);
         EXPECT_EQ(fb, expected) << c.horizontal << ", " << c.vertical;
@@ -456,7 +460,8 @@ TEST(DrawText, APlatformWithoutALoadableFontFallsBack) {
         io.settextjustify(1, 1);
         io.outtextxy(300, 100, "Konec hry!"_852);
         Framebuffer expected;
-        draw_text(expected, nullptr, 300, 100, "Konec hry!"_852, colour::yellow, TextStyle{.size = 1, .horizontal = 1, .vertical = 1});
+        draw_text(expected, nullptr, 300, 100, "Konec hry!"_852, colour::yellow,
+                  TextStyle{.size = 1, .horizontal = 1, .vertical = 1});
         EXPECT_EQ(io.screen().pixels, expected) << c.name;
         // Ten 8 x 16 cells centred on the point.
         const Bounds b = bounds_of(ink_of(io.screen().pixels));
