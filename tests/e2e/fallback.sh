@@ -14,8 +14,16 @@ kavrin=$1
 game=$2
 terminal=${3:-}
 work=$(mktemp -d)
-tmux_() { tmux -S "$work/tmux" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2> /dev/null; rm -rf "$work"' EXIT
+# Each tmux row gets a server of its own: one that is shutting down could
+# still answer on a socket used again.
+server=0
+tmux_() { tmux -S "$work/tmux.$server" -f /dev/null "$@"; }
+cleanup() {
+    local socket
+    for socket in "$work"/tmux.*; do [ -S "$socket" ] && tmux -S "$socket" kill-server 2> /dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -79,6 +87,7 @@ if [ "$terminal" = terminal ] && ! command -v tmux > /dev/null; then
 elif [ "$terminal" = terminal ]; then
     for display in "DISPLAY=:$n" "WAYLAND_DISPLAY=wayland-$n"; do
         rm -f "$work/err"
+        server=$((server + 1))
         tmux_ new-session -d -s kavrin -x 80 -y 30 \
             "cd '$game' && exec env $display TERM=xterm-256color LC_ALL=C.UTF-8 '$kavrin' 2> '$work/err'"
         filled=
