@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "frontend/frontends.h"
-#include "frontend/language.h"
 #include "frontend/recording.h"
 #include "frontend/session.h"
 #include "game/hra.h"
+#include "game/jazyky.h"
 #ifndef __EMSCRIPTEN__
 #include "screen/game_folder.h"
 #endif
@@ -47,7 +47,9 @@ void open_closed_standard_descriptors() {
 int main(int argc, char** argv) {
     open_closed_standard_descriptors();
     std::unique_ptr<kavrin::Session> session;
-    if (const std::optional<int> done = kavrin::Session::start(argc, argv, session)) return *done;
+    if (const std::optional<int> done =
+            kavrin::Session::start(argc, argv, session, kavrin::process_variable, kavrin::language_codes()))
+        return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());

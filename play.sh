@@ -18,8 +18,8 @@ if [ "${1:-}" = web ]; then
     exec node web/serve.js build-web/site "${KAVRIN_PORT:-8080}"
 fi
 need_packages "${build_packages[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build --target kavrin -j "$(nproc)" > /dev/null
+source scripts/build.sh
+build_game build "$(nproc)"
 # The game's own options go to it; the files they name, like the variables
 # above, are meant from where this script was started.
 args=()

@@ -101,10 +101,10 @@ void floor_day(kavrin::Framebuffer& fb, const kavrin::StrokeFont* font, const ka
         fb.line(6 * d + 2, 50, 6 * d + 2, 50 + 100, colour::light_blue);
         fb.line(6 * d + 4, 50, 6 * d + 4, 50 + 10, colour::white);
     }
-    const TextStyle style{colour::white, 1, 1, 1};
-    draw_text(fb, font, 300, 200, texty::legenda_jidlo, style);
-    draw_text(fb, font, 300, 250, texty::legenda_suroviny, style);
-    draw_text(fb, font, 300, 300, texty::legenda_hornici, style);
+    const TextStyle style{.size = 1, .horizontal = 1, .vertical = 1};
+    draw_text(fb, font, 300, 200, texty::legenda_jidlo, colour::white, style);
+    draw_text(fb, font, 300, 250, texty::legenda_suroviny, colour::white, style);
+    draw_text(fb, font, 300, 300, texty::legenda_hornici, colour::white, style);
 }
 
 void BM_DayAt(benchmark::State& state) {

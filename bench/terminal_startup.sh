@@ -24,37 +24,17 @@ work=$(mktemp -d)
 export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it starts are kept there, not with the player's
 trap 'rm -rf "$work"' EXIT
 
-# measure NAME PROGRAM: appends "microseconds kilobytes" to $work/NAME
+# shellcheck source=startup_runs.sh
+. "$(dirname "$0")/startup_runs.sh"
+
+# measure NAME PROGRAM: one run, noted in $work/NAME
 measure() {
     local name=$1 program=$2
     (cd "$game" && LC_ALL=C.UTF-8 TERM=xterm-256color KAVRIN_FRONTEND=terminal KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
         script -qec "stty rows 30 cols 80; date +%s%N > '$work/start'; exec /usr/bin/time -f '%M' -o '$work/rss' '$program' 2> '$work/stamp'" \
         /dev/null < /dev/null > /dev/null)
-    local start shown
-    start=$(cat "$work/start")
-    shown=$(sed -n 's/^first frame presented at \([0-9]*\) ns$/\1/p' "$work/stamp")
-    [ -n "$shown" ] || { echo "$name showed no screen:" >&2; cat "$work/stamp" >&2; exit 1; }
-    echo "$(((shown - start) / 1000)) $(tail -n1 "$work/rss")" >> "$work/$name"
+    note_run "$name" "$(cat "$work/start")" "$work/stamp" "$work/rss"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-measure warmup "$game/kavrin"
-measure warmup "$floor"
-for _ in $(seq "$runs"); do
-    measure kavrin "$game/kavrin"
-    measure floor "$floor"
-done
-
-echo "terminal start-up on an 80 x 30 pseudo-terminal (xterm-256color), $runs runs each, medians"
-for name in kavrin floor; do
-    eval "${name}_us=$(cut -d' ' -f1 "$work/$name" | median)"
-    eval "${name}_kb=$(cut -d' ' -f2 "$work/$name" | median)"
-done
-# shellcheck disable=SC2154  # set by the eval above
-awk -v km="$kavrin_us" -v kk="$kavrin_kb" -v fm="$floor_us" -v fk="$floor_kb" 'BEGIN {
-    printf "%-8s %13s %12s\n", "", "first screen", "peak RSS"
-    printf "%-8s %10.1f ms %9d kB\n", "kavrin", km / 1000, kk
-    printf "%-8s %10.1f ms %9d kB\n", "floor", fm / 1000, fk
-    printf "%-8s %12.2fx %11.2fx\n", "ratio", km / fm, kk / fk
-}'
+runs_in_turn "$runs" "$game/kavrin" "$floor"
+report "terminal start-up on an 80 x 30 pseudo-terminal (xterm-256color), $runs runs each, medians" "first screen"

@@ -27,40 +27,18 @@ export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # the games it s
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb "$work" 1600x1200x24
 
-# measure NAME COMMAND...: appends "milliseconds kilobytes" to $work/NAME
+# shellcheck source=startup_runs.sh
+. "$here/startup_runs.sh"
+
+# measure NAME PROGRAM: one run, noted in $work/NAME
 measure() {
-    local name=$1
-    shift
-    local start
+    local name=$1 program=$2 start
     start=$(date +%s%N)
     (cd "$game" && KAVRIN_FRONTEND=window KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
-        /usr/bin/time -f '%M' -o "$work/rss" "$@" 2> "$work/stamp" < /dev/null)
-    local shown
-    shown=$(sed -n 's/^first frame presented at \([0-9]*\) ns$/\1/p' "$work/stamp")
-    [ -n "$shown" ] || { echo "$name presented no frame:" >&2; cat "$work/stamp" >&2; exit 1; }
-    echo "$(((shown - start) / 1000)) $(tail -n1 "$work/rss")" >> "$work/$name"
+        /usr/bin/time -f '%M' -o "$work/rss" "$program" 2> "$work/stamp" < /dev/null)
+    note_run "$name" "$start" "$work/stamp" "$work/rss"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-# One warm-up each, so that both find the libraries in the page cache.
-measure warmup "$game/kavrin"
-measure warmup "$floor"
-for _ in $(seq "$runs"); do
-    measure kavrin "$game/kavrin"
-    measure floor "$floor"
-done
-
+runs_in_turn "$runs" "$game/kavrin" "$floor"
 renderer=$(sed -n 's/^renderer: //p' "$work/stamp")
-echo "window start-up under Xvfb 1600x1200, $runs runs each, medians; renderer $renderer"
-for name in kavrin floor; do
-    eval "${name}_us=$(cut -d' ' -f1 "$work/$name" | median)"
-    eval "${name}_kb=$(cut -d' ' -f2 "$work/$name" | median)"
-done
-# shellcheck disable=SC2154  # set by the eval above
-awk -v km="$kavrin_us" -v kk="$kavrin_kb" -v fm="$floor_us" -v fk="$floor_kb" 'BEGIN {
-    printf "%-8s %12s %12s\n", "", "first frame", "peak RSS"
-    printf "%-8s %9.1f ms %9d kB\n", "kavrin", km / 1000, kk
-    printf "%-8s %9.1f ms %9d kB\n", "floor", fm / 1000, fk
-    printf "%-8s %11.2fx %11.2fx\n", "ratio", km / fm, kk / fk
-}'
+report "window start-up under Xvfb 1600x1200, $runs runs each, medians; renderer $renderer" "first frame"

@@ -100,7 +100,35 @@ list(APPEND _kavrin_made ${KAVRIN_PACKAGING}/changelog.gz)
 
 add_custom_target(kavrin_packaging ALL DEPENDS ${_kavrin_made})
 
+# Everything an install copies: what ./play.sh builds, so that the install
+# command works after it.
+add_custom_target(kavrin_installable)
+add_dependencies(kavrin_installable kavrin game_folder kavrin_packaging)
+
 # ---- Install rules ----------------------------------------------------------
+
+# Nothing is copied unless everything is there, so that an install from a
+# build that is not done leaves no half-installed tree.
+set(_kavrin_installed $<TARGET_FILE:kavrin> ${KAVRIN_STAGED} ${KAVRIN_PACKAGING}/changelog.gz
+    ${KAVRIN_PACKAGING}/kavrin.6.gz ${KAVRIN_PACKAGING}/kavrin.cs.6.gz)
+foreach(module IN LISTS KAVRIN_FRONTEND_MODULES)
+  list(APPEND _kavrin_installed $<TARGET_FILE:${module}>)
+endforeach()
+if(KAVRIN_HAVE_PICTURES)
+  foreach(size IN LISTS KAVRIN_ICON_SIZES)
+    list(APPEND _kavrin_installed ${KAVRIN_PACKAGING}/icons/hicolor/${size}x${size}/apps/${KAVRIN_APP_ID}.png)
+  endforeach()
+endif()
+set(_kavrin_quoted "")
+foreach(file IN LISTS _kavrin_installed)
+  string(APPEND _kavrin_quoted " \"${file}\"")
+endforeach()
+install(CODE "
+  foreach(file IN ITEMS ${_kavrin_quoted})
+    if(NOT EXISTS \"\${file}\")
+      message(FATAL_ERROR \"Not built yet: \${file}\\nBuild first: cmake --build ${CMAKE_BINARY_DIR}\")
+    endif()
+  endforeach()")
 
 install(TARGETS kavrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -30,8 +30,8 @@ miners without food leave. Then you may hire miners, buy machines or pay
 bribes. After each day a chart shows the history of the prices and the
 miners; the game ends when no miners are left, with your score.
 
-The game plays in a desktop window, or in plain text for pipes, scripts
-and screen readers.")
+The game plays in a desktop window, full screen in a text terminal (over
+SSH too), or in plain text for pipes, scripts and screen readers.")
 
 # Section games: the program goes to /usr/games in the package.
 set(CPACK_KAVRIN_BINDIR ${CMAKE_INSTALL_BINDIR})

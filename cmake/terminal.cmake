@@ -1,6 +1,6 @@
 # The whole screen in a text terminal (ncursesw), a module opened only when
-# chosen. Without ncursesw the game builds all the same; KAVRIN_FRONTEND=terminal
-# then reports that no graphics hardware was found.
+# chosen. Without ncursesw the game builds all the same;
+# KAVRIN_FRONTEND=terminal is then an unknown front end.
 
 option(KAVRIN_TERMINAL "Build the terminal front end (needs ncursesw)" ON)
 

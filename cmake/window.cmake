@@ -1,6 +1,6 @@
 # The desktop window (SDL2), a module opened only when chosen. Without SDL2
-# the game builds all the same and plays in plain text; KAVRIN_FRONTEND=window
-# then reports that no graphics hardware was found.
+# the game builds all the same and plays in the terminal or in plain text;
+# KAVRIN_FRONTEND=window is then an unknown front end.
 
 option(KAVRIN_WINDOW "Build the desktop window front end (needs SDL2)" ON)
 
@@ -15,6 +15,8 @@ if(KAVRIN_WINDOW)
 endif()
 
 if(KAVRIN_HAVE_WINDOW)
-  kavrin_frontend_module(window SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp LIBS SDL2::SDL2 kavrin_screenshot)
+  kavrin_frontend_module(window
+    SOURCES ${CMAKE_SOURCE_DIR}/frontend/window.cpp ${CMAKE_SOURCE_DIR}/frontend/window_x_errors.cpp
+    LIBS SDL2::SDL2 kavrin_screenshot)
   target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_WINDOW=1)
 endif()

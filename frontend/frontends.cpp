@@ -1,13 +1,14 @@
 #include "frontend/frontends.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "base/environment.h"
 #include "frontend/module.h"
 #include "frontend/plain.h"
+#include "frontend/shared/can_run.h"
 #include "frontend/wrappers.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web.h"
@@ -17,13 +18,13 @@ namespace kavrin {
 
 namespace {
 
-bool variable_set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-bool display_available() { return variable_set("DISPLAY") || variable_set("WAYLAND_DISPLAY"); }
 bool anywhere() { return true; }
+
+// The window's own check: a display is named that SDL can be asked for.
+bool window_can_show() { return !video_drivers(process_environment).empty(); }
+
+// A player at a terminal: both ends are one, and TERM names a real one.
+bool real_terminal() { return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr; }
 
 std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
 
@@ -53,14 +54,6 @@ constexpr bool terminal_built = true;
 constexpr bool terminal_built = false;
 #endif
 
-// A player at a terminal: both ends are one, and it is a real one. On a
-// desktop the window goes first.
-bool terminal_available() {
-    const char* term = std::getenv("TERM");
-    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
-           std::string_view(term) != "dumb" && !(window_built && display_available());
-}
-
 #ifdef __EMSCRIPTEN__
 constexpr bool web_built = true;
 std::unique_ptr<Frontend> web(std::string&) { return make_web_frontend(); }
@@ -69,7 +62,8 @@ constexpr bool web_built = false;
 std::unique_ptr<Frontend> web(std::string&) { return nullptr; }
 #endif
 
-// One row per front end, in the order the automatic choice tries them.
+// One row per front end, in the order the automatic choice tries them. A
+// front end that is not part of this build is not known at all.
 struct Row {
     std::string_view name;
     bool built;                                      // part of this build
@@ -79,28 +73,39 @@ struct Row {
 
 constexpr Row rows[] = {
     {"web", web_built, anywhere, web},
-    {window_name, window_built, display_available, module<window_name>},
-    {terminal_name, terminal_built, terminal_available, module<terminal_name>},
+    {window_name, window_built, window_can_show, module<window_name>},
+    {terminal_name, terminal_built, real_terminal, module<terminal_name>},
     {"plain", true, anywhere, plain},
 };
 
 constexpr const Row& plain_row = rows[std::size(rows) - 1];
 
-// Plain text stands behind every other front end. Asked for by name, a front
-// end that cannot open is a failed graphics start-up, reported in plain
-// text; chosen because it seemed able to run, it quietly leaves the whole
-// game to plain text.
-std::unique_ptr<Frontend> with_plain_behind(const Row& row, bool named) {
-    if (&row == &plain_row) return std::make_unique<PlainFrontend>();
-    std::unique_ptr<Frontend> first;
-    if (row.built) {
+// Chosen automatically: the first row from `first` on that can run here,
+// with the rest of the table behind it. When it cannot be made or cannot
+// open (a display that is named but does not answer, say), the next row
+// that can run takes the whole game over, quietly, down to plain text,
+// which always can.
+std::unique_ptr<Frontend> first_that_runs(const Row* first) {
+    for (const Row* row = first; row != &plain_row; ++row) {
+        if (!row->built || !row->can_run()) continue;
         std::string why;
-        first = row.make(why);
-        if (!first && named) std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n",
-                                          static_cast<int>(row.name.size()), row.name.data(), why.c_str());
+        return std::make_unique<FallbackFrontend>(
+            row->make(why), [next = row + 1] { return first_that_runs(next); }, true);
     }
+    return std::make_unique<PlainFrontend>();
+}
+
+// Asked for by name: a front end that cannot open is a failed graphics
+// start-up, reported in plain text.
+std::unique_ptr<Frontend> named(const Row& row) {
+    if (&row == &plain_row) return std::make_unique<PlainFrontend>();
+    std::string why;
+    std::unique_ptr<Frontend> made = row.make(why);
+    if (!made)
+        std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n", static_cast<int>(row.name.size()),
+                     row.name.data(), why.c_str());
     return std::make_unique<FallbackFrontend>(
-        std::move(first), [] { return std::make_unique<PlainFrontend>(); }, !named);
+        std::move(made), [] { return std::make_unique<PlainFrontend>(); }, false);
 }
 
 const Row& automatic_row() {
@@ -110,14 +115,16 @@ const Row& automatic_row() {
 }
 
 std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
-    if (name.empty()) return with_plain_behind(automatic_row(), false);
+    if (name.empty()) return first_that_runs(rows);
     for (const Row& row : rows)
-        if (row.name == name) return with_plain_behind(row, true);
+        if (row.built && row.name == name) return named(row);
     error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known:";
+    const char* separator = " ";
     for (const Row& row : rows) {
-        error += ' ';
+        if (!row.built) continue;
+        error += separator;
         error += row.name;
-        if (&row != &plain_row) error += ',';
+        separator = ", ";
     }
     return nullptr;
 }
@@ -126,7 +133,8 @@ std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
 
 std::vector<std::string_view> frontend_names() {
     std::vector<std::string_view> names;
-    for (const Row& row : rows) names.push_back(row.name);
+    for (const Row& row : rows)
+        if (row.built) names.push_back(row.name);
     return names;
 }
 
@@ -134,7 +142,7 @@ std::string_view automatic_frontend() { return automatic_row().name; }
 
 std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error) {
     std::unique_ptr<Frontend> frontend = chosen(name, error);
-    if (frontend && variable_set("KAVRIN_EXIT_AFTER_FIRST_FRAME"))
+    if (frontend && !environment_value("KAVRIN_EXIT_AFTER_FIRST_FRAME").empty())
         frontend = std::make_unique<FirstFrameFrontend>(std::move(frontend));
     return frontend;
 }

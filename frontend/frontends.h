@@ -9,8 +9,10 @@
 
 namespace kavrin {
 
-// The front end named by KAVRIN_FRONTEND, or the best one available when the
-// name is empty. Nothing when the name is unknown; `error` then says why.
+// The front end named by KAVRIN_FRONTEND; when the name is empty, the first
+// of the window, the terminal and plain text that can run here, each of
+// them giving way to the next when it cannot start. Nothing when this build
+// does not know the name; `error` then says why, and which names it knows.
 std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error);
 
 // Every front end's name, in the order the automatic choice tries them.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/environment.h"
 #include "screen/cp852.h"
 
 namespace kavrin {
@@ -68,8 +69,7 @@ std::optional<std::string> unescape(std::string_view text) {
             return std::nullopt;
         }
         // One UTF-8 character, which must be a printable one of code page 852.
-        const std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-        const std::string_view character = text.substr(k, length);
+        const std::string_view character = text.substr(k, next_utf8(text.substr(k)).length);
         const std::string byte = utf8_to_cp852(character);
         if (byte.size() != 1 || cp852_to_utf8(byte) != character) return std::nullopt;
         out += byte;
@@ -466,8 +466,8 @@ void RecordReplayFrontend::game_ended(int status) {
 
 RecordReplayFrontend::Options record_replay_options() {
     auto path = [](const char* variable) -> std::optional<std::filesystem::path> {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') return std::nullopt;
+        const std::string value = environment_value(variable);
+        if (value.empty()) return std::nullopt;
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(value, ec);
         return ec ? std::filesystem::path(value) : absolute;

@@ -82,7 +82,7 @@ Session::~Session() {
 }
 
 std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session,
-                                  const Variables& variables) {
+                                  const Variables& variables, std::vector<std::string_view> languages) {
     const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc));
     if (read.error) {
         std::fprintf(stderr, "%s\n", see_help(*read.error).c_str());
@@ -110,7 +110,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     std::string language_error;
     const std::optional<std::string> language =
         choose_language(o.lang ? o.lang->c_str() : nullptr,
-                        variable(variables, "KAVRIN_LANG").value_or("").c_str(), language_error);
+                        variable(variables, "KAVRIN_LANG").value_or("").c_str(), languages, language_error);
     if (!language) {
         say(language_error);
         return exit_status::usage;

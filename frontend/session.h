@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frontend/options.h"
 #include "frontend/player_files.h"
@@ -23,8 +25,10 @@ public:
     // player meant them. Returns the exit status when the program ends here
     // (--help, --version, --scores, a command line that is not understood,
     // nothing to continue or to watch); else `session` is set.
+    // `languages` are the languages the game has, for --lang and KAVRIN_LANG.
     static std::optional<int> start(int argc, char** argv, std::unique_ptr<Session>& session,
-                                    const Variables& variables = process_variable);
+                                    const Variables& variables = process_variable,
+                                    std::vector<std::string_view> languages = {"cs"});
 
     // The language the game is played in: the player's choice, or the one
     // the replayed or watched recording was made in.

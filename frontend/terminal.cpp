@@ -17,7 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/environment.h"
+#include "base/utf8.h"
 #include "frontend/module.h"
+#include "frontend/shared/can_run.h"
 #include "frontend/terminal_signals.h"
 #include "screen/cp852.h"
 
@@ -80,31 +83,6 @@ ColourDepth shallower(ColourDepth depth) {
     case ColourDepth::xterm256: return ColourDepth::basic16;
     default: return ColourDepth::none;
     }
-}
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-const char* getenv_or(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : fallback;
 }
 
 // What a terminal too small for the screen shows: the size needed and the
@@ -175,20 +153,19 @@ namespace {
 // is the name of the terminal it would be.
 const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
     if (the_one_open) return "another game holds it";
-    if (!isatty(setup.input) || !isatty(setup.output)) return "standard input and output must both be a terminal";
-    term = setup.term.empty() ? getenv_or("TERM", "") : setup.term;
-    if (term.empty() || term == "dumb") return "TERM is not set, or says \"dumb\"";
-    return nullptr;
+    term = setup.term.empty() ? environment_value("TERM") : setup.term;
+    return no_terminal_because(setup.input, setup.output, term);
 }
 
 // The colours asked for: by the setup, or else by KAVRIN_COLORS.
 std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
     if (setup) return setup;
-    const char* asked = std::getenv("KAVRIN_COLORS");
-    if (asked == nullptr || *asked == '\0') return std::nullopt;
+    const std::string asked = environment_value("KAVRIN_COLORS");
+    if (asked.empty()) return std::nullopt;
     const std::optional<ColourDepth> depth = parse_colour_depth(asked);
     if (!depth)
-        std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n", asked);
+        std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
+                     asked.c_str());
     return depth;
 }
 
@@ -199,7 +176,7 @@ struct Choice {
     ColourDepth depth = ColourDepth::none;
 };
 Choice choose_description(const std::string& term, const Description& own, int fd, std::optional<ColourDepth> asked) {
-    const ColourDepth wanted = asked ? *asked : guess_colour_depth(getenv_or("COLORTERM", ""), own.rgb, own.colours);
+    const ColourDepth wanted = asked ? *asked : guess_colour_depth(environment_value("COLORTERM"), own.rgb, own.colours);
     for (ColourDepth d = wanted;; d = shallower(d)) {
         for (const std::string& candidate : terminal_names(term, d))
             if (shows(candidate == term ? own : describe(candidate, fd), d)) return Choice{candidate, d};

@@ -1,7 +1,6 @@
 #include "frontend/window.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +8,10 @@
 #include <ctime>
 
 #include "frontend/module.h"
+#include "frontend/shared/can_run.h"
 #include "frontend/shared/pixels.h"
 #include "frontend/shared/screenshot.h"
+#include "frontend/window_x_errors.h"
 #include "screen/console_font.h"
 #include "screen/palette.h"
 
@@ -39,19 +40,6 @@ KeyRole key_role(std::int32_t keycode) {
     }
 }
 
-std::vector<std::string> video_drivers(const std::function<const char*(const char*)>& variable) {
-    const auto set = [&](const char* name) {
-        const char* value = variable(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (set("SDL_VIDEODRIVER")) return {variable("SDL_VIDEODRIVER")};
-    std::vector<std::string> drivers;
-    if (set("DISPLAY")) drivers.emplace_back("x11");
-    if (set("WAYLAND_DISPLAY") && (*variable("WAYLAND_DISPLAY") == '/' || set("XDG_RUNTIME_DIR")))
-        drivers.emplace_back("wayland");
-    return drivers;
-}
-
 // ---- The window ---------------------------------------------------------------
 
 namespace {
@@ -65,8 +53,8 @@ bool shows_nothing_unasked(const char* driver) {
     if (driver == nullptr) return true;
     const std::string_view name(driver);
     if (name != "offscreen" && name != "dummy") return false;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+    const std::string asked = environment_value("SDL_VIDEODRIVER", SDL_getenv);
+    return asked.empty() || SDL_strcasecmp(asked.c_str(), driver) != 0;
 }
 }  // namespace
 
@@ -110,8 +98,8 @@ struct Comforts {
         }
         if (key.repeat) return true;
         std::string error;
-        const auto env = [](const char* name) { return static_cast<const char*>(std::getenv(name)); };
-        const std::optional<std::filesystem::path> saved = save_screenshot(shown, std::time(nullptr), env, error);
+        const std::optional<std::filesystem::path> saved =
+            save_screenshot(shown, std::time(nullptr), process_environment, error);
         // The reason is the system's, in English: for the shell, not the title.
         if (!saved) std::fprintf(stderr, "kavrin: the screenshot was not saved: %s\n", error.c_str());
         const std::string title = saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařilo uložit";
@@ -169,49 +157,6 @@ struct WindowFrontend::Sdl {
         if (texture) SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 };
-
-namespace {
-
-// Xlib ends the whole program on any error it reports, and SDL, racing with
-// the window system, now and then sends a request about a window that is
-// already gone, typically as the player closes it. That error costs nothing
-// here, so it is let pass; every other error still ends the program as
-// before. The handler goes in before SDL starts, so that SDL chains to it
-// and puts it back when it stops. The library is SDL's own, opened at run
-// time, and used only when it is there.
-//
-// What Xlib hands an error handler, as its headers lay it out (they cannot
-// be included here: their macros clash with names of ours).
-struct XError {
-    int type;
-    void* display;
-    unsigned long resource;
-    unsigned long serial;
-    unsigned char error_code;
-    unsigned char request_code;
-    unsigned char minor_code;
-};
-using XErrorHandler = int (*)(void* display, XError* error);
-constexpr unsigned char bad_window = 3;
-
-XErrorHandler x_default_handler = nullptr;
-
-int on_x_error(void* display, XError* error) {
-    if (error->error_code == bad_window) return 0;
-    return x_default_handler ? x_default_handler(display, error) : 0;
-}
-
-void let_vanished_windows_pass() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (x11 == nullptr) return;
-    using SetHandler = XErrorHandler (*)(XErrorHandler);
-    if (const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) x_default_handler = set(on_x_error);
-}
-
-}  // namespace
 
 WindowFrontend::WindowFrontend() = default;
 

@@ -21,14 +21,6 @@ namespace kavrin {
 enum class KeyRole { modifier, enter, backspace, other };
 KeyRole key_role(std::int32_t keycode);
 
-// SDL's video drivers worth trying here, in order, from the environment as
-// `variable` reads it: the one SDL_VIDEODRIVER names; else X11 when DISPLAY
-// is set, then Wayland when WAYLAND_DISPLAY names a display that can be
-// reached (an absolute socket path, or one under XDG_RUNTIME_DIR). None: no
-// display is there, and SDL is not even asked, since its probing of displays
-// that are not there only prints noise.
-std::vector<std::string> video_drivers(const std::function<const char*(const char*)>& variable);
-
 // ---- The window ---------------------------------------------------------------
 
 // The 640 x 480 screen in a desktop window (SDL2), scaled by whole numbers

@@ -15,6 +15,12 @@ const Language* find_language(std::string_view code) {
     return found == all.end() ? nullptr : &*found;
 }
 
+std::vector<std::string_view> language_codes() {
+    std::vector<std::string_view> codes;
+    for (const Language& l : languages()) codes.push_back(l.code);
+    return codes;
+}
+
 std::string language_list() {
     std::string list;
     for (const Language& l : languages()) {

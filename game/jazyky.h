@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/platform.h"
 
@@ -33,6 +34,8 @@ std::span<const Language> languages();
 const Language* find_language(std::string_view code);
 // "cs, en": for messages that list them.
 std::string language_list();
+// Their codes, Czech first.
+std::vector<std::string_view> language_codes();
 
 // `czech_text` in a language: its translation, or the text itself when the
 // language has none for it (and always in Czech).

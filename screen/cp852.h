@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "cp852_table.inc"
 
 namespace kavrin {
@@ -35,26 +36,13 @@ struct Cp852Literal {
     char bytes[N] = {};
     std::size_t size = 0;
 
-    consteval Cp852Literal(const char (&utf8)[N]) {
-        std::size_t i = 0;
-        while (i + 1 < N) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            char32_t cp = 0;
-            int extra = 0;
-            if (c < 0x80) {
-                cp = c;
-            } else if ((c & 0xE0) == 0xC0) {
-                cp = c & 0x1Fu;
-                extra = 1;
-            } else if ((c & 0xF0) == 0xE0) {
-                cp = c & 0x0Fu;
-                extra = 2;
-            } else {
-                throw "unsupported UTF-8 sequence";
-            }
-            ++i;
-            for (int e = 0; e < extra; ++e, ++i) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
-            bytes[size++] = cp852_byte(cp);
+    consteval Cp852Literal(const char (&source)[N]) {
+        const std::string_view text(source, N - 1);
+        for (std::size_t i = 0; i < text.size();) {
+            const Utf8Char c = next_utf8(text.substr(i));
+            if (!c.valid) throw "not UTF-8";
+            bytes[size++] = cp852_byte(c.code_point);
+            i += c.length;
         }
     }
 

@@ -204,9 +204,9 @@ int Platform::graphresult() {
 }
 
 void Platform::settextstyle(int font, int direction, int size) {
-    font_ = font;
-    direction_ = direction;
-    size_ = size;
+    text_style_.font = font;
+    text_style_.direction = direction;
+    text_style_.size = size;
     // The font is needed only to draw; a front end without pixels never pays
     // for reading it.
     if (font == 1 && pixels_ && !stroke_font_tried_) {
@@ -216,16 +216,16 @@ void Platform::settextstyle(int font, int direction, int size) {
 }
 
 void Platform::settextjustify(int horizontal, int vertical) {
-    horizontal_ = horizontal;
-    vertical_ = vertical;
+    text_style_.horizontal = horizontal;
+    text_style_.vertical = vertical;
 }
 
 void Platform::outtextxy(int x, int y, std::string_view text) {
-    screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, font_, direction_, size_, horizontal_, vertical_});
+    screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, text_style_});
     PixelRect& ink = screen_.drawn_ink.emplace_back();
     if (pixels_) {
-        const StrokeFont* font = font_ == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-        ink = draw_text(screen_.pixels, font, x, y, text, TextStyle{colour_, size_, horizontal_, vertical_});
+        const StrokeFont* font = text_style_.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+        ink = draw_text(screen_.pixels, font, x, y, text, colour_, text_style_);
     }
     changed_ = true;
     std::string line(text);

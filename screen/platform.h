@@ -115,11 +115,7 @@ private:
     std::uint8_t colour_ = colour::white;
     int x_ = 0;
     int y_ = 0;
-    int font_ = 0;
-    int direction_ = 0;
-    int size_ = 1;
-    int horizontal_ = 0;
-    int vertical_ = 2;
+    TextStyle text_style_;
     std::optional<StrokeFont> stroke_font_;
     bool stroke_font_tried_ = false;
 };

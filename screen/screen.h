@@ -119,17 +119,24 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// How outtextxy places and sizes a text, as settextstyle and
+// settextjustify last set it.
+struct TextStyle {
+    int font = 0;  // 0 the bitmap font, 1 the stroked triplex
+    int direction = 0;
+    int size = 1;
+    int horizontal = 0;  // 0 left, 1 centre, 2 right of the point
+    int vertical = 2;    // 0 bottom, 1 centre, 2 top at the point
+    bool operator==(const TextStyle&) const = default;
+};
+
 // A text drawn with outtextxy, as the graphics state stood when it was drawn.
 struct DrawnText {
     int x = 0;
     int y = 0;
     std::string text;  // code page 852
     std::uint8_t colour = colour::white;
-    int font = 0;
-    int direction = 0;
-    int size = 1;
-    int horizontal = 0;
-    int vertical = 2;
+    TextStyle style;
     bool operator==(const DrawnText&) const = default;
 };
 

@@ -144,7 +144,8 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
     return box;
 }
 
-PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style) {
+PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, std::uint8_t colour,
+                    const TextStyle& style) {
     const TextBox box = text_box(font, text, style);
     const int left = x + box.left;
     const int top = y + box.top;
@@ -166,7 +167,7 @@ PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
             draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
-                       style.colour);
+                       colour);
         if (!text.empty()) reach(left, top, left + static_cast<int>(text.size()) * cell_width - 1, top + cell_height - 1);
         return on_screen();
     }
@@ -182,13 +183,13 @@ PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::
                 int x0 = left + px(pen + stroke.front().x);
                 int y0 = baseline + px(stroke.front().y);
                 if (stroke.size() == 1) {
-                    fb.set(x0, y0, style.colour);
+                    fb.set(x0, y0, colour);
                     reach(x0, y0, x0, y0);
                 }
                 for (std::size_t k = 1; k < stroke.size(); ++k) {
                     const int x1 = left + px(pen + stroke[k].x);
                     const int y1 = baseline + px(stroke[k].y);
-                    fb.line(x0, y0, x1, y1, style.colour);
+                    fb.line(x0, y0, x1, y1, colour);
                     reach(x0, y0, x1, y1);
                     x0 = x1;
                     y0 = y1;

@@ -50,12 +50,9 @@ private:
     int descent_ = 0;
 };
 
-struct TextStyle {
-    std::uint8_t colour = colour::white;
-    int size = 1;
-    int horizontal = 0;  // 0 left, 1 centre, 2 right of the point
-    int vertical = 2;    // 0 bottom, 1 centre, 2 top at the point
-};
+// Texts are drawn in `font`, the stroked font or, when it is null, the bitmap
+// font; the style's own font number is the game's choice that picked it.
+// Only the style's size and justification count here.
 
 // The box a text covers when drawn at the origin: `left` and `top` are the
 // offsets of its top-left corner from the point given to draw_text. For the
@@ -74,6 +71,7 @@ TextBox text_box(const StrokeFont* font, std::string_view text, const TextStyle&
 // screen's edges. Sizes 1 to 10 make larger letters; sizes out of that range
 // count as the nearest. Without a stroked font the text is drawn in the
 // bitmap font at size 1. Gives the box of the pixels it may have set.
-PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, const TextStyle& style);
+PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::string_view text, std::uint8_t colour,
+                    const TextStyle& style);
 
 }  // namespace kavrin

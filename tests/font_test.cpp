@@ -231,7 +231,7 @@ struct Letter {
         static const std::optional<StrokeFont> font = StrokeFont::load(built_font);
         if (!font) throw std::runtime_error("TRIP.CHR does not load");
         Framebuffer fb;
-        draw_text(fb, &*font, 100, 300, cp852, TextStyle{colour::white, 5, 0, 0});
+        draw_text(fb, &*font, 100, 300, cp852, colour::white, TextStyle{.size = 5, .horizontal = 0, .vertical = 0});
         ink = ink_of(fb);
     }
     explicit Letter(char c) : Letter(std::string_view(&c, 1)) {}
@@ -370,7 +370,8 @@ TEST(DrawText, JustifiesOnThePointBothWays) {
     };
     for (const Case& c : cases) {
         Framebuffer fb;
-        draw_text(fb, &*font, 200, 100, "II", TextStyle{colour::yellow, 5, c.horizontal, c.vertical});
+        draw_text(fb, &*font, 200, 100, "II", colour::yellow,
+                  TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
         const Ink ink = ink_of(fb);
         EXPECT_EQ(bounds_of(ink), c.ink) << c.horizontal << ", " << c.vertical;
         EXPECT_EQ(ink.size(), 22u) << c.horizontal << ", " << c.vertical;
@@ -383,16 +384,17 @@ TEST(DrawText, LettersGrowWithTheSizeAndCutAtTheEdges) {
     ASSERT_TRUE(font);
     int last = 0;
     for (int size = 1; size <= 10; ++size) {
-        const int width = text_box(&*font, "I", TextStyle{colour::white, size, 0, 0}).width;
+        const int width = text_box(&*font, "I", TextStyle{.size = size, .horizontal = 0, .vertical = 0}).width;
         EXPECT_GT(width, last) << size;
         last = width;
     }
-    EXPECT_EQ(text_box(&*font, "I", TextStyle{colour::white, 0, 0, 0}).width,
-              text_box(&*font, "I", TextStyle{colour::white, 1, 0, 0}).width);
-    EXPECT_EQ(text_box(&*font, "I", TextStyle{colour::white, 11, 0, 0}).width, last);
+    EXPECT_EQ(text_box(&*font, "I", TextStyle{.size = 0, .horizontal = 0, .vertical = 0}).width,
+              text_box(&*font, "I", TextStyle{.size = 1, .horizontal = 0, .vertical = 0}).width);
+    EXPECT_EQ(text_box(&*font, "I", TextStyle{.size = 11, .horizontal = 0, .vertical = 0}).width, last);
 
     Framebuffer fb;  // half off the top left corner: the rest is drawn, nothing wraps
-    draw_text(fb, &*font, 0, 0, "IIIIIIIIIIIIIIIIIIII", TextStyle{colour::white, 5, 1, 1});
+    draw_text(fb, &*font, 0, 0, "IIIIIIIIIIIIIIIIIIII", colour::white,
+              TextStyle{.size = 5, .horizontal = 1, .vertical = 1});
     const Bounds b = bounds_of(ink_of(fb));
     EXPECT_EQ(b, (Bounds{0, 0, 360, 20}));
 }
@@ -401,7 +403,7 @@ TEST(DrawText, GameTextsHaveTheirSizes) {
     const std::optional<StrokeFont> font = StrokeFont::load(built_font);
     ASSERT_TRUE(font);
     const auto box = [&](std::string_view text, int size) {
-        return text_box(&*font, text, TextStyle{colour::white, size, 1, 1});
+        return text_box(&*font, text, TextStyle{.size = size, .horizontal = 1, .vertical = 1});
     };
     // The title spans most of the width, the caption is large, the
     // legend small but readable.
@@ -414,7 +416,8 @@ TEST(DrawText, GameTextsHaveTheirSizes) {
     EXPECT_LE(legend.height, 16);
     // Drawn, the title's ink is centred on the screen's middle.
     Framebuffer fb;
-    draw_text(fb, &*font, 319, 239, "Kavrin      Druvelo."_852, TextStyle{colour::white, 3, 1, 1});
+    draw_text(fb, &*font, 319, 239, "Kavrin      Druvelo."_852, colour::white,
+              TextStyle{.size = 3, .horizontal = 1, .vertical = 1});
     const Bounds ink = bounds_of(ink_of(fb));
     EXPECT_NEAR((ink.left + ink.right) / 2, 319, 4);
     EXPECT_NEAR((ink.top + ink.bottom) / 2, 239, 6);
@@ -439,7 +442,8 @@ TEST(DrawText, TellsTheBoxOfWhatItLit) {
                           Case{&*font, 5, 475, "Horníci"_852, 5, false},
                           Case{nullptr, 636, 2, "Suroviny $"_852, 1, false}}) {
         Framebuffer fb;
-        const PixelRect ink = draw_text(fb, c.font, c.x, c.y, c.text, TextStyle{colour::white, c.size, 1, 1});
+        const PixelRect ink = draw_text(fb, c.font, c.x, c.y, c.text, colour::white,
+                                         TextStyle{.size = c.size, .horizontal = 1, .vertical = 1});
         const Bounds said{ink.left, ink.top, ink.right - 1, ink.bottom - 1};
         const Bounds lit = bounds_of(ink_of(fb));
         if (c.exact) {
@@ -451,7 +455,8 @@ TEST(DrawText, TellsTheBoxOfWhatItLit) {
             << c.x << ", " << c.y << ": " << said;
     }
     Framebuffer fb;
-    EXPECT_TRUE(draw_text(fb, &*font, 2000, 100, "Horníci"_852, TextStyle{colour::white, 1, 1, 1}).empty());
+    EXPECT_TRUE(
+        draw_text(fb, &*font, 2000, 100, "Horníci"_852, colour::white, TextStyle{.horizontal = 1, .vertical = 1}).empty());
 }
 
 TEST(DrawText, WithoutTheStrokedFontTheBitmapFontDrawsAtSizeOne) {
@@ -464,7 +469,8 @@ TEST(DrawText, WithoutTheStrokedFontTheBitmapFontDrawsAtSizeOne) {
         Framebuffer fb, expected;
         fb.fill_rows(0, Framebuffer::height, 4);
         expected.fill_rows(0, Framebuffer::height, 4);
-        draw_text(fb, nullptr, 300, 100, "íž"_852, TextStyle{colour::yellow, 5, c.horizontal, c.vertical});
+        draw_text(fb, nullptr, 300, 100, "íž"_852, colour::yellow,
+                  TextStyle{.size = 5, .horizontal = c.horizontal, .vertical = c.vertical});
         draw_glyph(expected, c.left, c.top, byte_of("í"_852), colour::yellow);
         draw_glyph(expected, c.left + 8, c.top, byte_of("ž"_852), colour::yellow);
         EXPECT_EQ(fb, expected) << c.horizontal << ", " << c.vertical;
@@ -490,7 +496,8 @@ TEST(DrawText, APlatformWithoutALoadableFontFallsBack) {
         io.settextjustify(1, 1);
         io.outtextxy(300, 100, "Konec hry!"_852);
         Framebuffer expected;
-        draw_text(expected, nullptr, 300, 100, "Konec hry!"_852, TextStyle{colour::yellow, 1, 1, 1});
+        draw_text(expected, nullptr, 300, 100, "Konec hry!"_852, colour::yellow,
+                  TextStyle{.size = 1, .horizontal = 1, .vertical = 1});
         EXPECT_EQ(io.screen().pixels, expected) << c.name;
         // Ten 8 x 16 cells centred on the point.
         const Bounds b = bounds_of(ink_of(io.screen().pixels));

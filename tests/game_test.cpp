@@ -87,7 +87,7 @@ TEST(Game, LostOnTheFirstDayShowsTheSummaryAndTheCaption) {
     EXPECT_EQ(grid.row_text(8).substr(16, 3), "Za ");
     EXPECT_EQ(grid.row_text(11).substr(27, 3), "Tv\x82");
 
-    const DrawnText caption{300, 100, "Konec hry!", colour::yellow, 1, 0, 5, 1, 1};
+    const DrawnText caption{300, 100, "Konec hry!", colour::yellow, {1, 0, 5, 1, 1}};
     EXPECT_EQ(g.io->screen().drawn.back(), caption);
 }
 
@@ -333,7 +333,7 @@ TEST(Introduction, CreditsStandOnTheirRows) {
     EXPECT_EQ(t.row_text(10).substr(0, 9), " Zdrav\xa1m ");
     EXPECT_EQ(t.row_text(29).substr(0, 9), " Adress: ");
     // The title came first, centred on the screen's middle in the triplex font.
-    const DrawnText title{319, 239, "Kavrin      Druvelo.", colour::white, 1, 0, 3, 1, 1};
+    const DrawnText title{319, 239, "Kavrin      Druvelo.", colour::white, {1, 0, 3, 1, 1}};
     EXPECT_EQ(g.io->screen().drawn.front(), title);
 }
 
@@ -367,9 +367,9 @@ TEST(Chart, DayOneDrawsThreeLinesAndTheLegend) {
     const auto& drawn = g.io->screen().drawn;
     ASSERT_GE(drawn.size(), 3u);
     const DrawnText legend[] = {
-        {300, 200, "J\xa1" "dlo $", colour::green, 1, 0, 1, 1, 1},
-        {300, 250, "Suroviny $", colour::light_blue, 1, 0, 1, 1, 1},
-        {300, 300, "Horn\xa1" "ci", colour::white, 1, 0, 1, 1, 1},
+        {300, 200, "J\xa1" "dlo $", colour::green, {1, 0, 1, 1, 1}},
+        {300, 250, "Suroviny $", colour::light_blue, {1, 0, 1, 1, 1}},
+        {300, 300, "Horn\xa1" "ci", colour::white, {1, 0, 1, 1, 1}},
     };
     EXPECT_EQ(drawn[drawn.size() - 3], legend[0]);
     EXPECT_EQ(drawn[drawn.size() - 2], legend[1]);

@@ -7,6 +7,14 @@ if(KAVRIN_HAVE_WINDOW)
   set(_kavrin_install_env ${_window_test_env})
 endif()
 add_test(NAME install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_install_options})
+set(_kavrin_install_tests install)
+# What ./play.sh builds, in a build of its own, installs a game that plays.
+# The sanitized build would only make the same unsanitized build again.
+if(NOT KAVRIN_SANITIZE)
+  add_test(NAME install_after_play
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_install_options} play-build)
+  list(APPEND _kavrin_install_tests install_after_play)
+endif()
 
 # A sanitized build is no package to ship, so lintian judges only the other.
 set(_kavrin_package_options ${_kavrin_install_options})
@@ -14,4 +22,4 @@ if(NOT KAVRIN_SANITIZE)
   list(APPEND _kavrin_package_options lintian)
 endif()
 add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_package_options})
-set_tests_properties(install package PROPERTIES TIMEOUT 300 ENVIRONMENT "${_kavrin_install_env}")
+set_tests_properties(${_kavrin_install_tests} package PROPERTIES TIMEOUT 300 ENVIRONMENT "${_kavrin_install_env}")

@@ -3,10 +3,22 @@
 # installed command plays from other folders, the installed tree moved
 # elsewhere still plays, and what the desktop reads passes its validators.
 #
-#   install_test.sh BUILD_DIR [window]
+#   install_test.sh BUILD_DIR [window] [play-build]
+#
+# With play-build, what is installed is not BUILD_DIR but a build made from
+# the sources exactly as ./play.sh makes it, in a folder of its own, and
+# installed as the README says: cmake --install BUILD --prefix DIR.
 set -u
 build=$(realpath "$1")
-window=${2:-}
+window=no
+play_build=no
+for option in "${@:2}"; do
+    case $option in
+    window) window=yes ;;
+    play-build) play_build=yes ;;
+    *) echo "unknown option $option"; exit 2 ;;
+    esac
+done
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
@@ -19,8 +31,17 @@ for tool in desktop-file-validate appstreamcli man; do
     command -v "$tool" > /dev/null || { echo "$tool is needed (see scripts/packages.sh)"; exit 1; }
 done
 
-DESTDIR=$work/root cmake --install "$build" --prefix /usr > "$work/install.log" 2>&1 ||
-    { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+if [ "$play_build" = yes ]; then
+    source "$here/../scripts/build.sh"
+    (cd "$here/.." && build_game "$work/build" 2) > "$work/build.log" 2>&1 ||
+        { cat "$work/build.log"; echo "FAIL: the build of ./play.sh"; exit 1; }
+    build=$work/build
+    cmake --install "$build" --prefix "$work/root/usr" > "$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; echo "FAIL: cmake --install after the build of ./play.sh"; exit 1; }
+else
+    DESTDIR=$work/root cmake --install "$build" --prefix /usr > "$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+fi
 usr=$work/root/usr
 for f in bin/kavrin share/kavrin/kavint.txt share/kavrin/VTIPY.TXT share/kavrin/EGAVGA.BGI \
     share/kavrin/TRIP.CHR share/kavrin/HERSHEY-FONTS.txt share/doc/kavrin/LICENSE share/doc/kavrin/README.md \
@@ -33,7 +54,7 @@ done
 mkdir "$work/elsewhere"
 plays_a_day "$usr/bin/kavrin" "$work/elsewhere" "installed"
 
-if [ "$window" = window ]; then
+if [ "$window" = yes ]; then
     ls "$usr"/lib*/kavrin/kavrin-window.so "$usr"/lib/*/kavrin/kavrin-window.so > "$work/modules" 2> /dev/null
     [ -s "$work/modules" ] || fail "the window's module is not installed"
     opens_window "$usr/bin/kavrin" "installed"

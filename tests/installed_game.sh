@@ -1,16 +1,21 @@
 # Shared by the install and package tests: playing an installed game.
 # Needs $work and fail().
 
-command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
+# The library is preloaded rather than run through the faketime command,
+# whose semaphore named after its process id clashes, now and then, with one
+# that a faketime killed earlier left behind.
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
+[ -n "$libfaketime" ] || { echo "faketime is needed (Debian package faketime)"; exit 1; }
 
 # play KAVRIN FOLDER INPUT: plays in plain text in FOLDER with INPUT on
-# standard input, on a clock that stands at a quiet second so that every run
+# standard input, on a clock that starts at a quiet second so that every run
 # goes the same way; sets out and status.
 play() {
     printf '%b' "$3" > "$work/in"
     (cd "$2" && KAVRIN_FRONTEND=plain \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC \
-        faketime '2026-01-01 00:00:46' timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
+        LD_PRELOAD="$libfaketime" FAKETIME='@2026-01-01 00:00:46' \
+        timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
 

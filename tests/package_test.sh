@@ -36,6 +36,9 @@ echo "package: $(basename "$deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = kavrin ] || fail "Package: $(field Package)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+for way in window terminal "plain text"; do
+    field Description | grep -q "$way" || fail "the description does not name the $way"
+done
 depends=$(field Depends)
 echo "Depends: $depends"
 libraries="libc6 libstdc++6"

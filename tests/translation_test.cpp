@@ -207,7 +207,7 @@ TEST(Translation, TheChoiceOfLanguage) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(choose_language(c.option, c.variable, error), c.chosen)
+        EXPECT_EQ(choose_language(c.option, c.variable, language_codes(), error), c.chosen)
             << (c.option ? c.option : "(none)") << " / " << (c.variable ? c.variable : "(none)");
         if (!c.chosen) {
             EXPECT_NE(error.find("cs, en"), std::string::npos) << error;
@@ -215,7 +215,7 @@ TEST(Translation, TheChoiceOfLanguage) {
         }
     }
     std::string error;
-    choose_language(nullptr, "xx", error);
+    choose_language(nullptr, "xx", language_codes(), error);
     EXPECT_EQ(error, "unknown language \"xx\" (KAVRIN_LANG); the languages are cs, en");
 }
 

@@ -1,11 +1,10 @@
-# The desktop window: unit tests of its input handling come with the other
-# tests (window_*_test.cpp); here the real binary runs in a private X server.
+# The desktop window: unit tests of its key handling (tests/window/), and
+# the real binary in a private X server.
 if(NOT KAVRIN_HAVE_WINDOW)
   return()
 endif()
 
-target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/key_role_test.cpp
-                                    ${CMAKE_CURRENT_SOURCE_DIR}/window/video_driver_test.cpp)
+target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/window/key_role_test.cpp)
 target_link_libraries(kavrin_tests PRIVATE kavrin_window_objects)
 
 set(_window_test_env "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/e2e/lsan.supp:print_suppressions=0")
@@ -34,7 +33,11 @@ if(X11_FOUND)
   set_tests_properties(window_comforts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 
-# Without a usable display the window gives way to plain text.
+# Without a usable display the window gives way to the terminal or to plain text.
+set(_fallback_options)
+if(KAVRIN_HAVE_TERMINAL)
+  list(APPEND _fallback_options terminal)
+endif()
 add_test(NAME window_fallback
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR})
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR} ${_fallback_options})
 set_tests_properties(window_fallback PROPERTIES ENVIRONMENT "${_window_test_env}")

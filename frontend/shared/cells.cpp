@@ -176,8 +176,8 @@ std::vector<TerminalCells::Shown> TerminalCells::shown_texts(const Screen& scree
         const auto c = static_cast<std::uint8_t>(d.colour & 0x0F);
         if (ink.empty() || d.text.empty() || c == colour::black) continue;
         if (!holds_colour(screen.pixels, ink, c)) continue;
-        const int centre_x = d.horizontal == 1 ? d.x : (ink.left + ink.right) / 2;
-        const int centre_y = d.vertical == 1 ? d.y : (ink.top + ink.bottom) / 2;
+        const int centre_x = d.style.horizontal == 1 ? d.x : (ink.left + ink.right) / 2;
+        const int centre_y = d.style.vertical == 1 ? d.y : (ink.top + ink.bottom) / 2;
         const int n = static_cast<int>(d.text.size());
         texts.push_back(Shown{ink, c, floor_div(centre_y, cell_height),
                               floor_div(2 * centre_x - n * cell_width + cell_width, 2 * cell_width), d.text});

@@ -8,16 +8,11 @@ namespace kavrin {
 
 namespace {
 
-std::string variable(const Environment& env, const char* name) {
-    const char* value = env(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
 // XDG_PICTURES_DIR from user-dirs.dirs: "$HOME/Pictures" or an absolute
 // path in double quotes. Set to $HOME itself, the folder is switched off.
 std::optional<std::filesystem::path> xdg_pictures(const Environment& env) {
-    const std::string home = variable(env, "HOME");
-    std::string config = variable(env, "XDG_CONFIG_HOME");
+    const std::string home = environment_value("HOME", env);
+    std::string config = environment_value("XDG_CONFIG_HOME", env);
     if (config.empty() || config.front() != '/') {
         if (home.empty()) return std::nullopt;
         config = home + "/.config";
@@ -42,7 +37,7 @@ std::optional<std::filesystem::path> xdg_pictures(const Environment& env) {
 // of its own, which the shell's PWD does not follow.
 std::filesystem::path started_in(const Environment& env) {
     std::error_code ec;
-    const std::filesystem::path pwd = variable(env, "PWD");
+    const std::filesystem::path pwd = environment_value("PWD", env);
     if (pwd.is_absolute() && std::filesystem::is_directory(pwd, ec)) return pwd;
     return std::filesystem::current_path(ec);
 }
@@ -51,7 +46,7 @@ std::filesystem::path started_in(const Environment& env) {
 
 std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error) {
     std::error_code ec;
-    const std::string asked = variable(env, "KAVRIN_SCREENSHOTS");
+    const std::string asked = environment_value("KAVRIN_SCREENSHOTS", env);
     if (!asked.empty()) {
         const std::filesystem::path folder = started_in(env) / asked;  // an absolute one stays as it is
         std::filesystem::create_directories(folder, ec);

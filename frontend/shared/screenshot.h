@@ -2,18 +2,15 @@
 
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "base/environment.h"
 #include "screen/screen.h"
 
 namespace kavrin {
 
 // Screenshots of the 640 x 480 screen, for any front end that can take one.
-
-// Looks up an environment variable; nothing or "" when it is not set.
-using Environment = std::function<const char*(const char*)>;
 
 // Where screenshots go: KAVRIN_SCREENSHOTS (made if missing), else the
 // user's pictures folder as the XDG user directories name it, if it is

@@ -39,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t n = 0;
         for (std::string_view text : texts) {
             const auto [x, y] = points[n % points.size()];
-            const kavrin::TextStyle style{static_cast<std::uint8_t>(1 + n % 15), text_size, static_cast<int>(n % 3),
-                                          static_cast<int>(n / 3 % 3)};
-            kavrin::draw_text(here, &*font, x, y, text, style);
-            kavrin::draw_text(there, &*font, x + shift_x, y + shift_y, text, style);
+            const auto colour = static_cast<std::uint8_t>(1 + n % 15);
+            const kavrin::TextStyle style{.size = text_size,
+                                          .horizontal = static_cast<int>(n % 3),
+                                          .vertical = static_cast<int>(n / 3 % 3)};
+            kavrin::draw_text(here, &*font, x, y, text, colour, style);
+            kavrin::draw_text(there, &*font, x + shift_x, y + shift_y, text, colour, style);
             ++n;
         }
         for (int y = 0; y < kavrin::Framebuffer::height; ++y) {
