@@ -51,10 +51,9 @@ int main() {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;
     }
-    kavrin::RecordReplayFrontend* recorder = nullptr;
-    frontend = kavrin::with_record_replay(std::move(frontend), std::move(recording), recorder);
+    frontend = kavrin::with_record_replay(std::move(frontend), std::move(recording));
     kavrin::Platform io(*frontend);
     const int status = kavrin::play(io);
-    if (recorder) recorder->game_ended(status);
+    frontend->game_ended(status);
     return status;
 }

@@ -11,56 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/recording_file.h"
 #include "frontend/wrappers.h"
 
 namespace kavrin {
-
-// ---- The recording format ----------------------------------------------------
-//
-// A recording holds everything that came into a game from outside, in the
-// order the game asked for it: text, one event a line, after a first line
-// that names the format and its version:
-//
-//     kavrin-recording 1
-//     key                 a key press
-//     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
-//                         that are no printable character
-//     clock 1767225646    a reading of the clock, seconds since 1970
-//     end 0               the game ended by itself, with that exit status
-namespace recording {
-
-inline constexpr std::string_view format_name = "kavrin-recording";
-inline constexpr int version = 1;
-
-struct Event {
-    enum class Kind { key, line, clock, end };
-    Kind kind = Kind::key;
-    std::string text;         // line: the typed line in code page 852
-    std::int64_t number = 0;  // clock: the seconds; end: the exit status
-    bool operator==(const Event&) const = default;
-};
-
-std::string header();                // the first line, with its line end
-std::string format(const Event& e);  // one line, with its line end
-// What the game is waiting for, or what the recording has, in a message.
-std::string_view describe(Event::Kind kind);
-
-// A recording read back. The events stand up to the first line that is not
-// one; `problem` then says what is wrong and where.
-struct Parsed {
-    struct Read {
-        Event event;
-        std::size_t file_line = 0;  // 1-based
-        std::size_t end = 0;        // offset just after its line end
-    };
-    std::vector<Read> events;
-    std::size_t header_end = 0;
-    std::optional<std::string> problem;
-    bool foreign = false;  // not a recording of this version at all: leave the file alone
-};
-Parsed parse(std::string_view file);
-
-}  // namespace recording
 
 // ---- Recording and replaying any front end -------------------------------------
 
@@ -93,10 +47,9 @@ public:
     bool sleep(int milliseconds) override;
     std::int64_t seconds() override;
 
-    // The game is over and the program ends with `status`. The end goes into
-    // the recording only when the game ended by itself, not because a front
-    // end call reported that input has ended.
-    void game_ended(int status);
+    // The end goes into the recording only when the game ended by itself,
+    // not because a front end call reported that input has ended.
+    void game_ended(int status) override;
 
     // Whether recorded events still stand in for the player.
     bool replaying() const;
@@ -112,6 +65,7 @@ private:
     void finish_replay(bool early);
     void start_recording(std::size_t keep_bytes);
     void write(const recording::Event& e);
+    void record_end(int status);
     void say(const std::string& message) const;
 
     std::unique_ptr<Frontend> inner_;
@@ -136,8 +90,7 @@ private:
 RecordReplayFrontend::Options record_replay_options();
 
 // The wrapper as the game uses it; without a file to record or replay, the
-// front end is used as it is (`recorder` stays empty).
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
-                                             RecordReplayFrontend*& recorder);
+// front end is used as it is.
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options);
 
 }  // namespace kavrin

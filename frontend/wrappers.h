@@ -21,6 +21,7 @@ public:
     bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
     std::int64_t seconds() override { return inner().seconds(); }
     int end_status() const override { return inner().end_status(); }
+    void game_ended(int status) override { inner().game_ended(status); }
 
 protected:
     virtual Frontend& inner() = 0;

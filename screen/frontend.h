@@ -82,6 +82,10 @@ public:
     // The exit status once a call has answered false: 0, the end of input,
     // unless the front end says its own failure. Optional.
     virtual int end_status() const { return 0; }
+
+    // The game is over and the program ends with `status`: called once, last,
+    // by whoever ran the game. Wrappers pass it on. Optional.
+    virtual void game_ended(int status) { (void)status; }
 };
 
 }  // namespace kavrin
