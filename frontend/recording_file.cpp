@@ -1,7 +1,13 @@
 #include "frontend/recording_file.h"
 
-#include <charconv>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "frontend/shared/input.h"
 #include "screen/cp852.h"
 
 namespace kavrin {
@@ -101,17 +107,6 @@ std::optional<Event> event_in(std::string_view line) {
     return std::nullopt;
 }
 
-// A line of the file as a message may quote it: short, and readable.
-std::string quoted(std::string_view line) {
-    constexpr std::size_t most = 40;
-    std::string shown;
-    for (char c : line.substr(0, most)) {
-        const auto b = static_cast<unsigned char>(c);
-        shown += b < 0x20 || b == 0x7F ? '?' : c;
-    }
-    return "\"" + shown + (line.size() > most ? "...\"" : "\"");
-}
-
 }  // namespace
 
 std::string header() { return std::string(format_name) + " " + std::to_string(version) + "\n"; }
@@ -119,7 +114,9 @@ std::string header() { return std::string(format_name) + " " + std::to_string(ve
 std::string format(const Event& e) {
     switch (e.kind) {
     case Event::Kind::key: return "key\n";
-    case Event::Kind::line: return e.text.empty() ? "line\n" : "line " + escape(e.text) + "\n";
+    case Event::Kind::line:
+        // What the game cannot hold of a longer line is not part of the game.
+        return e.text.empty() ? "line\n" : "line " + escape(std::string_view(e.text).substr(0, LineEditor::max_bytes)) + "\n";
     case Event::Kind::clock: return "clock " + std::to_string(e.number) + "\n";
     case Event::Kind::end: return "end " + std::to_string(e.number) + "\n";
     }
@@ -136,54 +133,156 @@ std::string_view describe(Event::Kind kind) {
     return {};
 }
 
-Parsed parse(std::string_view file) {
-    Parsed p;
-    std::size_t at = 0;
-    std::size_t file_line = 0;
-    // The next line without its end (a carriage return before it too, for a
-    // file that went through an editor); nothing when the file has no more
-    // complete lines.
-    auto next_line = [&](std::string_view& line) {
-        if (at >= file.size()) return false;
-        ++file_line;
-        const std::size_t end = file.find('\n', at);
-        if (end == std::string_view::npos) {
-            line = file.substr(at);
-            at = file.size();
-            p.problem = "line " + std::to_string(file_line) + " is cut short";
-            return false;
-        }
-        line = file.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        at = end + 1;
-        return true;
-    };
+// ---- Reading -------------------------------------------------------------------
 
-    std::string_view line;
-    const bool whole = next_line(line);
+Reader::Source Reader::from_bytes(std::string_view bytes) {
+    return [bytes, at = std::size_t{0}](char* into, std::size_t most) mutable -> std::ptrdiff_t {
+        const std::size_t n = std::min(most, bytes.size() - at);
+        std::memcpy(into, bytes.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+}
+
+Reader::Source Reader::from_file(int fd) {
+    return [fd](char* into, std::size_t most) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, most);
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    };
+}
+
+Reader::Reader(Source source) : source_(std::move(source)) {}
+
+// The next line without its end (a carriage return before it too, for a file
+// that went through an editor). What is held is one chunk of the file and at
+// most one line beyond it.
+Reader::Got Reader::next_line(std::string_view& line) {
+    constexpr std::size_t chunk = 64 * 1024;
+    for (;;) {
+        const std::size_t newline = buffer_.find('\n', at_);
+        if (newline != std::string::npos) {
+            ++file_line_;
+            line = std::string_view(buffer_).substr(at_, newline - at_);
+            offset_ += newline + 1 - at_;
+            at_ = newline + 1;
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            return Got::line;
+        }
+        if (buffer_.size() - at_ > longest_line) return Got::too_long;
+        if (at_end_) {
+            if (at_ == buffer_.size()) return Got::none;
+            ++file_line_;
+            line = std::string_view(buffer_).substr(at_);
+            at_ = buffer_.size();
+            return Got::cut_short;
+        }
+        buffer_.erase(0, at_);
+        at_ = 0;
+        const std::size_t had = buffer_.size();
+        buffer_.resize(had + chunk);
+        const std::ptrdiff_t n = source_(buffer_.data() + had, chunk);
+        buffer_.resize(had + static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
+        if (n < 0) {
+            failure_ = std::strerror(errno);
+            return Got::failed;
+        }
+        if (n == 0) at_end_ = true;
+    }
+}
+
+Reader::Start Reader::start() {
     const std::string expected = header().substr(0, header().size() - 1);
     const std::string prefix = std::string(format_name) + " ";
-    if (file_line == 0 || line != expected) {
-        p.problem.reset();
-        p.foreign = true;
-        if (line.starts_with(prefix) && number_in<long>(line.substr(prefix.size())))
-            p.problem = "it is a recording of version " + std::string(line.substr(prefix.size())) +
-                        ", and this game reads version " + std::to_string(version);
-        else
-            p.problem = "it is not a Kavrin recording (its first line is not \"" + expected + "\")";
-        return p;
+    std::string_view line;
+    const Got got = next_line(line);
+    if (got == Got::none) {
+        foreign_ = "it is empty";
+        return Start::empty;
     }
-    if (!whole) return p;  // the header itself is cut short
-    p.header_end = at;
-    while (next_line(line)) {
-        std::optional<Event> e = event_in(line);
-        if (!e) {
-            p.problem = "line " + std::to_string(file_line) + ", " + quoted(line) + ", is not an event of a recording";
-            return p;
+    if (got == Got::failed) {
+        foreign_ = "reading it failed: " + failure_;
+        return Start::foreign;
+    }
+    if ((got == Got::line || got == Got::cut_short) && line == expected) {
+        header_end_ = offset_;
+        if (got == Got::cut_short) problem_ = Problem{1, "the line is cut short"};
+        return Start::recording;
+    }
+    if (got != Got::too_long && line.starts_with(prefix) && number_in<long>(line.substr(prefix.size())))
+        foreign_ = "it is a recording of version " + std::string(line.substr(prefix.size())) +
+                   ", and this game reads version " + std::to_string(version);
+    else
+        foreign_ = "it is not a Kavrin recording (its first line is not \"" + expected + "\")";
+    return Start::foreign;
+}
+
+std::optional<Reader::Read> Reader::next() {
+    if (problem_) return std::nullopt;
+    std::string_view line;
+    switch (next_line(line)) {
+    case Got::none: return std::nullopt;
+    case Got::cut_short: problem_ = Problem{file_line_, "the line is cut short"}; return std::nullopt;
+    case Got::too_long:
+        problem_ = Problem{file_line_ + 1, "the line is longer than any event of a recording"};
+        return std::nullopt;
+    case Got::failed: problem_ = Problem{file_line_ + 1, "reading the file failed: " + failure_}; return std::nullopt;
+    case Got::line: break;
+    }
+    std::optional<Event> e = event_in(line);
+    if (!e) {
+        problem_ = Problem{file_line_, quoted(line) + " is not an event of a recording"};
+        return std::nullopt;
+    }
+    // The game holds no more of a line than a player can type.
+    if (e->kind == Event::Kind::line && e->text.size() > LineEditor::max_bytes) e->text.resize(LineEditor::max_bytes);
+    return Read{std::move(*e), file_line_, offset_};
+}
+
+// ---- Quoting ---------------------------------------------------------------------
+
+namespace {
+
+// The length of the UTF-8 character at the start of `s` in its shortest form,
+// or 0 when there is none there.
+std::size_t utf8_character(std::string_view s, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || length > s.size()) return 0;
+    cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view line) {
+    constexpr std::size_t most = 40;  // characters shown
+    std::string shown;
+    std::size_t k = 0;
+    for (std::size_t n = 0; k < line.size() && n < most; ++n) {
+        char32_t cp = 0;
+        const std::size_t length = utf8_character(line.substr(k), cp);
+        if (length == 0 || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            for (std::size_t b = 0; b < std::max<std::size_t>(length, 1); ++b) {
+                const auto byte = static_cast<unsigned char>(line[k + b]);
+                shown += "\\x";
+                shown += hex_digits[byte >> 4];
+                shown += hex_digits[byte & 0x0F];
+            }
+        } else {
+            shown += line.substr(k, length);
         }
-        p.events.push_back(Parsed::Read{std::move(*e), file_line, at});
+        k += std::max<std::size_t>(length, 1);
     }
-    return p;
+    return "\"" + shown + (k < line.size() ? "...\"" : "\"");
 }
 
 }  // namespace recording
