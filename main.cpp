@@ -12,6 +12,7 @@
 
 #include "frontend/frontends.h"
 #include "frontend/recording.h"
+#include "frontend/start_folder.h"
 #include "game/hra.h"
 #include "screen/game_folder.h"
 #include "screen/platform.h"
@@ -41,6 +42,10 @@ void open_closed_standard_descriptors() {
 
 int main() {
     open_closed_standard_descriptors();
+    // Files the player names are taken from where the game was started,
+    // before the game enters a folder of its own.
+    for (const std::string& message : kavrin::anchor_to_start_folder())
+        std::fprintf(stderr, "kavrin: %s\n", message.c_str());
     kavrin::RecordReplayFrontend::Options recording = kavrin::record_replay_options();
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());

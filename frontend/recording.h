@@ -126,9 +126,8 @@ private:
     bool recording_ = false;
 };
 
-// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, made absolute from
-// the current directory: read them before the game enters a folder of its
-// own, so that they stay where the player meant them.
+// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, as they stand in
+// the environment (anchor_to_start_folder() makes them absolute first).
 RecordReplayFrontend::Options record_replay_options();
 
 // The wrapper as the game uses it; without a file to record or replay, the

@@ -45,6 +45,7 @@ public:
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
+    bool end_requested() override;
     int end_status() const override { return end_status_; }
 
     // The depth the open terminal shows colours at, and whether it shows

@@ -47,6 +47,7 @@ public:
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
+    bool end_requested() override;
 
 private:
     struct Sdl;

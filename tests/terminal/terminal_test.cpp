@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -144,6 +145,20 @@ TEST(Terminal, AHangUpEndsEveryWait) {
         EXPECT_EQ(fe.end_status(), 0);
         fe.close();
     }
+}
+
+// A replay keeps the game busy between waits; it asks, and the signal ends
+// the game as it would have at a wait.
+TEST(Terminal, ASignalThatEndsTheGameIsSeenBetweenWaits) {
+    Pty pty;
+    TerminalFrontend fe(on(pty));
+    ASSERT_TRUE(fe.open());
+    EXPECT_FALSE(fe.end_requested());
+    raise(SIGTERM);  // held back outside the waits
+    EXPECT_TRUE(fe.end_requested());
+    EXPECT_EQ(fe.end_status(), 128 + SIGTERM);
+    EXPECT_FALSE(fe.key());
+    fe.close();
 }
 
 }  // namespace
