@@ -159,7 +159,7 @@ Reader::Reader(Source source) : source_(std::move(source)) {}
 // that went through an editor). What is held is one chunk of the file and at
 // most one line beyond it.
 Reader::Got Reader::next_line(std::string_view& line) {
-    constexpr std::size_t chunk = 64 * 1024;
+    if (buffer_.capacity() < chunk + longest_line + 1) buffer_.reserve(chunk + longest_line + 1);
     for (;;) {
         const std::size_t newline = buffer_.find('\n', at_);
         if (newline != std::string::npos) {

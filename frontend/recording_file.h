@@ -60,6 +60,8 @@ public:
     // (511 bytes) with every byte escaped is half of it. A typed line that
     // is longer in a file is cut to those 511 bytes, as the game cuts it.
     static constexpr std::size_t longest_line = 4096;
+    // What is read at a time.
+    static constexpr std::size_t chunk = 16 * 1024;
 
     explicit Reader(Source source);
 

@@ -234,7 +234,7 @@ TEST(Recording, TheReaderHoldsALineAtATime) {
         const std::string problem =
             reader.problem() ? "line " + std::to_string(reader.problem()->file_line) + ": " + reader.problem()->what : "";
         EXPECT_EQ(problem, c.problem);
-        EXPECT_LE(pieces.given, 2 * 64 * 1024u) << c.problem;
+        EXPECT_LE(pieces.given, Reader::chunk + Reader::longest_line + 1000) << c.problem;
     }
 }
 
