@@ -144,6 +144,16 @@ bool same_screen(const Screen& a, const Screen& b) {
     return true;
 }
 
+// A game that starts, takes one key and ends, recorded into `file`; its
+// reports are kept in `reports`.
+void one_key(const std::filesystem::path& file, std::vector<std::string>& reports) {
+    RecordReplayFrontend r(std::make_unique<HeadlessFrontend>("k"),
+                           {file, std::nullopt, [&](const std::string& m) { reports.push_back(m); }});
+    r.game_started();
+    r.key();
+    r.game_ended(0);
+}
+
 // Runs `body` in a child process (to change what the process may do) and
 // gives its exit status.
 int in_child(const std::function<int()>& body) {
@@ -560,13 +570,7 @@ TEST(Recording, AFileThatCannotBeReadIsNeverWrittenTo) {
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0200);
         if (fd < 0 || ::write(fd, "secret\n", 7) != 7 || ::close(fd) != 0) return 11;
         std::vector<std::string> reports;
-        {
-            RecordReplayFrontend r(std::make_unique<HeadlessFrontend>("k"),
-                                   {file, std::nullopt, [&](const std::string& m) { reports.push_back(m); }});
-            r.game_started();
-            r.key();
-            r.game_ended(0);
-        }
+        one_key(file, reports);
         return reports.size() == 1 && reports[0].find("cannot record to " + file.string()) != std::string::npos ? 0 : 12;
     });
     EXPECT_EQ(status, 0);
@@ -581,13 +585,7 @@ TEST(Recording, AFullDiskAtTheStartLeavesNoFileBehind) {
         const struct rlimit limit {10, 10};  // fewer bytes than the header
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         std::vector<std::string> reports;
-        {
-            RecordReplayFrontend r(std::make_unique<HeadlessFrontend>("k"),
-                                   {file, std::nullopt, [&](const std::string& m) { reports.push_back(m); }});
-            r.game_started();
-            r.key();
-            r.game_ended(0);
-        }
+        one_key(file, reports);
         return reports.size() == 1 && reports[0].find("cannot record to") != std::string::npos ? 0 : 12;
     });
     EXPECT_EQ(status, 0);

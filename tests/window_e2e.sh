@@ -318,10 +318,8 @@ expect_exit 0
 cmp -s "$work/left.rec" "$work/continued.rec" || fail "continuing and leaving at once changed the recording"
 
 step "closing the window during a long replay ends the game there, the recording as it was"
-# Seventy thousand days on a quiet clock, which a replay takes seconds for.
-awk 'BEGIN { printf "kavrin-recording 1\nkey\nkey\n"; split("9 9 8 9 8", sale, " ")
-             for (d = 0; d < 70000; d++) printf "line %s\nclock 1767225646\nline 10\nline 0\nkey\n", sale[d % 5 + 1] }' \
-    > "$work/long.rec"
+# Seventy thousand days, which a replay takes seconds for.
+"$here/e2e/long_recording.sh" 70000 > "$work/long.rec"
 cp "$work/long.rec" "$work/long-continued.rec"
 start_game_showing find_window "its window" KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
     KAVRIN_RECORD="$work/long-continued.rec" KAVRIN_REPLAY="$work/long-continued.rec"
