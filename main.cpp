@@ -14,6 +14,7 @@
 #include "frontend/frontends.h"
 #include "frontend/recording.h"
 #include "frontend/session.h"
+#include "frontend/start_folder.h"
 #include "game/hra.h"
 #include "game/jazyky.h"
 #ifndef __EMSCRIPTEN__
@@ -46,6 +47,10 @@ void open_closed_standard_descriptors() {
 
 int main(int argc, char** argv) {
     open_closed_standard_descriptors();
+    // Files the player names are taken from where the game was started,
+    // before the game enters a folder of its own.
+    for (const std::string& message : kavrin::anchor_to_start_folder())
+        std::fprintf(stderr, "kavrin: %s\n", message.c_str());
     std::unique_ptr<kavrin::Session> session;
     if (const std::optional<int> done =
             kavrin::Session::start(argc, argv, session, kavrin::process_variable, kavrin::language_codes()))
@@ -60,10 +65,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;
     }
-    kavrin::RecordReplayFrontend* recorder = nullptr;
-    frontend = session->around_game(std::move(frontend), recorder);
+    frontend = session->around_game(std::move(frontend));
     kavrin::Platform io(*frontend, ".", session->language());
     const int status = kavrin::play(io);
-    if (recorder) recorder->game_ended(status);
+    frontend->game_ended(status);
     return session->finish(status, std::move(frontend));
 }

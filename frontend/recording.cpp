@@ -1,461 +1,467 @@
 #include "frontend/recording.h"
 
+#include "base/environment.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "base/environment.h"
-#include "screen/cp852.h"
 
 namespace kavrin {
 
-namespace recording {
+using recording::Event;
+using recording::Problem;
+
+// ---- The files -------------------------------------------------------------------
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
+std::string what_it_is(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return "a folder, not a file";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
+    if (S_ISSOCK(st.st_mode)) return "a socket, not a file";
+    return "not a regular file";
+}
 
-// Bytes written as \xHH: controls, the no-break space, and a blank at the
-// end of a line, which editors like to take away.
-bool needs_escape(unsigned char b, bool last) { return b < 0x20 || b == 0x7F || b == 0xFF || (last && b == ' '); }
-
-std::string escape(std::string_view cp852) {
-    std::string out;
-    for (std::size_t k = 0; k < cp852.size(); ++k) {
-        const auto b = static_cast<unsigned char>(cp852[k]);
-        if (b == '\\') {
-            out += "\\\\";
-        } else if (needs_escape(b, k + 1 == cp852.size())) {
-            out += "\\x";
-            out += hex_digits[b >> 4];
-            out += hex_digits[b & 0x0F];
-        } else {
-            out += cp852_to_utf8(cp852.substr(k, 1));
-        }
+// Opens an existing recording without waiting (a FIFO with nobody at its
+// other end would wait for ever) and keeps it only when it is a regular
+// file. -1 otherwise, with `why` saying so, or errno alone when the open
+// itself failed.
+int open_regular(const std::filesystem::path& path, int flags, std::string& why) {
+    errno = 0;
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISREG(st.st_mode) ? std::strerror(errno) : "it is " + what_it_is(st);
+        ::close(fd);
+        return -1;
     }
-    return out;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+void close_fd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
-// The typed line back from its written form; nothing when it is not one.
-std::optional<std::string> unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t k = 0; k < text.size();) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        if (c == '\\') {
-            if (k + 1 < text.size() && text[k + 1] == '\\') {
-                out += '\\';
-                k += 2;
-                continue;
-            }
-            if (k + 3 < text.size() && text[k + 1] == 'x') {
-                const int hi = hex_value(text[k + 2]);
-                const int lo = hex_value(text[k + 3]);
-                if (hi >= 0 && lo >= 0) {
-                    out += static_cast<char>(hi * 16 + lo);
-                    k += 4;
-                    continue;
-                }
-            }
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A copy of the whole file `fd` beside `path`, as PATH~1, or ~2, ... the
+// first number free: a new file each time, made where no file (nor link) of
+// that name is, so that no earlier copy and nothing a link points to is ever
+// written over. The copy's name, or nothing with `why` saying why not.
+std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::path& path, std::string& why) {
+    constexpr int most_copies = 10000;
+    for (int n = 1; n <= most_copies; ++n) {
+        std::filesystem::path copy = path;
+        copy += "~" + std::to_string(n);
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (out < 0 && errno == EEXIST) continue;
+        if (out < 0) {
+            why = copy.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
-        // One UTF-8 character, which must be a printable one of code page 852.
-        const std::string_view character = text.substr(k, next_utf8(text.substr(k)).length);
-        const std::string byte = utf8_to_cp852(character);
-        if (byte.size() != 1 || cp852_to_utf8(byte) != character) return std::nullopt;
-        out += byte;
-        k += character.size();
+        char buffer[64 * 1024];
+        off_t at = 0;
+        bool ok = true;
+        for (;;) {
+            const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            if (!write_all(out, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+                ok = false;
+                break;
+            }
+            at += got;
+        }
+        if (ok && ::fsync(out) != 0) ok = false;
+        const int error = errno;
+        if (::close(out) != 0) ok = false;
+        if (!ok) {
+            ::unlink(copy.c_str());
+            why = copy.string() + ": " + std::strerror(error != 0 ? error : EIO);
+            return std::nullopt;
+        }
+        return copy;
     }
-    return out;
-}
-
-template <typename Number>
-std::optional<Number> number_in(std::string_view text) {
-    Number n{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return n;
-}
-
-std::optional<Event> event_in(std::string_view line) {
-    const std::size_t space = line.find(' ');
-    const std::string_view word = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-    const bool bare = space == std::string_view::npos;
-    if (word == "key" && bare) return Event{Event::Kind::key, {}, 0};
-    if (word == "line") {
-        if (std::optional<std::string> text = unescape(rest)) return Event{Event::Kind::line, std::move(*text), 0};
-        return std::nullopt;
-    }
-    if (word == "clock" && !bare) {
-        if (const auto n = number_in<std::int64_t>(rest)) return Event{Event::Kind::clock, {}, *n};
-        return std::nullopt;
-    }
-    if (word == "end" && !bare) {
-        if (const auto n = number_in<int>(rest)) return Event{Event::Kind::end, {}, *n};
-    }
+    why = "there are " + std::to_string(most_copies) + " copies already";
     return std::nullopt;
 }
 
-// A line of the file as a message may quote it: short, and readable.
-std::string quoted(std::string_view line) {
-    constexpr std::size_t most = 40;
-    std::string shown;
-    for (char c : line.substr(0, most)) {
-        const auto b = static_cast<unsigned char>(c);
-        shown += b < 0x20 || b == 0x7F ? '?' : c;
-    }
-    return "\"" + shown + (line.size() > most ? "...\"" : "\"");
+// Whether the file may become a recording of this game: empty, or one
+// already. A file that cannot be read is no recording of ours.
+bool ours(int fd) {
+    const std::string h = recording::header();
+    std::string first(h.size(), '\0');
+    const ssize_t n = ::pread(fd, first.data(), first.size(), 0);
+    return n == 0 || (n == static_cast<ssize_t>(h.size()) && first == h);
 }
 
-}  // namespace
-
-std::string header() { return std::string(format_name) + " " + std::to_string(version) + "\n"; }
-
-std::string language_line(std::string_view language) {
-    return language == "cs" ? std::string() : "language " + std::string(language) + "\n";
-}
-
-std::string format(const Event& e) {
-    switch (e.kind) {
-    case Event::Kind::key: return "key\n";
-    case Event::Kind::line: return e.text.empty() ? "line\n" : "line " + escape(e.text) + "\n";
-    case Event::Kind::clock: return "clock " + std::to_string(e.number) + "\n";
-    case Event::Kind::end: return "end " + std::to_string(e.number) + "\n";
-    }
-    return {};
-}
-
-std::string_view describe(Event::Kind kind) {
-    switch (kind) {
-    case Event::Kind::key: return "a key";
-    case Event::Kind::line: return "a typed line";
-    case Event::Kind::clock: return "a clock reading";
-    case Event::Kind::end: return "the end of the game";
-    }
-    return {};
-}
-
-Parsed parse(std::string_view file) {
-    Parsed p;
-    std::size_t at = 0;
-    std::size_t file_line = 0;
-    // The next line without its end (a carriage return before it too, for a
-    // file that went through an editor); nothing when the file has no more
-    // complete lines.
-    auto next_line = [&](std::string_view& line) {
-        if (at >= file.size()) return false;
-        ++file_line;
-        const std::size_t end = file.find('\n', at);
-        if (end == std::string_view::npos) {
-            line = file.substr(at);
-            at = file.size();
-            p.problem = "line " + std::to_string(file_line) + " is cut short";
-            return false;
-        }
-        line = file.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        at = end + 1;
-        return true;
-    };
-
-    std::string_view line;
-    const bool whole = next_line(line);
-    const std::string expected = header().substr(0, header().size() - 1);
-    const std::string prefix = std::string(format_name) + " ";
-    if (file_line == 0 || line != expected) {
-        p.problem.reset();
-        p.foreign = true;
-        if (line.starts_with(prefix) && number_in<long>(line.substr(prefix.size())))
-            p.problem = "it is a recording of version " + std::string(line.substr(prefix.size())) +
-                        ", and this game reads version " + std::to_string(version);
-        else
-            p.problem = "it is not a Kavrin recording (its first line is not \"" + expected + "\")";
-        return p;
-    }
-    if (!whole) return p;  // the header itself is cut short
-    p.header_end = at;
-    if (file.substr(at).starts_with("language ")) {
-        next_line(line);
-        const std::string_view code = line.substr(std::string_view("language ").size());
-        // A code like those of po/: it is never more than a word.
-        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
-        const bool word = !code.empty() && code.find_first_not_of(letters) == std::string_view::npos;
-        if (!word || p.problem) {
-            if (!p.problem) p.problem = "line " + std::to_string(file_line) + ", " + quoted(line) + ", is not a language";
-            return p;
-        }
-        p.language = code;
-        p.header_end = at;
-    }
-    while (next_line(line)) {
-        std::optional<Event> e = event_in(line);
-        if (!e) {
-            p.problem = "line " + std::to_string(file_line) + ", " + quoted(line) + ", is not an event of a recording";
-            return p;
-        }
-        p.events.push_back(Parsed::Read{std::move(*e), file_line, at});
-    }
-    return p;
-}
-
-}  // namespace recording
-
-// ---- The wrapper -----------------------------------------------------------------
-
-using recording::Event;
-
-namespace {
-
-std::optional<std::string> read_whole(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
-    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return std::filesystem::equivalent(a, b, ec);
     return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
-// Whether a file may be replaced by a new recording: it is not there, empty,
-// or a recording of this version.
-bool may_overwrite(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path, std::ios::binary);
-    std::string first(recording::header().size(), '\0');
-    in.read(first.data(), static_cast<std::streamsize>(first.size()));
-    first.resize(static_cast<std::size_t>(in.gcount()));
-    return first.empty() || first == recording::header();
-}
-
 }  // namespace
+
+// ---- Opening ---------------------------------------------------------------------
 
 RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options)
     : inner_(std::move(inner)), options_(std::move(options)) {
     if (!options_.report) options_.report = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
-    const auto& record = options_.record;
-    const auto& replay = options_.replay;
-    same_file_ = record && replay && same_file(*record, *replay);
-
-    bool may_record = record.has_value();
-    if (replay) {
-        std::string error;
-        std::error_code ec;
-        if (same_file_ && (!std::filesystem::exists(*replay, ec) || std::filesystem::file_size(*replay, ec) == 0)) {
-            // The first game of a series: there is nothing to continue yet.
-        } else if (std::optional<std::string> bytes = read_whole(*replay, error)) {
-            recording::Parsed parsed = recording::parse(*bytes);
-            if (parsed.foreign) {
-                if (same_file_) may_record = false;  // someone else's file: never write into it
-                say("kavrin: nothing is replayed from " + replay->string() + ": " + *parsed.problem +
-                    (same_file_ ? "; the game is not recorded into it either" : ""));
-            } else {
-                if (parsed.language != options_.language)
-                    say("kavrin: " + replay->string() + " was recorded in the language \"" + parsed.language +
-                        "\", and it is played in that language");
-                options_.language = parsed.language;
-                events_ = std::move(parsed.events);
-                replayed_end_ = parsed.header_end;
-                problem_ = parsed.problem;
-                replayed_file_ = std::move(*bytes);
-                // Going on with a game: the quit that ended it is not repeated,
-                // and its end is written again when the game really ends.
-                if (record && !events_.empty() && events_.back().event.kind == Event::Kind::end && !problem_) {
-                    // The game ended right after a line, with only clock
-                    // readings between: that line held the quit.
-                    const bool status_0 = events_.back().event.number == 0;
-                    events_.pop_back();
-                    std::size_t n = events_.size();
-                    while (n > 0 && events_[n - 1].event.kind == Event::Kind::clock) --n;
-                    if (status_0 && n > 0 && events_[n - 1].event.kind == Event::Kind::line) events_.resize(n - 1);
-                }
-                replay_open_ = true;
-            }
-        } else {
-            say("kavrin: nothing is replayed: cannot read " + replay->string() + ": " + error);
-            if (same_file_) may_record = false;
-        }
-    }
-    if (may_record && same_file_ && replay_open_) {
-        record_after_replay_ = true;  // the file is written once the replay is over
-    } else if (may_record) {
-        if (!may_overwrite(*record)) {
-            say("kavrin: " + record->string() + " is not a recording of this game; it is left as it is and the game "
-                "is not recorded");
-        } else {
-            start_recording(0);
-        }
-    }
-    if (replay_open_ && events_.empty() && !problem_) finish_replay(false);
+    if (options_.replay) open_replay();
+    if (options_.record) open_record(false);
 }
 
 RecordReplayFrontend::~RecordReplayFrontend() {
-    if (out_) std::fclose(out_);
+    close_fd(replay_fd_);
+    close_fd(record_fd_);
 }
 
 void RecordReplayFrontend::say(const std::string& message) const { options_.report(message); }
 
-void RecordReplayFrontend::start_recording(std::size_t keep_bytes) {
+void RecordReplayFrontend::open_replay() {
+    const std::filesystem::path& path = *options_.replay;
+    const std::optional<std::filesystem::path>& record = options_.record;
+    std::string why;
+    replay_fd_ = open_regular(path, O_RDONLY, why);
+    const int error = errno;
+    if (replay_fd_ >= 0 && record) {
+        struct stat a {};
+        struct stat b {};
+        continuing_ = ::fstat(replay_fd_, &a) == 0 && ::stat(record->c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                      a.st_ino == b.st_ino;
+    } else if (record) {
+        continuing_ = same_path(path, *record);
+    }
+    if (replay_fd_ < 0) {
+        if (why.empty() && error == ENOENT && continuing_) return;  // the first game of a series: nothing to go on with yet
+        if (why.empty()) why = std::strerror(error);
+        say("kavrin: nothing is replayed from " + path.string() + ": " + why +
+            (continuing_ ? "; the game is not recorded into it either" : ""));
+        if (continuing_) options_.record.reset();
+        return;
+    }
+    reader_.emplace(recording::Reader::from_file(replay_fd_));
+    switch (reader_->start()) {
+    case recording::Reader::Start::recording:
+        replaying_ = true;
+        replayed_end_ = reader_->header_end();
+        return;
+    case recording::Reader::Start::empty:
+        if (continuing_) break;  // made for a game that never started: nothing to go on with
+        [[fallthrough]];
+    case recording::Reader::Start::foreign:
+        // Someone else's file is never written into.
+        say("kavrin: nothing is replayed from " + path.string() + ": " + reader_->foreign() +
+            (continuing_ ? "; the game is not recorded into it either" : ""));
+        if (continuing_) options_.record.reset();
+        break;
+    }
+    reader_.reset();
+    close_fd(replay_fd_);
+}
+
+// The recording is held from here to the end of the game; one that is not
+// there yet is made once the game has started.
+void RecordReplayFrontend::open_record(bool at_start) {
     const std::filesystem::path& path = *options_.record;
-    std::error_code ec;
+    std::string why;
+    int fd = open_regular(path, O_RDWR | O_APPEND, why);
+    if (fd < 0 && errno == ENOENT && why.empty()) {
+        if (!at_start) {
+            create_at_start_ = true;
+            return;
+        }
+        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            open_record(false);  // made meanwhile, by another game, say: as any file that is there
+            return;
+        }
+        created_ = fd >= 0;
+    }
+    if (fd < 0) {
+        say("kavrin: cannot record to " + path.string() + ": " + (why.empty() ? std::strerror(errno) : why) +
+            "; the game is not recorded");
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        say("kavrin: another game is recording into " + path.string() + "; this game is not recorded");
+        return;
+    }
+    if (!continuing_ && !ours(fd)) {
+        ::close(fd);
+        say("kavrin: " + path.string() + " is not a recording of this game; it is left as it is and the game "
+            "is not recorded");
+        return;
+    }
+    record_fd_ = fd;
+}
+
+void RecordReplayFrontend::game_started() {
+    started_ = true;
+    if (create_at_start_) {
+        create_at_start_ = false;
+        open_record(true);
+    }
+    // Continuing, the file is written once the replay is over.
+    if (record_fd_ >= 0 && !(continuing_ && replaying_)) begin_recording(0);
+    inner_->game_started();
+}
+
+// ---- Recording -------------------------------------------------------------------
+
+// From `keep_bytes` of what the file holds on, or afresh after the header.
+void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
+    const std::string h = recording::header() + recording::language_line(options_.language);
+    bool ok = false;
     if (keep_bytes > 0) {
-        std::filesystem::resize_file(path, keep_bytes, ec);
-        if (!ec) out_ = std::fopen(path.c_str(), "ab");
+        ok = ::ftruncate(record_fd_, static_cast<off_t>(keep_bytes)) == 0;
     } else {
-        out_ = std::fopen(path.c_str(), "wb");
-        const std::string first = recording::header() + recording::language_line(options_.language);
-        if (out_ && (std::fputs(first.c_str(), out_) < 0 || std::fflush(out_) != 0)) {
-            std::fclose(out_);
-            out_ = nullptr;
+        // A recording of ours keeps its header; one that fails to be written
+        // leaves the file as empty as it was, and none where there was none.
+        struct stat st {};
+        const bool had_header = ::fstat(record_fd_, &st) == 0 && st.st_size > 0;
+        // Afresh, it names this game's language, whatever one it named before.
+        ok = (!had_header || ::ftruncate(record_fd_, 0) == 0) && write_all(record_fd_, h);
+        if (!ok && !had_header) {
+            const int error = errno;
+            if (created_) ::unlink(options_.record->c_str());
+            else (void)!::ftruncate(record_fd_, 0);
+            errno = error;
         }
     }
-    if (!out_) say("kavrin: cannot record to " + path.string() + ": " + (ec ? ec.message() : std::strerror(errno)));
+    if (!ok) {
+        say("kavrin: cannot record to " + options_.record->string() + ": " + std::strerror(errno) +
+            "; the game is not recorded");
+        stop_recording();
+        return;
+    }
+    recording_ = true;
+}
+
+void RecordReplayFrontend::stop_recording() {
+    recording_ = false;
+    close_fd(record_fd_);
 }
 
 void RecordReplayFrontend::write(const Event& e) {
-    if (!out_) return;
-    const std::string text = recording::format(e);
-    if (std::fputs(text.c_str(), out_) < 0 || std::fflush(out_) != 0) {
+    if (!recording_) return;
+    if (!write_all(record_fd_, recording::format(e))) {
         say("kavrin: writing " + options_.record->string() + " failed (" + std::strerror(errno) +
             "); the rest of the game is not recorded");
-        std::fclose(out_);
-        out_ = nullptr;
+        stop_recording();
     }
 }
 
-void RecordReplayFrontend::finish_replay(bool early) {
-    if (!replay_open_) return;
-    replay_open_ = false;
-    if (!record_after_replay_) return;
-    if (early) {
-        // What could not be replayed is kept whole beside the new recording.
-        std::filesystem::path backup = *options_.record;
-        backup += "~";
-        std::ofstream copy(backup, std::ios::binary | std::ios::trunc);
-        copy.write(replayed_file_.data(), static_cast<std::streamsize>(replayed_file_.size()));
-        copy.close();
-        if (!copy) {
-            say("kavrin: cannot keep the old recording as " + backup.string() + "; the game is not recorded");
-            return;
+// ---- Replaying -------------------------------------------------------------------
+
+const RecordReplayFrontend::Read* RecordReplayFrontend::peek(std::size_t k) {
+    while (ahead_.size() <= k) {
+        std::optional<Read> r = reader_->next();
+        if (!r) return nullptr;
+        ahead_.push_back(std::move(*r));
+    }
+    return &ahead_[k];
+}
+
+// The game ended with its end event, after the line that held the quit and
+// the clock readings that came with that line (a quit typed with other
+// answers on one line), and the file ends there.
+bool RecordReplayFrontend::at_last_ending() {
+    const auto clean_end = [this](std::size_t k) { return peek(k + 1) == nullptr && !reader_->problem(); };
+    const Read* r = peek(0);
+    if (r == nullptr) return false;
+    if (r->event.kind == Event::Kind::end) return clean_end(0);
+    if (r->event.kind != Event::Kind::line) return false;
+    constexpr std::size_t most_clocks = 8;
+    std::size_t k = 1;
+    while (k <= most_clocks && peek(k) != nullptr && peek(k)->event.kind == Event::Kind::clock) ++k;
+    const Read* end = peek(k);
+    return end != nullptr && end->event == Event{Event::Kind::end, {}, 0} && clean_end(k);
+}
+
+std::optional<Event> RecordReplayFrontend::take(Event::Kind kind) {
+    if (!replaying_) return std::nullopt;
+    const Read* r = peek(0);
+    if (r == nullptr || (continuing_ && at_last_ending())) {
+        // Going on with a game: the quit that ended it is not repeated, and
+        // its end is written again when the game really ends.
+        if (r == nullptr && reader_->problem()) {
+            stop(*reader_->problem());
+        } else {
+            finish_replay(false);
+        }
+        return std::nullopt;
+    }
+    if (r->event.kind != kind) {
+        stop({r->file_line, "the game waits for " + std::string(recording::describe(kind)) +
+                                " there, and the recording has " + std::string(recording::describe(r->event.kind))});
+        return std::nullopt;
+    }
+    Read taken = std::move(ahead_.front());
+    ahead_.pop_front();
+    replayed_end_ = taken.end;
+    write(taken.event);  // into another file, as it is replayed
+    return std::move(taken.event);
+}
+
+void RecordReplayFrontend::stop(Problem why) {
+    const std::optional<std::filesystem::path> kept = finish_replay(true);
+    std::string message = "kavrin: the replay of " + options_.replay->string() + " stops at line " +
+                          std::to_string(why.file_line) + ": " + why.what + "; you play on from here";
+    if (kept) message += " (the whole old recording is kept as " + kept->string() + ")";
+    say(message);
+}
+
+std::optional<std::filesystem::path> RecordReplayFrontend::finish_replay(bool early) {
+    if (!replaying_) return std::nullopt;
+    replaying_ = false;
+    ahead_.clear();
+    reader_.reset();
+    std::optional<std::filesystem::path> kept;
+    if (continuing_ && record_fd_ >= 0) {
+        std::string why;
+        // What could not be replayed is kept whole beside the recording,
+        // which goes on from the last event used.
+        if (early && !(kept = keep_copy(replay_fd_, *options_.record, why))) {
+            say("kavrin: cannot keep the old recording beside it (" + why + "); the game is not recorded");
+            stop_recording();
+        } else {
+            begin_recording(replayed_end_);
         }
     }
-    replayed_file_.clear();
-    start_recording(replayed_end_);
+    close_fd(replay_fd_);
+    return kept;
 }
 
-void RecordReplayFrontend::stop(const std::string& why) {
-    std::string message = "kavrin: the replay of " + options_.replay->string() + " stops at " + why +
-                          "; you play on from here";
-    if (record_after_replay_) message += " (the whole old recording is kept as " + options_.record->string() + "~)";
-    say(message);
-    finish_replay(true);
-}
+// ---- The game's calls ------------------------------------------------------------
 
-const Event* RecordReplayFrontend::take(Event::Kind kind) {
-    if (!replay_open_) return nullptr;
-    if (next_ >= events_.size()) {
-        if (problem_)
-            stop(*problem_);
-        else
-            finish_replay(false);
-        return nullptr;
-    }
-    const recording::Parsed::Read& r = events_[next_];
-    if (r.event.kind != kind) {
-        stop("line " + std::to_string(r.file_line) + ": the game waits for " + std::string(recording::describe(kind)) +
-             " there, and the recording has " + std::string(recording::describe(r.event.kind)));
-        return nullptr;
-    }
-    ++next_;
-    replayed_end_ = r.end;
-    if (!record_after_replay_) write(r.event);
-    return &r.event;
-}
-
-bool RecordReplayFrontend::replaying() const { return replay_open_; }
-
-bool RecordReplayFrontend::transcript(std::string_view cp852) {
-    if (inner_->transcript(cp852)) return true;
+bool RecordReplayFrontend::ended() {
     ended_by_frontend_ = true;
     return false;
 }
+
+// The screen the replay kept from the front end, shown as the player takes over.
+bool RecordReplayFrontend::show_unshown() {
+    if (!unshown_) return true;
+    unshown_ = false;
+    return inner_->show(*screen_) || ended();
+}
+
+bool RecordReplayFrontend::watched(ReplayedWait wait) {
+    if (!options_.watch || screen_ == nullptr) return true;
+    return options_.watch(*inner_, *screen_, wait) || ended();
+}
+
+bool RecordReplayFrontend::transcript(std::string_view cp852) { return inner_->transcript(cp852) || ended(); }
 
 bool RecordReplayFrontend::show(const Screen& screen) {
-    if (inner_->show(screen)) return true;
-    ended_by_frontend_ = true;
-    return false;
+    screen_ = &screen;
+    unshown_ = started_ && replaying_;
+    return unshown_ || inner_->show(screen) || ended();
 }
 
 bool RecordReplayFrontend::key() {
-    if (take(Event::Kind::key)) return true;
-    if (!inner_->key()) {
-        ended_by_frontend_ = true;
-        return false;
+    if (started_ && replaying_) {
+        if (inner_->end_requested()) return ended();
+        if (take(Event::Kind::key)) return watched({ReplayedWait::Kind::key, 0});
     }
-    write(Event{Event::Kind::key, {}, 0});
+    if (!show_unshown() || !inner_->key()) return ended();
+    if (started_) write(Event{Event::Kind::key, {}, 0});
     return true;
 }
 
 std::optional<std::string> RecordReplayFrontend::line(LineEcho& echo) {
-    if (const Event* e = take(Event::Kind::line)) {
-        for (char c : e->text) echo.echo(static_cast<unsigned char>(c));
-        echo.end_line();
-        return e->text;
+    if (started_ && replaying_) {
+        if (inner_->end_requested()) {
+            ended();
+            return std::nullopt;
+        }
+        if (std::optional<Event> e = take(Event::Kind::line)) {
+            for (char c : e->text) echo.echo(static_cast<unsigned char>(c));
+            echo.end_line();
+            if (!watched({ReplayedWait::Kind::line, 0})) return std::nullopt;
+            return std::move(e->text);
+        }
     }
+    if (!show_unshown()) return std::nullopt;
     std::optional<std::string> typed = inner_->line(echo);
-    if (!typed) {
-        ended_by_frontend_ = true;
-        return typed;
-    }
-    write(Event{Event::Kind::line, *typed, 0});
+    if (!typed) ended();
+    if (typed && started_) write(Event{Event::Kind::line, *typed, 0});
     return typed;
 }
 
 bool RecordReplayFrontend::sleep(int milliseconds) {
-    if (replaying()) return true;  // a replay does not wait
-    if (inner_->sleep(milliseconds)) return true;
-    ended_by_frontend_ = true;
-    return false;
+    if (started_ && replaying_) {  // a replay does not wait
+        if (inner_->end_requested()) return ended();
+        return watched({ReplayedWait::Kind::pause, milliseconds});
+    }
+    return (show_unshown() && inner_->sleep(milliseconds)) || ended();
 }
 
 std::int64_t RecordReplayFrontend::seconds() {
-    if (const Event* e = take(Event::Kind::clock)) return e->number;
+    if (started_ && replaying_)
+        if (const std::optional<Event> e = take(Event::Kind::clock)) return e->number;
     const std::int64_t now = inner_->seconds();
-    write(Event{Event::Kind::clock, {}, now});
+    if (started_) write(Event{Event::Kind::clock, {}, now});
     return now;
 }
 
 void RecordReplayFrontend::game_ended(int status) {
-    if (ended_by_frontend_) return;  // input ended: the recording just stops there
-    if (replay_open_) {
-        if (next_ < events_.size() && events_[next_].event == Event{Event::Kind::end, {}, status}) {
+    if (started_ && !ended_by_frontend_) record_end(status);  // input ended: the recording just stops there
+    // The files are let go with the game, the lock on the recording too; a
+    // replay that did not get to its end leaves its file as it was.
+    replaying_ = false;
+    ahead_.clear();
+    reader_.reset();
+    close_fd(replay_fd_);
+    stop_recording();
+    inner_->game_ended(status);
+}
+
+void RecordReplayFrontend::record_end(int status) {
+    if (replaying_) {
+        const Read* next = continuing_ && at_last_ending() ? nullptr : peek(0);
+        if (next != nullptr && next->event == Event{Event::Kind::end, {}, status}) {
+            const std::size_t line = next->file_line;
             take(Event::Kind::end);
-            return;
+            const bool more = peek(0) != nullptr || reader_->problem();
+            if (more)
+                say("kavrin: the game ended where the replay of " + options_.replay->string() + " says, at line " +
+                    std::to_string(line) + "; what follows it in the file is not used");
+            finish_replay(more);
+            return;  // the end is in the file already
         }
-        if (next_ < events_.size() || problem_) {
-            std::string where = next_ < events_.size() ? "line " + std::to_string(events_[next_].file_line) : "its end";
-            say("kavrin: the game ended at " + where + " of the replay of " + options_.replay->string() +
-                ", before the recording did");
+        if (next != nullptr || reader_->problem()) {
+            const std::size_t line = next != nullptr ? next->file_line : reader_->problem()->file_line;
+            say("kavrin: the game ended at line " + std::to_string(line) + " of the replay of " +
+                options_.replay->string() + ", before the recording did");
             finish_replay(true);
         } else {
             finish_replay(false);
@@ -464,24 +470,30 @@ void RecordReplayFrontend::game_ended(int status) {
     write(Event{Event::Kind::end, {}, status});
 }
 
+std::optional<std::string> recorded_language(const std::filesystem::path& file) {
+    std::string why;
+    const int fd = open_regular(file, O_RDONLY, why);
+    if (fd < 0) return std::nullopt;
+    recording::Reader reader(recording::Reader::from_file(fd));
+    const bool ours = reader.start() == recording::Reader::Start::recording;
+    std::optional<std::string> language;
+    if (ours) language = reader.language();
+    ::close(fd);
+    return language;
+}
+
 RecordReplayFrontend::Options record_replay_options() {
     auto path = [](const char* variable) -> std::optional<std::filesystem::path> {
         const std::string value = environment_value(variable);
         if (value.empty()) return std::nullopt;
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(value, ec);
-        return ec ? std::filesystem::path(value) : absolute;
+        return std::filesystem::path(value);
     };
-    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}, "cs"};
+    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}, {}, "cs"};
 }
 
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
-                                             RecordReplayFrontend*& recorder) {
-    recorder = nullptr;
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options) {
     if (!options.record && !options.replay) return frontend;
-    auto wrapped = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(options));
-    recorder = wrapped.get();
-    return wrapped;
+    return std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(options));
 }
 
 }  // namespace kavrin

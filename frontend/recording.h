@@ -2,85 +2,49 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "frontend/recording_file.h"
 #include "frontend/wrappers.h"
 
 namespace kavrin {
 
-// ---- The recording format ----------------------------------------------------
-//
-// A recording holds everything that came into a game from outside, in the
-// order the game asked for it: text, one event a line, after a first line
-// that names the format and its version:
-//
-//     kavrin-recording 1
-//     language en         the language of the game, when it is not Czech:
-//                         only here, right after the first line
-//     key                 a key press
-//     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
-//                         that are no printable character
-//     clock 1767225646    a reading of the clock, seconds since 1970
-//     end 0               the game ended by itself, with that exit status
-namespace recording {
-
-inline constexpr std::string_view format_name = "kavrin-recording";
-inline constexpr int version = 1;
-
-struct Event {
-    enum class Kind { key, line, clock, end };
-    Kind kind = Kind::key;
-    std::string text;         // line: the typed line in code page 852
-    std::int64_t number = 0;  // clock: the seconds; end: the exit status
-    bool operator==(const Event&) const = default;
-};
-
-std::string header();                // the first line, with its line end
-// The line that names the game's language, with its line end; none for Czech,
-// so that a Czech recording reads as it always has.
-std::string language_line(std::string_view language);
-std::string format(const Event& e);  // one line, with its line end
-// What the game is waiting for, or what the recording has, in a message.
-std::string_view describe(Event::Kind kind);
-
-// A recording read back. The events stand up to the first line that is not
-// one; `problem` then says what is wrong and where.
-struct Parsed {
-    struct Read {
-        Event event;
-        std::size_t file_line = 0;  // 1-based
-        std::size_t end = 0;        // offset just after its line end
-    };
-    std::vector<Read> events;
-    std::size_t header_end = 0;  // after the first line and the language line
-    std::string language = "cs";
-    std::optional<std::string> problem;
-    bool foreign = false;  // not a recording of this version at all: leave the file alone
-};
-Parsed parse(std::string_view file);
-
-}  // namespace recording
-
 // ---- Recording and replaying any front end -------------------------------------
+
+// A wait of the game that a recording answers, as a mode that lets a replay
+// be watched sees it.
+struct ReplayedWait {
+    enum class Kind { key, line, pause };
+    Kind kind = Kind::key;
+    int milliseconds = 0;  // a pause: how long the game pauses when played
+};
 
 // Stands between the game and any front end. With a recording to replay, its
 // events answer the game's keys, lines and clock readings, and its pauses
 // pass at once, until the recording runs out or stops fitting; then the
-// front end takes over, on the real clock. With a file to record to, every
-// key, line and clock reading is written there as it happens, each line
-// flushed, so that a game that is killed leaves a good recording.
+// front end takes over, on the real clock. While the recording stands in for
+// the player the front end is asked for nothing and shown nothing (only the
+// console transcript goes on); the screen is shown once, as it stands, when
+// the player takes over. With a file to record to, every key, line and clock
+// reading is written there as it happens, each line at once, so that a game
+// that is killed leaves a good recording. Nothing is read or written before
+// the game has started: a start-up that fails leaves both files alone.
+//
+// Both files are regular files, opened without waiting; anything else is
+// refused with a message. The recording is locked while the game lasts: a
+// second game that finds it locked says so and plays unrecorded.
 //
 // Replaying and recording the same file continues the game it holds: the
 // quit that ended it is left out, and the game goes on and is recorded from
-// where the recording stops. A replay that stops early keeps the whole old
-// file as FILE~ before recording on in FILE.
+// where the recording stops. A replay that stops early first keeps the whole
+// old file as FILE~1 (or ~2, ... the first free number). Replaying one file
+// into another replays all of it, its quit included.
 class RecordReplayFrontend final : public ForwardingFrontend {
 public:
     struct Options {
@@ -88,12 +52,21 @@ public:
         std::optional<std::filesystem::path> replay;
         // Where the one-line reports go; standard error in the game.
         std::function<void(const std::string&)> report;
-        // The language the player chose; a new recording notes it.
+        // How a replay is watched. Empty: it is not, and runs at once. Else
+        // called at each wait that the recording answers, with the front end
+        // and the screen as it stands; it may show that screen and pause
+        // there. False ends the game, as a front end's false would.
+        using Watch = std::function<bool(Frontend& frontend, const Screen& screen, const ReplayedWait& wait)>;
+        Watch watch = {};
+        // The language of the game, which a new recording notes.
         std::string language = "cs";
     };
     RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
     ~RecordReplayFrontend() override;
+    RecordReplayFrontend(const RecordReplayFrontend&) = delete;
+    RecordReplayFrontend& operator=(const RecordReplayFrontend&) = delete;
 
+    void game_started() override;
     bool transcript(std::string_view cp852) override;
     bool show(const Screen& screen) override;
     bool key() override;
@@ -101,54 +74,71 @@ public:
     bool sleep(int milliseconds) override;
     std::int64_t seconds() override;
 
-    // The game is over and the program ends with `status`. The end goes into
-    // the recording only when the game ended by itself, not because a front
-    // end call reported that input has ended.
-    void game_ended(int status);
+    // The end goes into the recording only when the game ended by itself,
+    // not because a front end call reported that input has ended.
+    void game_ended(int status) override;
 
     // Whether recorded events still stand in for the player.
-    bool replaying() const;
-
-    // The language to play in: the replayed recording's, else the player's.
-    const std::string& language() const { return options_.language; }
+    bool replaying() const { return replaying_; }
 
 private:
+    using Read = recording::Reader::Read;
+
     Frontend& inner() override { return *inner_; }
     const Frontend& inner() const override { return *inner_; }
 
-    // The next event when it is of `kind`; otherwise the replay stops there.
-    const recording::Event* take(recording::Event::Kind kind);
-    void stop(const std::string& why);
+    void open_replay();
+    void open_record(bool at_start);
+    // The `k`-th event still to replay, read ahead as far as needed.
+    const Read* peek(std::size_t k);
+    // Continuing: whether what is left is only how the game last ended.
+    bool at_last_ending();
+    // The next event when it is of `kind`; otherwise the replay ends there.
+    std::optional<recording::Event> take(recording::Event::Kind kind);
+    void stop(recording::Problem why);  // a copy: the reader goes with the replay
     // The replay is over; `early` when some of the file could not be used.
-    void finish_replay(bool early);
-    void start_recording(std::size_t keep_bytes);
+    // The name of the copy kept of the old file, if one was made.
+    std::optional<std::filesystem::path> finish_replay(bool early);
+    void begin_recording(std::uint64_t keep_bytes);
+    void stop_recording();
     void write(const recording::Event& e);
+    void record_end(int status);
+    bool show_unshown();
+    bool watched(ReplayedWait wait);
+    bool ended();
     void say(const std::string& message) const;
 
     std::unique_ptr<Frontend> inner_;
     Options options_;
-
-    bool replay_open_ = false;
-    std::vector<recording::Parsed::Read> events_;
-    std::size_t next_ = 0;
-    std::optional<std::string> problem_;  // what follows the last good event
-    std::string replayed_file_;            // kept for a copy if the replay stops early
-    std::size_t replayed_end_ = 0;         // offset after the last event used
-    bool same_file_ = false;               // replaying the recording: continuing it
-    bool record_after_replay_ = false;
-
-    std::FILE* out_ = nullptr;
+    bool started_ = false;
     bool ended_by_frontend_ = false;
+    const Screen* screen_ = nullptr;  // the screen the game last showed
+    bool unshown_ = false;            // ... while the replay kept it from the front end
+
+    int replay_fd_ = -1;
+    std::optional<recording::Reader> reader_;
+    std::deque<Read> ahead_;
+    bool replaying_ = false;
+    bool continuing_ = false;          // both files are one: the game goes on in it
+    std::uint64_t replayed_end_ = 0;   // offset after the last event used
+
+    int record_fd_ = -1;
+    bool create_at_start_ = false;  // the recording is not there yet
+    bool created_ = false;          // ... and this game made it
+    bool recording_ = false;
 };
 
-// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, made absolute from
-// the current directory: read them before the game enters a folder of its
-// own, so that they stay where the player meant them.
+// The language a recording was made in ("cs" where it names none); nothing
+// when the file is no recording that can be read. Reads its first lines
+// only, and writes nothing.
+std::optional<std::string> recorded_language(const std::filesystem::path& file);
+
+// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, as they stand in
+// the environment (anchor_to_start_folder() makes them absolute first).
 RecordReplayFrontend::Options record_replay_options();
 
 // The wrapper as the game uses it; without a file to record or replay, the
-// front end is used as it is (`recorder` stays empty).
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
-                                             RecordReplayFrontend*& recorder);
+// front end is used as it is.
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options);
 
 }  // namespace kavrin

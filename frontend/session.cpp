@@ -144,6 +144,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
                 return exit_status::nothing_to_watch;
             }
             s->watch_ = "/proc/self/fd/" + std::to_string(s->watch_fd_);
+            s->follow_recorded_language();
             session = std::move(s);
             return std::nullopt;
         }
@@ -161,6 +162,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             return exit_status::nothing_to_watch;
         }
         s->watch_ = path;
+        s->follow_recorded_language();
         session = std::move(s);
         return std::nullopt;
     }
@@ -178,6 +180,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         s->recording_.record = game->path;
         s->recording_.replay = game->path;
         s->scoring_ = true;
+        s->follow_recorded_language();
         session = std::move(s);
         return std::nullopt;
     }
@@ -193,12 +196,25 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         s->games_ = saved_games::folder(variables);
         s->new_game_ = s->games_.has_value();
     }
+    s->follow_recorded_language();
     session = std::move(s);
     return std::nullopt;
 }
 
-std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder) {
-    recorder = nullptr;
+// A game replayed, continued or watched is played in the language it was
+// recorded in, whatever the player chose: its texts must be the ones its
+// keys and lines answered. Only the recording's first lines are read.
+void Session::follow_recorded_language() {
+    const std::optional<std::filesystem::path>& from = watch_ ? watch_ : recording_.replay;
+    if (!from) return;
+    const std::optional<std::string> recorded = recorded_language(*from);
+    if (!recorded || *recorded == language_) return;
+    say(from->string() + " was recorded in the language \"" + *recorded + "\", and it is played in that language");
+    language_ = *recorded;
+    recording_.language = *recorded;
+}
+
+std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend) {
     if (watch_) {
         // Watching records nothing, and a watcher who stops early has not
         // cut the recording short: the replay is not told how the game ended.
@@ -212,12 +228,15 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
         else
             say("this game is not kept: " + error);
     }
-    frontend = with_record_replay(std::move(frontend), recording_, recorder);
-    recorder_ = recorder;
+    if (recording_.record || recording_.replay) {
+        auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), recording_);
+        recorder_ = recorder.get();
+        frontend = std::move(recorder);
+    }
     return std::make_unique<Keeper>(std::move(frontend), *this);
 }
 
-const std::string& Session::language() const { return recorder_ ? recorder_->language() : language_; }
+const std::string& Session::language() const { return language_; }
 
 void Session::scored(int days, int ore, int score) {
     const std::optional<std::filesystem::path> file = scores::file(variables_);

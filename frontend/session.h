@@ -38,10 +38,9 @@ public:
     const std::string& frontend_name() const { return frontend_name_; }
 
     // The front end the game plays on: `frontend`, recorded, replayed,
-    // watched or kept as this run asks. `recorder` is the replay and
-    // recording wrapper that is told how the game ended, when there is one
-    // (none while watching).
-    std::unique_ptr<Frontend> around_game(std::unique_ptr<Frontend> frontend, RecordReplayFrontend*& recorder);
+    // watched or kept as this run asks; the end of the game reaches the
+    // recording through it (Frontend::game_ended).
+    std::unique_ptr<Frontend> around_game(std::unique_ptr<Frontend> frontend);
 
     // After the game: the front end is put away (the terminal restored), the
     // kept game's file marked, the folder pruned, and a terminal game's score
@@ -58,6 +57,7 @@ private:
     friend class Keeper;
 
     void scored(int days, int ore, int score);
+    void follow_recorded_language();
 
     Variables variables_;
     std::string frontend_name_;

@@ -484,6 +484,16 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
     return n == 0 ? Wake::timed_out : Wake::woken;
 }
 
+// A signal that ends the game waits, blocked, for the next wait; between
+// waits only its being there is looked at, and then it is let in.
+bool TerminalFrontend::end_requested() {
+    sigset_t pending;
+    if (curses_ && !ended_ && sigpending(&pending) == 0 &&
+        (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGHUP) == 1))
+        pump(0);
+    return ended_;
+}
+
 bool TerminalFrontend::key() {
     if (!curses_) return false;
     typing_ = false;

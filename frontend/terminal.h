@@ -48,6 +48,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
+    bool end_requested() override;
     int end_status() const override { return end_status_; }
 
     // The depth the open terminal shows colours at, and whether it shows

@@ -119,6 +119,7 @@ struct WindowFrontend::Sdl {
     bool have_frame = false;  // nothing is presented before the game's first screen
     bool redraw = false;      // exposed or resized since the last present
     bool smooth = false;      // smaller than the screen: scaled smoothly
+    Uint64 polled = 0;        // when end_requested() last looked at the events
     Comforts comforts;
 
     ~Sdl() {
@@ -306,6 +307,16 @@ bool WindowFrontend::pump(int timeout_ms) {
     while (SDL_PollEvent(&e)) handle(e);
     if (sdl_->redraw && sdl_->have_frame) present();
     return true;
+}
+
+// The close button and SIGTERM arrive as events; looking for them at most
+// every 20 ms keeps whatever asks in between at its own speed.
+bool WindowFrontend::end_requested() {
+    if (sdl_ && SDL_GetTicks64() >= sdl_->polled + 20) {
+        sdl_->polled = SDL_GetTicks64();
+        pump(0);
+    }
+    return quit_;
 }
 
 bool WindowFrontend::key() {

@@ -40,6 +40,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
+    bool end_requested() override;
 
 private:
     struct Sdl;

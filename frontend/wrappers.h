@@ -13,6 +13,7 @@ class ForwardingFrontend : public Frontend {
 public:
     bool open() override { return inner().open(); }
     void close() override { inner().close(); }
+    void game_started() override { inner().game_started(); }
     bool wants_pixels() const override { return inner().wants_pixels(); }
     bool transcript(std::string_view cp852) override { return inner().transcript(cp852); }
     bool show(const Screen& screen) override { return inner().show(screen); }
@@ -20,10 +21,12 @@ public:
     std::optional<std::string> line(LineEcho& echo) override { return inner().line(echo); }
     bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
     std::int64_t seconds() override { return inner().seconds(); }
+    bool end_requested() override { return inner().end_requested(); }
     int end_status() const override { return inner().end_status(); }
     void day_began(int day) override { inner().day_began(day); }
     void final_score(int days, int ore, int score) override { inner().final_score(days, ore, score); }
     Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
+    void game_ended(int status) override { inner().game_ended(status); }
 
 protected:
     virtual Frontend& inner() = 0;

@@ -41,6 +41,10 @@ public:
     // Graphics mode ends: the display or terminal is as it was before open().
     // Called once after a successful open, on every way out. Optional.
     virtual void close() {}
+    // The start-up has succeeded and the game itself begins. A start-up that
+    // fails (no display, no driver file) never calls it, so what it shows
+    // and waits for is no part of the game. Optional.
+    virtual void game_started() {}
 
     // Whether show() looks at Screen::pixels. When false the game draws no
     // pixels at all and the screen's framebuffer stays empty; the text cells,
@@ -79,6 +83,13 @@ public:
     // Optional: the system clock.
     virtual std::int64_t seconds();
 
+    // Whether the player has asked to end the game (closed the window, sent a
+    // signal that ends it) since the last wait noticed. Never blocks; for
+    // whatever keeps the game busy between waits, such as a replay, which
+    // then ends the game as that wait would have. Once true, end_status()
+    // holds. Optional.
+    virtual bool end_requested() { return false; }
+
     // The exit status once a call has answered false: 0, the end of input,
     // unless the front end says its own failure. Optional.
     virtual int end_status() const { return 0; }
@@ -102,6 +113,10 @@ public:
     virtual Watching watch_pause(int milliseconds) {
         return sleep(milliseconds) ? Watching::went_on : Watching::ended;
     }
+
+    // The game is over and the program ends with `status`: called once, last,
+    // by whoever ran the game. Wrappers pass it on. Optional.
+    virtual void game_ended(int status) { (void)status; }
 };
 
 }  // namespace kavrin

@@ -195,6 +195,7 @@ void Platform::initgraph(int& gdriver, int& gmode) {
     y_ = 0;
     if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
     changed_ = true;
+    frontend_.game_started();
 }
 
 int Platform::graphresult() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes for longer than the suite's replay: scripts/fuzz.sh [SECONDS [TARGET...]]
-# runs each TARGET (default: all six) for SECONDS (default 300), all at
+# runs each TARGET (default: all seven) for SECONDS (default 300), all at
 # once, with JOBS fuzzing processes each (default 1). It uses the targets of
 # the sanitizer build (./test.sh makes them, in build-asan/fuzz). Inputs that
 # find something new go to build-asan/fuzz-corpus/TARGET, which starts from
@@ -13,14 +13,14 @@ root=$PWD
 seconds=${1:-300}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(number_reader text_file driver stroke_font jokes game)
+[ ${#targets[@]} -gt 0 ] || targets=(number_reader text_file driver stroke_font jokes game recording)
 jobs=${JOBS:-1}
 bin=$root/build-asan/fuzz/tests/fuzz
 
 # Room for what each target reads: a driver file up to its 32767-byte limit
 # and beyond, fonts, long games.
 declare -A max_len=([number_reader]=4096 [text_file]=4096 [driver]=40000 [stroke_font]=32768 [jokes]=8192
-    [game]=8192)
+    [game]=8192 [recording]=8192)
 
 for t in "${targets[@]}"; do
     [ -n "${max_len[$t]:-}" ] || { echo "unknown target $t; known: ${!max_len[*]}" >&2; exit 2; }

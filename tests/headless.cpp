@@ -7,6 +7,7 @@ namespace kavrin {
 std::string HeadlessFrontend::transcript_utf8() const { return cp852_to_utf8(transcript_); }
 
 bool HeadlessFrontend::show(const Screen& screen) {
+    ++shows_;
     if (keep_frames) frames_.push_back(Frame{screen, transcript_.size()});
     return true;
 }

@@ -37,6 +37,10 @@ public:
     // While a recording is watched: the pause (counted from 0) at which the
     // watcher presses Esc, if any.
     std::optional<std::size_t> stop_watching_at;
+    // end_requested() answers true from its call number `end_asked_at` on
+    // (1 is the first; 0: never), and the game then ends with `asked_status`.
+    int end_asked_at = 0;
+    int asked_status = 0;
 
     // What the game did.
     const std::string& transcript_cp852() const { return transcript_; }
@@ -46,6 +50,9 @@ public:
     const std::vector<int>& watch_pauses() const { return watch_pauses_; }
     std::size_t unread_input() const { return input_.size() - pos_; }
     bool closed() const { return closed_; }
+    std::size_t shows() const { return shows_; }
+    std::size_t clock_reads() const { return clock_reads_; }
+    int end_checks() const { return end_checks_; }
 
     bool open() override { return display_available; }
     void close() override { closed_ = true; }
@@ -61,7 +68,16 @@ public:
         pauses_.push_back({milliseconds, transcript_.size()});
         return true;
     }
-    std::int64_t seconds() override { return clock(); }
+    std::int64_t seconds() override {
+        ++clock_reads_;
+        return clock();
+    }
+    bool end_requested() override {
+        ++end_checks_;
+        asked_ = asked_ || (end_asked_at > 0 && end_checks_ >= end_asked_at);
+        return asked_;
+    }
+    int end_status() const override { return asked_ ? asked_status : 0; }
     Watching watch_pause(int milliseconds) override {
         watch_pauses_.push_back(milliseconds);
         return stop_watching_at == watch_pauses_.size() - 1 ? Watching::stop : Watching::went_on;
@@ -75,6 +91,10 @@ private:
     std::vector<Frame> frames_;
     std::vector<int> watch_pauses_;
     bool closed_ = false;
+    std::size_t shows_ = 0;
+    std::size_t clock_reads_ = 0;
+    int end_checks_ = 0;
+    bool asked_ = false;
 };
 
 }  // namespace kavrin

@@ -86,11 +86,10 @@ struct Player {
         HeadlessFrontend& fe = *headless;
         fe.clock = [] { return GameRun::quiet_second(); };
         fe.stop_watching_at = stop_watching_at;
-        RecordReplayFrontend* recorder = nullptr;
-        std::unique_ptr<Frontend> frontend = session->around_game(std::move(headless), recorder);
-        Platform io(*frontend, KAVRIN_GAME_DIR);
+        std::unique_ptr<Frontend> frontend = session->around_game(std::move(headless));
+        Platform io(*frontend, KAVRIN_GAME_DIR, session->language());
         r.status = play(io);
-        if (recorder) recorder->game_ended(r.status);
+        frontend->game_ended(r.status);
         r.out = fe.transcript_utf8();
         r.watch_pauses = fe.watch_pauses();
         r.unread_input = fe.unread_input();

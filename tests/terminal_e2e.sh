@@ -351,6 +351,53 @@ wait_for 5 "the status" ended
 [ "$(status)" = 130 ] || fail "Ctrl-C after fg: status $(status)"
 expect_terminal "Ctrl-C after fg"
 
+# ---- Continuing a recorded game ---------------------------------------------------
+
+step "continued, the pane is the one the game had when it was left"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_RECORD="$work/left.rec"
+wait_for 10 "the title" title_shows
+keys k k
+wait_for 10 "the report" shows "Kolik surovin prodáš:"
+keys 1 0 Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 1 0 Enter
+wait_for 5 "the menu" shows "10-Konec hry bez skore."
+keys 0 Enter
+wait_for 5 "the chart" rows_have 4 4 "^$braille$braille( |$)"
+keys k 5
+wait_for 5 "day 2 with a sale half typed" row_is 9 "Kolik surovin prodáš:5"
+keys BSpace
+wait_for 5 "the typed 5 taken back" row_is 9 "Kolik surovin prodáš:"
+pane_colours > "$work/left.pane"
+left_cursor=$(pane_says '#{cursor_flag} #{cursor_x},#{cursor_y}')
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+cp "$work/left.rec" "$work/continued.rec"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_RECORD="$work/continued.rec" KAVRIN_REPLAY="$work/continued.rec"
+wait_for 10 "day 2's sale" row_is 9 "Kolik surovin prodáš:"
+pane_colours > "$work/continued.pane"
+diff "$work/left.pane" "$work/continued.pane" > "$work/pane.diff" || fail "the continued pane differs: $(head -c 2000 "$work/pane.diff")"
+[ "$(pane_says '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "$left_cursor" ] ||
+    fail "cursor $(pane_says '#{cursor_flag} #{cursor_x},#{cursor_y}'), when left $left_cursor"
+kill -s TERM "$pid"
+wait_for 10 "the end" ended
+cmp -s "$work/left.rec" "$work/continued.rec" || fail "continuing and leaving at once changed the recording"
+
+step "SIGTERM during a long replay ends the game there, the recording as it was"
+# Seventy thousand days, which a replay takes seconds for.
+"$(dirname "$0")/e2e/long_recording.sh" 70000 > "$work/long.rec"
+cp "$work/long.rec" "$work/long-continued.rec"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
+    KAVRIN_RECORD="$work/long-continued.rec" KAVRIN_REPLAY="$work/long-continued.rec"
+on_alternate_screen() { [ "$(pane_says '#{alternate_on}')" = 1 ]; }
+wait_for 10 "the terminal taken for the replay" on_alternate_screen
+kill -s TERM "$pid"
+wait_for 10 "the end after SIGTERM" ended
+[ "$(status)" = 143 ] || fail "SIGTERM during the replay: status $(status)"
+grep -q 'first frame' "$work/err" && fail "the replay went on to the end after SIGTERM"
+expect_restored "SIGTERM during the replay"
+cmp -s "$work/long.rec" "$work/long-continued.rec" || fail "SIGTERM during the replay changed the recording"
+
 # ---- Which front end plays --------------------------------------------------------
 
 step "TERM=dumb keeps plain text"

@@ -257,8 +257,8 @@ std::string read_file(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A game behind the recorder, in the language the recorder settles on, as
-// the program plays it.
+// A game behind the recorder, in the language the program settles on: the
+// replayed recording's, else the one chosen.
 struct Recorded {
     std::vector<std::string> reports;
     std::string language;
@@ -267,10 +267,13 @@ struct Recorded {
              std::optional<std::filesystem::path> replay) {
         auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
         HeadlessFrontend* fe = headless.get();
-        RecordReplayFrontend::Options options{record, replay, [this](const std::string& m) { reports.push_back(m); },
-                                              std::move(chosen)};
+        language = (replay ? recorded_language(*replay) : std::nullopt).value_or(chosen);
+        RecordReplayFrontend::Options options{
+            .record = record,
+            .replay = replay,
+            .report = [this](const std::string& m) { reports.push_back(m); },
+            .language = language};
         RecordReplayFrontend recorder(std::move(headless), std::move(options));
-        language = recorder.language();
         Platform io(recorder, KAVRIN_GAME_DIR, language);
         recorder.game_ended(play(io));
         transcript = fe->transcript_cp852();
@@ -292,11 +295,9 @@ TEST(RecordingLanguage, ReplayingAndContinuingPlayInTheRecordedLanguage) {
     TempDir dir;
     const std::filesystem::path game = dir.path() / "game.rec";
     const Recorded first("kk10\n10\n0\nk10\n", "en", game, game);  // input ends at the second day's food
-    // Replayed by a player who asked for nothing: in English, and said so.
+    // Replayed by a player who asked for nothing: in English.
     const Recorded replayed("", "cs", std::nullopt, game);
     EXPECT_EQ(replayed.language, "en");
-    ASSERT_EQ(replayed.reports.size(), 1u);
-    EXPECT_NE(replayed.reports[0].find("\"en\""), std::string::npos) << replayed.reports[0];
     EXPECT_NE(replayed.transcript.find(tr("en", texty::kolik_jidla)), std::string::npos);
     // Continued: still English, the file keeps its language line once.
     const Recorded continued("10\n0\nk", "cs", game, game);
@@ -310,18 +311,16 @@ TEST(RecordingLanguage, ReplayingAndContinuingPlayInTheRecordedLanguage) {
 }
 
 TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) {
-    const recording::Parsed old = recording::parse("kavrin-recording 1\nkey\nline 5\n");
-    EXPECT_EQ(old.language, "cs");
-    EXPECT_FALSE(old.problem);
-    EXPECT_EQ(old.events.size(), 2u);
     struct Case {
         std::string file;
         std::string language;
         std::size_t events;
         bool problem;
     } cases[] = {
+        {"kavrin-recording 1\nkey\nline 5\n", "cs", 2, false},  // as recordings have always been
         {"kavrin-recording 1\nlanguage en\nkey\n", "en", 1, false},
         {"kavrin-recording 1\nlanguage en\r\nkey\n", "en", 1, false},  // through an editor
+        {"kavrin-recording 1\nlanguage en\n", "en", 0, false},
         {"kavrin-recording 1\nlanguage \nkey\n", "cs", 0, true},
         {"kavrin-recording 1\nlanguage en gb\nkey\n", "cs", 0, true},
         {"kavrin-recording 1\nlanguage ../../x\nkey\n", "cs", 0, true},  // never a path
@@ -329,10 +328,13 @@ TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) 
         {"kavrin-recording 1\nkey\nlanguage en\n", "cs", 1, true},        // only right after the first line
     };
     for (const Case& c : cases) {
-        const recording::Parsed p = recording::parse(c.file);
-        EXPECT_EQ(p.language, c.language) << c.file;
-        EXPECT_EQ(p.events.size(), c.events) << c.file;
-        EXPECT_EQ(p.problem.has_value(), c.problem) << c.file;
+        recording::Reader reader(recording::Reader::from_bytes(c.file));
+        ASSERT_EQ(reader.start(), recording::Reader::Start::recording) << c.file;
+        std::size_t events = 0;
+        while (reader.next()) ++events;
+        EXPECT_EQ(reader.language(), c.language) << c.file;
+        EXPECT_EQ(events, c.events) << c.file;
+        EXPECT_EQ(reader.problem().has_value(), c.problem) << c.file;
     }
 }
 

@@ -42,11 +42,18 @@ start_watch() {
 # named Kavrin, and keeps it: nothing that finds it by its name may meet a
 # window that is about to be replaced.
 start_game() {
-    local seen
+    start_game_showing title_shows "the title" "$@"
+}
+# start_game_showing CHECK WHAT [VARIABLE=VALUE...]: the game in that
+# environment, until CHECK sees WHAT in its window.
+start_game_showing() {
+    local check=$1 what=$2 seen
+    shift 2
     seen=$(wc -l < "$work/windows")
-    (cd "$game" && export KAVRIN_FRONTEND=window && exec "$kavrin") > "$work/out" 2> "$work/err" &
+    (cd "${folder:-$game}" && export KAVRIN_FRONTEND=window "$@" && exec "$kavrin") > "$work/out" 2> "$work/err" &
     game_pid=$!
-    wait_until 10 title_shows || fail "no window named Kavrin showed the title"
+    # shellcheck disable=SC2086  # a command and its words
+    wait_until 10 $check || fail "no window named Kavrin showed $what"
     wait_until 5 grep -q "^map $win Kavrin\$" "$work/windows" || fail "window_watch did not see window $win mapped"
     local mapped
     mapped=$(tail -n +$((seen + 1)) "$work/windows" | grep -c '^map ')
@@ -281,5 +288,44 @@ close_window
 # The introduction still has some six seconds to go.
 wait_until 2 game_ended || fail "the game went on after its window was closed"
 expect_exit 0
+
+# ---- Continuing a recorded game -------------------------------------------------
+
+step "continued, the window shows what it showed when the game was left"
+# Day 1's chart; or, when a thief took the money for food, the end of the
+# game that came instead. From a game folder without the introduction.
+folder=$work/quick
+cp -r "$game" "$folder"
+rm "$folder/kavint.txt"
+left_at() { shows eval 'lit now "$((2 * scale))x$((2 * scale))+$((6 * scale))+$((60 * scale))" || summary_up now'; }
+start_game KAVRIN_RECORD="$work/left.rec"
+xdotool key k k
+wait_until 15 shows lit now "$(cell 0 2)" || fail "day 1 did not come"
+xdotool key 7 Return
+xdotool type --delay 20 '8 8 0'
+xdotool key KP_Enter
+wait_until 15 left_at || fail "neither the chart nor the end came"
+shot left
+close_window
+expect_exit 0
+cp "$work/left.rec" "$work/continued.rec"
+start_game_showing "eval find_window && left_at" "where the game was left" \
+    KAVRIN_RECORD="$work/continued.rec" KAVRIN_REPLAY="$work/continued.rec"
+shot continued
+same left continued || fail "the continued window differs from the one left: $(changed left continued)"
+close_window
+expect_exit 0
+cmp -s "$work/left.rec" "$work/continued.rec" || fail "continuing and leaving at once changed the recording"
+
+step "closing the window during a long replay ends the game there, the recording as it was"
+# Seventy thousand days, which a replay takes seconds for.
+"$here/e2e/long_recording.sh" 70000 > "$work/long.rec"
+cp "$work/long.rec" "$work/long-continued.rec"
+start_game_showing find_window "its window" KAVRIN_EXIT_AFTER_FIRST_FRAME=1 \
+    KAVRIN_RECORD="$work/long-continued.rec" KAVRIN_REPLAY="$work/long-continued.rec"
+close_window
+expect_exit 0
+grep -q 'first frame' "$work/err" && fail "the replay went on to the end after the window was closed"
+cmp -s "$work/long.rec" "$work/long-continued.rec" || fail "closing the window during the replay changed the recording"
 
 echo "all window checks passed"

@@ -19,7 +19,10 @@ void say(std::string* error, std::string message) {
 
 // libpng's simplified API does the work: a colour-mapped image with 16
 // entries is written at 4 bits per pixel, which keeps screenshots small.
-bool write_png(const Framebuffer& fb, const std::filesystem::path& path, std::string* error) {
+namespace {
+
+template <typename Write>
+bool write_png_with(std::string* error, const std::string& name, Write write) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -32,10 +35,24 @@ bool write_png(const Framebuffer& fb, const std::filesystem::path& path, std::st
     colormap.reserve(palette.size() * 3);
     for (const Rgb& c : palette) colormap.insert(colormap.end(), {c.r, c.g, c.b});
 
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, fb.data(), Framebuffer::width, colormap.data());
-    if (!ok) say(error, path.string() + ": " + image.message);
+    const int ok = write(&image, colormap.data());
+    if (!ok) say(error, name + image.message);
     png_image_free(&image);
     return ok != 0;
+}
+
+}  // namespace
+
+bool write_png(const Framebuffer& fb, const std::filesystem::path& path, std::string* error) {
+    return write_png_with(error, path.string() + ": ", [&](png_image* image, const png_byte* colormap) {
+        return png_image_write_to_file(image, path.c_str(), 0, fb.data(), Framebuffer::width, colormap);
+    });
+}
+
+bool write_png(const Framebuffer& fb, std::FILE* file, std::string* error) {
+    return write_png_with(error, "", [&](png_image* image, const png_byte* colormap) {
+        return png_image_write_to_stdio(image, file, 0, fb.data(), Framebuffer::width, colormap);
+    });
 }
 
 std::optional<Framebuffer> read_png(const std::filesystem::path& path, std::string* error) {

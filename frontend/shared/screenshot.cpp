@@ -1,5 +1,11 @@
 #include "frontend/shared/screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "frontend/shared/png.h"
@@ -34,13 +40,17 @@ std::optional<std::filesystem::path> xdg_pictures(const Environment& env) {
 }
 
 // The folder the game was started from: an installed game runs in a folder
-// of its own, which the shell's PWD does not follow.
-std::filesystem::path started_in(const Environment& env) {
+// of its own, which PWD does not follow. The program sets PWD at its start
+// from where the system says it is; without it (that folder was gone) there
+// is no such folder, and never the game's own.
+std::optional<std::filesystem::path> started_in(const Environment& env) {
     std::error_code ec;
     const std::filesystem::path pwd = environment_value("PWD", env);
     if (pwd.is_absolute() && std::filesystem::is_directory(pwd, ec)) return pwd;
-    return std::filesystem::current_path(ec);
+    return std::nullopt;
 }
+
+constexpr const char* no_start_folder = "the folder the game was started from is gone";
 
 }  // namespace
 
@@ -48,7 +58,12 @@ std::optional<std::filesystem::path> screenshot_folder(const Environment& env, s
     std::error_code ec;
     const std::string asked = environment_value("KAVRIN_SCREENSHOTS", env);
     if (!asked.empty()) {
-        const std::filesystem::path folder = started_in(env) / asked;  // an absolute one stays as it is
+        const std::optional<std::filesystem::path> start = started_in(env);
+        if (!start && std::filesystem::path(asked).is_relative()) {
+            error = asked + ": " + no_start_folder;
+            return std::nullopt;
+        }
+        const std::filesystem::path folder = start.value_or("/") / asked;  // an absolute one stays as it is
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
             error = folder.string() + ": " + (ec ? ec.message() : "not a folder");
@@ -58,7 +73,9 @@ std::optional<std::filesystem::path> screenshot_folder(const Environment& env, s
     }
     if (const std::optional<std::filesystem::path> pictures = xdg_pictures(env))
         if (std::filesystem::is_directory(*pictures, ec)) return *pictures;
-    return started_in(env);
+    if (std::optional<std::filesystem::path> start = started_in(env)) return start;
+    error = no_start_folder;
+    return std::nullopt;
 }
 
 std::string screenshot_name(std::time_t when) {
@@ -75,17 +92,34 @@ std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std:
     if (!folder) return std::nullopt;
     const std::string name = screenshot_name(when);
     const std::string stem = name.substr(0, name.size() - 4);
-    std::error_code ec;
-    std::filesystem::path path = *folder / name;
-    for (int n = 2; std::filesystem::exists(path, ec); ++n) {
-        if (n > 999) {
-            error = "too many screenshots named " + name;
+    // A new file each time, made only where no file and no link of that name
+    // is: nothing is written over, and a planted link leads nowhere.
+    for (int n = 1; n <= 999; ++n) {
+        const std::filesystem::path path = *folder / (n == 1 ? name : stem + "-" + std::to_string(n) + ".png");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = path.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
-        path = *folder / (stem + "-" + std::to_string(n) + ".png");
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (file == nullptr) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            error = path.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        const bool written = write_png(fb, file, &error);
+        if (std::fclose(file) != 0 || !written) {
+            ::unlink(path.c_str());
+            if (written) error = path.string() + ": " + std::strerror(errno);
+            else error = path.string() + ": " + error;
+            return std::nullopt;
+        }
+        return path;
     }
-    if (!write_png(fb, path, &error)) return std::nullopt;
-    return path;
+    error = "too many screenshots named " + name;
+    return std::nullopt;
 }
 
 }  // namespace kavrin

@@ -34,7 +34,7 @@ ExternalProject_Add(kavrin_fuzz
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
-foreach(name number_reader text_file driver stroke_font jokes game)
+foreach(name number_reader text_file driver stroke_font jokes game recording)
   add_test(NAME fuzz_corpus_${name}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/replay.sh ${KAVRIN_FUZZ_DIR}/tests/fuzz/fuzz_${name}
                    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})

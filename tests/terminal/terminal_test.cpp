@@ -286,5 +286,19 @@ TEST(Terminal, SignalsIgnoredOrHandledAtTheStartStaySo) {
     expect_restored(e, "ignored and handled signals, then SIGTERM");
 }
 
+// A replay keeps the game busy between waits; it asks, and the signal ends
+// the game as it would have at a wait.
+TEST(Terminal, ASignalThatEndsTheGameIsSeenBetweenWaits) {
+    Pty pty;
+    TerminalFrontend fe(on(pty));
+    ASSERT_TRUE(fe.open());
+    EXPECT_FALSE(fe.end_requested());
+    raise(SIGTERM);  // held back outside the waits
+    EXPECT_TRUE(fe.end_requested());
+    EXPECT_EQ(fe.end_status(), 128 + SIGTERM);
+    EXPECT_FALSE(fe.key());
+    fe.close();
+}
+
 }  // namespace
 }  // namespace kavrin
