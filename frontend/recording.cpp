@@ -121,9 +121,29 @@ bool ours(int fd) {
     return n == 0 || (n == static_cast<ssize_t>(h.size()) && first == h);
 }
 
+// The file a name stands for, links and dots resolved as far as the name
+// exists: a file that does not exist yet is named from its folder's real
+// name. (std::filesystem::weakly_canonical would do the same at many times
+// the size in the browser's module.)
+std::string resolved(const std::string& name) {
+    if (char* real = ::realpath(name.c_str(), nullptr)) {
+        std::string r(real);
+        std::free(real);
+        return r;
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (file.empty() || file == "." || file == "..") return name;
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr) return name;
+    std::string r(real);
+    std::free(real);
+    return (r == "/" ? r : r + "/") + file;
+}
+
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+    return resolved(a.string()) == resolved(b.string());
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "frontend/start_folder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 namespace kavrin {
 
 std::vector<std::string> anchor_to_start_folder() {
     std::vector<std::string> messages;
-    std::error_code gone;
-    const std::filesystem::path start = std::filesystem::current_path(gone);
+    // getcwd, not std::filesystem::current_path: the same answer, without
+    // the library's error machinery in the browser's module.
+    char* here = getcwd(nullptr, 0);
+    const bool gone = here == nullptr;
+    const std::filesystem::path start = gone ? std::filesystem::path() : std::filesystem::path(here);
+    std::free(here);
     if (gone)
         unsetenv("PWD");
     else
