@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "frontend/frontends.h"
@@ -48,14 +47,36 @@ bool file_name(std::optional<std::string>& into, std::string_view name, const ch
     return true;
 }
 
+// A plain decimal number (digits, perhaps a point and more digits) read
+// exactly as strtod reads it, without strtod: the program reads its command
+// line before any locale is set, and strtod's general reader (exponents,
+// hexadecimal, infinities, in long double) would be the largest function of
+// the browser's module. Up to 15 digits and 22 after the point, the number
+// is the one division of two exact values, rounded once, as strtod rounds;
+// longer ones are within a unit of the last place.
+std::optional<double> plain_decimal(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (text.empty() || text == "." || text.find_first_not_of("0123456789.") != std::string_view::npos ||
+        (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos))
+        return std::nullopt;
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    double mantissa = 0;  // exact up to 2^53: whole numbers of up to 15 digits
+    for (const char c : whole) mantissa = mantissa * 10 + (c - '0');
+    double scale = 1;
+    for (const char c : fraction) {
+        if (mantissa >= 1e17) break;  // later digits move it by less than its last place
+        mantissa = mantissa * 10 + (c - '0');
+        scale *= 10;  // exact up to 10^22
+    }
+    return mantissa / scale;
+}
+
 bool speed(CommandLine& o, std::string_view text, std::string& error) {
-    // A plain decimal number: digits, perhaps a point and more digits (the
-    // program reads its command line before any locale is set).
-    const std::string number(text);
-    char* end = nullptr;
-    const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string::npos;
-    const double n = plain ? std::strtod(number.c_str(), &end) : 0;
-    if (!plain || end != number.c_str() + number.size() || !std::isfinite(n) || n <= 0 || n > 1e6) {
+    const std::optional<double> n = plain_decimal(text);
+    if (!n || !std::isfinite(*n) || *n <= 0 || *n > 1e6) {
         error = "--speed needs a number above 0 (2 plays twice as fast, 0.5 at half the pace), not \"" +
                 std::string(text) + "\"";
         return false;
@@ -69,8 +90,10 @@ constexpr Row rows[] = {
      frontend_name},
     {"continue", nullptr, "continue the newest unfinished game",
      [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
+#ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
     {"scores", nullptr, "list the ten best scores",
      [](CommandLine& o, std::string_view, std::string&) { return o.scores = true; }},
+#endif
     {"watch", "FILE|LINK", "watch a recorded or shared game; Esc or q stops",
      [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.watch, v, "watch", e); }},
     {"speed", "N", "watch N times as fast", speed},
@@ -83,10 +106,12 @@ constexpr Row rows[] = {
      [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.record, v, "record", e); }},
     {"replay", "FILE", "replay FILE, then play on where it ends",
      [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.replay, v, "replay", e); }},
+#ifndef __EMSCRIPTEN__  // nor a player at a shell to ask for these (the page has its own help and licence)
     {"help", nullptr, "show this help and exit",
      [](CommandLine& o, std::string_view, std::string&) { return o.help = true; }},
     {"version", nullptr, "show the version and the licence and exit",
      [](CommandLine& o, std::string_view, std::string&) { return o.version = true; }},
+#endif
 };
 
 // Options that do not go together, and why.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <numeric>
@@ -166,6 +167,31 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
             }
             EXPECT_EQ(out, "");
         }
+    }
+}
+
+TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
+    // Read by hand, not by strtod: the same number, to the last bit where a
+    // double holds it exactly, and within a few units of the last place for
+    // more digits than that.
+    for (const char* text : {"2", "0.5", "1.", ".25", "007.500", "0.1", "1000000", "123456.789", "0.000001",
+                             "3.14159265358979", "0.1000000000000000055511151231257827", "1.000000000000000000000001",
+                             "0.3333333333333333333333333333"}) {
+        SCOPED_TRACE(text);
+        const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
+        ASSERT_FALSE(read.error) << *read.error;
+        ASSERT_TRUE(read.options.speed);
+        const double expected = std::strtod(text, nullptr);
+        if (std::string_view(text).size() <= 16)
+            EXPECT_EQ(*read.options.speed, expected);
+        else
+            EXPECT_DOUBLE_EQ(*read.options.speed, expected);
+    }
+    for (const char* text : {"", ".", "0", "0.000", "1.2.3", "1e3", "-1", "+1", " 1", "1000000.5", "inf", "0x10"}) {
+        SCOPED_TRACE(text);
+        const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
+        ASSERT_TRUE(read.error);
+        EXPECT_NE(read.error->find("--speed needs a number above 0"), std::string::npos) << *read.error;
     }
 }
 
