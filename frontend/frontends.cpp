@@ -71,10 +71,14 @@ struct Row {
     std::unique_ptr<Frontend> (*make)(std::string&);  // nothing when it cannot be made; the string says why
 };
 
+// A front end that is not built is never asked whether it can run, and its
+// check is left out of the program (the browser's has neither).
+constexpr bool (*if_built(bool built, bool (*can_run)()))() { return built ? can_run : nullptr; }
+
 constexpr Row rows[] = {
     {"web", web_built, anywhere, web},
-    {window_name, window_built, window_can_show, module<window_name>},
-    {terminal_name, terminal_built, real_terminal, module<terminal_name>},
+    {window_name, window_built, if_built(window_built, window_can_show), module<window_name>},
+    {terminal_name, terminal_built, if_built(terminal_built, real_terminal), module<terminal_name>},
     {"plain", true, anywhere, plain},
 };
 

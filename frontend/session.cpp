@@ -89,6 +89,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
+#ifndef __EMSCRIPTEN__  // the browser's command line is the page's, without these
     if (o.help || o.version) {
         const std::string text = o.help ? usage_text() : version_text();
         std::fputs(text.c_str(), stdout);
@@ -106,6 +107,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         std::fputs(scores::table(*all).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+#endif
 
     std::string language_error;
     const std::optional<std::string> language =
@@ -247,8 +249,12 @@ void Session::scored(int days, int ore, int score) {
         say("the score is not kept: " + error);
         return;
     }
+    // The place is told in the terminal only; the page ranks the scores itself.
+#ifndef __EMSCRIPTEN__
+    if (!terminal_) return;
     if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error))
         place_ = scores::place_line(*all, *score_);
+#endif
 }
 
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
