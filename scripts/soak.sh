@@ -20,8 +20,8 @@ parallel=${2:-$(( ($(nproc) + 1) / 2 ))}
 kavrin=$root/build-asan/game/kavrin
 [ -x "$kavrin" ] || { echo "$kavrin is missing: run ./test.sh first" >&2; exit 1; }
 # The clock is faked inside the game alone, by libfaketime preloaded.
-faketime_lib=$(dpkg -L libfaketime 2> /dev/null | grep -m1 '/libfaketime\.so\.1$') ||
-    { echo "libfaketime is needed (Debian package faketime)" >&2; exit 1; }
+with_clock=$root/tests/with_clock.sh
+"$with_clock" +0 true || exit 1
 soak=$root/build-asan/soak
 rm -rf "$soak"
 mkdir -p "$soak/failed"
@@ -74,19 +74,15 @@ soak_game() {
             rm "$dir/$f"
         fi
     done
-    local start status try
+    local start status=0
     start=$(date -u -d "@$(( (RANDOM * 32768 + RANDOM) * 60 ))" '+%Y-%m-%d %H:%M:%S')
-    # libfaketime keeps shared memory named after the process id; one left
-    # behind by some process that was killed fails a later process with the
-    # same id before the game starts. Such a game is played again.
-    for try in 1 2 3; do
-        status=0
-        (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
-            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 KAVRIN_FRONTEND=plain \
-            timeout 120 env LD_PRELOAD="$faketime_lib" FAKETIME="@$start x50" "$kavrin" < input > out 2> err) ||
-            status=$?
-        grep -q '^libfaketime: In ft_shm_create(), shm_open failed: File exists' "$dir/err" || break
-    done
+    # A game that hangs or aborts ends by a signal, and the files libfaketime
+    # keeps for it are removed after it.
+    (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 KAVRIN_FRONTEND=plain WITH_CLOCK_PIDS="$dir/clock.pids" \
+        timeout 120 "$with_clock" "@$start x50" "$kavrin" < input > out 2> err) ||
+        status=$?
+    "$with_clock" --forget "$dir/clock.pids"
     if [ "$status" -ne 0 ] || [ -s "$dir/err" ]; then
         echo "game $n: status $status$( [ "$status" -eq 124 ] && echo ' (hang)')$( [ -s "$dir/err" ] && echo ', standard error:' "$(head -c 300 "$dir/err")")"
         rm -f "$dir/out"
@@ -96,7 +92,7 @@ soak_game() {
     [ -n "${SOAK_KEEP:-}" ] || rm -rf "$dir"
 }
 export -f soak_game
-export soak kavrin faketime_lib
+export soak kavrin with_clock
 
 start=$(date +%s)
 failed=0

@@ -1,21 +1,16 @@
 # Shared by the install and package tests: playing an installed game.
-# Needs $work and fail().
+# Needs $here (the tests' folder), $work and fail().
 
-# The library is preloaded rather than run through the faketime command,
-# whose semaphore named after its process id clashes, now and then, with one
-# that a faketime killed earlier left behind.
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
-[ -n "$libfaketime" ] || { echo "faketime is needed (Debian package faketime)"; exit 1; }
+"$here/with_clock.sh" +0 true || exit 1
 
 # play KAVRIN FOLDER INPUT: plays in plain text in FOLDER with INPUT on
-# standard input, on a clock that starts at a quiet second so that every run
-# goes the same way; sets out and status.
+# standard input, on a clock that stands at a quiet second so that every run
+# goes the same way, however long the introduction takes; sets out and
+# status. The clock's files belong to timeout, which always ends normally.
 play() {
     printf '%b' "$3" > "$work/in"
-    (cd "$2" && KAVRIN_FRONTEND=plain \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC \
-        LD_PRELOAD="$libfaketime" FAKETIME='@2026-01-01 00:00:46' \
-        timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
+    (cd "$2" && KAVRIN_FRONTEND=plain TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        "$here/with_clock.sh" '2026-01-01 00:00:46' timeout 60 "$1" < "$work/in" > "$work/out" 2> "$work/err")
     status=$?
 }
 

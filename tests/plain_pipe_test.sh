@@ -4,6 +4,7 @@
 set -u
 kavrin=$(realpath "$1")
 game=$(dirname "$kavrin")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
 trap 'rm -rf "$work"' EXIT
@@ -12,13 +13,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The clock stands still at a second whose reseed brings a quiet first day,
 # so that the games below go the same way every time.
-command -v faketime > /dev/null || { echo "faketime is needed (Debian package faketime)"; exit 1; }
-# A sanitized build must not insist on coming first before faketime's library.
-# The calendar clock is frozen (-f); the pauses still take their real time.
+# The calendar clock is frozen; the pauses still take their real time.
+# Wrapped round the time limit, the clock's files belong to timeout, which
+# ends normally and removes them even when it has to stop the game.
 clock() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        faketime -f '2026-01-01 00:00:46' "$@"
+    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 "$here/with_clock.sh" '2026-01-01 00:00:46' "$@"
 }
+clock true || exit 1
 
 folder=$game
 run() {  # run INPUT: plays with INPUT on standard input in $folder; sets status

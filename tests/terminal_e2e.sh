@@ -5,17 +5,18 @@
 #
 #   terminal_e2e.sh KAVRIN GAME_FOLDER
 #
-# Exits 77 (skipped) when tmux or faketime is not installed.
+# Exits 77 (skipped) when tmux or libfaketime is not installed.
 set -u
 kavrin=$(realpath "$1")
 game=$(realpath "$2")
 
-for tool in tmux faketime; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed (Debian packages tmux, faketime)"
-        exit 77
-    fi
-done
+here=$(dirname "$(realpath "$0")")
+
+if ! command -v tmux > /dev/null; then
+    echo "skipped: tmux is not installed (Debian package tmux)"
+    exit 77
+fi
+"$here/with_clock.sh" +0 true || { echo "skipped: no libfaketime"; exit 77; }
 
 work=$(mktemp -d)
 export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
@@ -32,6 +33,14 @@ new_server() {
 cleanup() {
     local s
     for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
+    # A game still running ends on the hang-up; its clock's files go after it.
+    if [ -s "$work/clock.pids" ]; then
+        local p i
+        while read -r p; do
+            for i in $(seq 100); do kill -0 "$p" 2> /dev/null || break; sleep 0.05; done
+        done < "$work/clock.pids"
+        "$here/with_clock.sh" --forget "$work/clock.pids"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,14 +66,12 @@ rm -f "$work/quick/kavint.txt"
 
 # A clock that stands still at a second whose reseed brings a quiet day, so
 # that every run goes the same way however slowly it is played; the steady
-# clock the pauses are timed by keeps running. The library is preloaded
-# rather than run through faketime, which would stand between the test and
-# the game's signals.
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
-[ -n "$libfaketime" ] || { echo "skipped: no libfaketime.so.1 (Debian package faketime)"; exit 77; }
-clock=(env LD_PRELOAD="$libfaketime" FAKETIME='2026-01-01 00:00:46' FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC)
-# A sanitized build must not insist on coming first before faketime's library.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+# clock the pauses are timed by keeps running. The game is the clock's only
+# process, with no other between it and the test's signals; many of its
+# games end by a signal, so what libfaketime leaves of each is removed at the
+# end (see with_clock.sh).
+clock=(env FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC "$here/with_clock.sh" '2026-01-01 00:00:46')
+export WITH_CLOCK_PIDS=$work/clock.pids
 
 # The pane runs the game under a shell that notes how it ended, and how the
 # terminal was left, then stays open to be looked at.
