@@ -32,9 +32,11 @@ endforeach()
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
 target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_shared)
 
-# The game ends by unwinding (ProgramExit), in the browser too.
-target_compile_options(kavrin_base INTERFACE -fexceptions)
-set(_kavrin_web_link_options -fexceptions)
+# The game ends by unwinding (ProgramExit), in the browser too. Screens are
+# filled and copied with WebAssembly's bulk memory instructions, not byte
+# loops (every browser since 2021 has them: Chrome 75, Firefox 79, Safari 15).
+target_compile_options(kavrin_base INTERFACE -fexceptions -mbulk-memory)
+set(_kavrin_web_link_options -fexceptions -mbulk-memory)
 # Where code can unwind, every call that might throw goes out to JavaScript
 # and back (Emscripten's exceptions; Wasm's own do not go with Asyncify in
 # Debian's Binaryen). The stroked font's reading and drawing never have the
