@@ -32,9 +32,19 @@ endforeach()
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
 target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_shared)
 
-# The game ends by unwinding (ProgramExit), in the browser too.
-target_compile_options(kavrin_base INTERFACE -fexceptions)
-set(_kavrin_web_link_options -fexceptions)
+# The game ends by unwinding (ProgramExit), in the browser too. Screens are
+# filled and copied with WebAssembly's bulk memory instructions, not byte
+# loops (every browser since 2021 has them: Chrome 75, Firefox 79, Safari 15).
+target_compile_options(kavrin_base INTERFACE -fexceptions -mbulk-memory)
+set(_kavrin_web_link_options -fexceptions -mbulk-memory)
+# Where code can unwind, every call that might throw goes out to JavaScript
+# and back (Emscripten's exceptions; Wasm's own do not go with Asyncify in
+# Debian's Binaryen). The stroked font's reading and drawing never have the
+# game's unwinding pass through them, and its reading makes some 1,400
+# allocations before the title can be drawn: compiled without exceptions
+# they are plain calls. Only running out of memory could throw there, and the
+# page is lost then anyway.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/screen/stroke_font.cpp PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 
 # The game's files, in the folder the game reads from (the root of its file
 # system), inside the WebAssembly module: nothing more to fetch.

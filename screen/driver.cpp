@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sstream>
 
 #include "screen/game_file.h"
 #include "screen/start_code.h"
@@ -43,11 +42,19 @@ int load_driver(const std::filesystem::path& file) {
     if (std::ferror(f.get())) return io_error;
     if (bytes.empty()) return invalid_driver;
 
-    std::istringstream lines(bytes);
-    std::string line;
-    if (!std::getline(lines, line) || line != magic) return invalid_driver;
-    while (std::getline(lines, line))
-        if (line == vga_mode) return 0;
+    // Lines end at '\n' (the last may lack one). Split by hand: a string
+    // stream would set up the whole locale machinery for two comparisons,
+    // which the browser build pays for in size and at every start.
+    std::string_view rest = bytes;
+    const auto next_line = [&rest] {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        return line;
+    };
+    if (next_line() != magic) return invalid_driver;
+    while (!rest.empty())
+        if (next_line() == vga_mode) return 0;
     return invalid_driver;
 }
 

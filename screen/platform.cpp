@@ -25,6 +25,17 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string
 
 void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
 
+// The folder and a name of the game's own (never absolute) joined as
+// operator/ joins them, by hand: std::filesystem's path parsing is dozens of
+// small functions, each compiled at its first call in the browser, while the
+// game starts.
+std::filesystem::path Platform::game_file(std::string_view name) const {
+    std::string path = folder_.native();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return std::filesystem::path(std::move(path));
+}
+
 void Platform::tell(std::string_view cp852) {
     if (!frontend_.transcript(cp852)) end();
 }
@@ -144,7 +155,7 @@ void Platform::delay(int milliseconds) {
     if (ended_ || !frontend_.sleep(milliseconds)) end();
 }
 
-std::optional<TextFile> Platform::fopen(std::string_view name) const { return TextFile::open(folder_ / name); }
+std::optional<TextFile> Platform::fopen(std::string_view name) const { return TextFile::open(game_file(name)); }
 
 void Platform::exit(int status) { throw ProgramExit{status}; }
 
@@ -186,7 +197,7 @@ void Platform::initgraph(int& gdriver, int& gmode) {
         return;
     }
     display_open_ = true;
-    result_ = load_driver(folder_ / driver_file_name);
+    result_ = load_driver(game_file(driver_file_name));
     if (result_ != 0) return;
     gdriver = vga_driver;
     gmode = vga_high_mode;
@@ -212,7 +223,7 @@ void Platform::settextstyle(int font, int direction, int size) {
     // for reading it.
     if (font == 1 && pixels_ && !stroke_font_tried_) {
         stroke_font_tried_ = true;
-        stroke_font_ = StrokeFont::load(folder_ / stroke_font_file_name);
+        stroke_font_ = StrokeFont::load(game_file(stroke_font_file_name));
     }
 }
 

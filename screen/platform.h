@@ -91,6 +91,7 @@ private:
     std::string next_line();
     void tell(std::string_view cp852);  // to the transcript
     [[noreturn]] void end();             // the front end has reported the end
+    std::filesystem::path game_file(std::string_view name) const;  // in the game's folder
 
     void echo(unsigned char byte) override;
     void erase() override;

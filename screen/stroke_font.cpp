@@ -82,11 +82,17 @@ std::optional<StrokeFont> StrokeFont::parse(std::string_view bytes) {
         const auto code = static_cast<unsigned char>(in.u8());
         Glyph g;
         g.advance = in.u16();
+        // Each vector is allocated once, at its size: a font has thousands of
+        // points, and growing vectors one point at a time is most of the
+        // parse (in the browser, where every allocation here is a call that
+        // could throw, more so).
         const int strokes = in.u8();
+        g.strokes.reserve(static_cast<std::size_t>(strokes));
         for (int s = 0; s < strokes && in.ok(); ++s) {
             const int points = in.u8();
             if (points == 0) return std::nullopt;
             std::vector<Point>& stroke = g.strokes.emplace_back();
+            stroke.reserve(static_cast<std::size_t>(points));
             for (int p = 0; p < points && in.ok(); ++p) {
                 const int x = in.i16();
                 stroke.push_back(Point{x, in.i16()});

@@ -20,7 +20,8 @@
       return null;  // storage refused (private windows, settings): Czech
     }
   }
-  const chosen = LANGUAGES.some((l) => l.code === stored()) ? stored() : 'cs';
+  const remembered = stored();
+  const chosen = LANGUAGES.some((l) => l.code === remembered) ? remembered : 'cs';
 
   // The game's environment, before its main() reads it.
   const module = (window.Module = window.Module || {});
@@ -80,25 +81,17 @@
   // Inside the page's landmark, beside the screen, for screen readers too.
   (document.querySelector('main') || document.body).appendChild(select);
 
-  const style = document.createElement('style');
-  style.textContent =
-    '#language { position: fixed; left: 4px; top: 4px; height: 28px; font: 14px system-ui, sans-serif;' +
-    ' color: #aaa; background: #111; border: 1px solid #333; border-radius: 3px; opacity: 0.8; }' +
-    '#language:hover, #language:focus-visible { opacity: 1; color: #fff; }';
-  document.head.appendChild(style);
-
   // Beside the screen: in the top left corner of the page when the margin
   // left of the screen holds the choice, in the bottom left one when the
   // margin below does, and over the screen's corner only when neither does.
+  // Each time page.js has placed the screen (with the first frame, and when
+  // the page's size changes).
   const canvas = document.getElementById('screen');
   function place() {
-    if (!canvas) return;
     const screen = canvas.getBoundingClientRect();
     const below = screen.left < select.offsetWidth + 8 && window.innerHeight - screen.bottom >= select.offsetHeight + 8;
     select.style.top = below ? 'auto' : '4px';
     select.style.bottom = below ? '4px' : 'auto';
   }
-  window.addEventListener('resize', place);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', place);
-  place();
+  if (canvas) canvas.addEventListener('placed', place);
 })();

@@ -4,7 +4,8 @@
 // end of a game with the offer to play again.
 //
 // Nothing here runs on its own: there is no animation loop and no timer but
-// the one of a pause. The game draws when its screen changes and then waits;
+// the one of a pause (and, once, the one that shows a slow start's loading
+// text). The game draws when its screen changes and then waits;
 // a key, a tap or the end of the pause wakes it.
 'use strict';
 
@@ -57,22 +58,11 @@
 
   // Browsers load WebAssembly only over HTTP(S).
   const fromFile = location.protocol === 'file:';
-  // The module's bytes are asked for by the page's head (a preload) and
-  // compiled here as they arrive, while the game's script still loads; the
-  // script then only instantiates them.
-  function compileModule() {
-    const link = document.querySelector('link[rel="preload"][as="fetch"]');
-    const url = link ? link.href : 'kavrin.wasm';
-    const get = () => fetch(url, { credentials: 'same-origin' }).then((response) => {
-      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-      return response;
-    });
-    // A server that sends the module without its type cannot stream it.
-    return WebAssembly.compileStreaming(get())
-      .catch(() => get().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-  }
-  const compiled = !fromFile && typeof WebAssembly === 'object' ? compileModule() : null;
-  if (compiled) compiled.catch(() => {});  // reported when the game's script asks for it
+  // The module, compiled from the page's head on (index.html) while the
+  // scripts load; the game's script only instantiates it.
+  const compiling = window.kavrinModule || null;
+  // A quick start (index.html) shows the loading text only when it is slow.
+  if (root.classList.contains('quick')) setTimeout(() => root.classList.remove('quick'), 1000);
 
   // ---- The screen ------------------------------------------------------
 
@@ -80,6 +70,10 @@
   // pixels per screen pixel, and whether it is scaled to fit rather than by
   // whole device pixels. Set by fit().
   const view = { x: 0, y: 0, scale: 1, smooth: false, tall: false };
+  // Whether fit() has run. The page is first laid out with the game's first
+  // frame, not before: a layout asked for while the page still loads is done
+  // again once the rest has loaded, and the game would wait for both.
+  let placed = false;
   let frame = null;     // the screen at 640 x 480, and at a whole multiple of
   let enlarged = null;  // that, for scaling to fit (made when first needed)
 
@@ -144,6 +138,11 @@
     placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
     placeCursor();
     placeHint();
+    if (!placed) {
+      placed = true;
+      root.classList.add('placed');  // the controls beside the screen show from now on
+    }
+    canvas.dispatchEvent(new Event('placed'));  // for what stands beside the screen (language.js)
   }
 
   // The fullscreen button goes in the top right corner of the page when the
@@ -192,18 +191,17 @@
       image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), WIDTH, HEIGHT);
     drawn = true;
     present();
+    const first = state.firstFrame === null;
+    if (first) state.firstFrame = performance.now();  // the frame is on the canvas, as a bare page's would be
     const moved = row !== cursor.row;
     cursor.column = column;
     cursor.row = row;
-    if (moved && view.tall) {
+    if (!placed || (moved && view.tall)) {
       fit();
     } else {
       placeCursor();
     }
-    if (state.firstFrame === null) {
-      state.firstFrame = performance.now();
-      status.hidden = true;
-    }
+    if (first) status.hidden = true;
   }
 
   function blank() {
@@ -453,7 +451,8 @@
     window.visualViewport.addEventListener('resize', fit);
     window.visualViewport.addEventListener('scroll', fit);
   }
-  fit();
+  // The first frame places the screen (see `placed`); until then the page
+  // shows only its loading text, which needs no placing.
 
   // ---- The end and a new game ------------------------------------------
 
@@ -532,15 +531,27 @@
     // The module could not be loaded or has failed.
     onAbort: (what) => failed(fromFile ? notFromFile : 'Hru se nepodařilo spustit: ' + what),
   };
-  if (compiled) {
+  if (compiling) {
     window.Module.instantiateWasm = (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => failed('Hru se nepodařilo spustit: ' + (e && e.message ? e.message : e)));
+      const cannot = (e) => failed('Hru se nepodařilo spustit: ' + (e && e.message ? e.message : e));
+      // Instantiated as soon as the module is there, in the same task: no
+      // rendering of the page comes between, and the game draws before it.
+      const start = (module) => receive(new WebAssembly.Instance(module, imports), module);
+      if (compiling.module) {
+        try {
+          start(compiling.module);
+        } catch (e) {
+          cannot(e);
+        }
+      } else {
+        compiling.promise.then(start).catch(cannot);
+      }
       return {};  // the exports come through receive()
     };
   }
 
   function failed(message) {
+    root.classList.remove('quick');
     status.hidden = false;
     status.textContent = message;
   }

@@ -1,8 +1,8 @@
 // The site as an app: its manifest parses, its icons load at their sizes and
 // Chromium can install it; after one visit it plays with the network gone;
-// a new build at the same address replaces the kept one, whole, and the
-// build before the last is removed; and without service workers it plays
-// as a plain page.
+// a start that fails on a visit the worker serves says so; a new build at
+// the same address replaces the kept one, whole, and the build before the
+// last is removed; and without service workers it plays as a plain page.
 //
 //   node app_test.js SITE MAKE_SITE_ARGUMENTS...
 //
@@ -139,6 +139,18 @@ run(site, async (session) => {
     await then(page, 'key');
     await settled(page, first.version);
     await installable(page);
+
+    // A visit that the worker serves starts without its loading text; one
+    // whose start fails still says so.
+    const failing = await page.context().newPage();
+    await failing.addInitScript(() => {
+      WebAssembly.Instance = function () { throw new Error('no instance'); };
+    });
+    await failing.goto(page.url());
+    await failing.waitForFunction(() => /nepodařilo spustit/.test(document.getElementById('status').textContent));
+    assert.ok(await failing.evaluate(() => navigator.serviceWorker.controller !== null), 'the failing page is not the worker\'s');
+    assert.ok(await failing.locator('#status').isVisible(), 'a failed start of a visit the worker serves is not told');
+    await failing.close();
 
     // The network gone: a reload still reaches the first day's prompt.
     await session.stopServing();
