@@ -18,7 +18,6 @@
 #include <string>
 
 #include "bench/calm_game.h"
-#include "tests/headless.h"
 #include "frontend/recording.h"
 #include "frontend/wrappers.h"
 #include "game/hra.h"
@@ -27,6 +26,7 @@
 #include "screen/console_font.h"
 #include "screen/platform.h"
 #include "screen/stroke_font.h"
+#include "tests/headless.h"
 
 namespace {
 
@@ -112,8 +112,7 @@ void BM_DayAt(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0));
     const std::string input = calm_script(from + count);
     const std::int64_t second = calm_second();
-    const std::optional<kavrin::StrokeFont> font =
-        kavrin::StrokeFont::load(std::string(KAVRIN_GAME_DIR) + "/TRIP.CHR");
+    const std::optional<kavrin::StrokeFont> font = kavrin::StrokeFont::load(std::string(KAVRIN_GAME_DIR) + "/TRIP.CHR");
     kavrin::Framebuffer fb;
     double day = 0;
     double floor = 0;
@@ -164,9 +163,8 @@ void BM_Replay(benchmark::State& state) {
     for (auto _ : state) {
         auto fe = std::make_unique<kavrin::HeadlessFrontend>();
         kavrin::HeadlessFrontend& headless = *fe;
-        kavrin::RecordReplayFrontend replayer(
-            std::move(fe), {record ? std::optional(again) : std::nullopt, recorded,
-                            [&failure](const std::string& m) { failure = m; }});
+        kavrin::RecordReplayFrontend replayer(std::move(fe), {record ? std::optional(again) : std::nullopt, recorded,
+                                                              [&failure](const std::string& m) { failure = m; }});
         kavrin::Platform io(replayer, KAVRIN_GAME_DIR);
         benchmark::DoNotOptimize(kavrin::play(io));
         if (!failure.empty() || !headless.pauses().empty()) state.SkipWithError("the replay did not run through");

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "bench/calm_game.h"
-#include "tests/headless.h"
 #include "frontend/shared/cells.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
+#include "tests/headless.h"
 
 namespace {
 

@@ -66,8 +66,8 @@ std::unique_ptr<Frontend> web(std::string&) { return nullptr; }
 // front end that is not part of this build is not known at all.
 struct Row {
     std::string_view name;
-    bool built;                                      // part of this build
-    bool (*can_run)();                               // worth trying here when none is named
+    bool built;                                       // part of this build
+    bool (*can_run)();                                // worth trying here when none is named
     std::unique_ptr<Frontend> (*make)(std::string&);  // nothing when it cannot be made; the string says why
 };
 

@@ -15,9 +15,9 @@
 //
 // The entry point is weak so that a test program can link several front
 // ends' objects at once; in a module it is the only one.
-#define KAVRIN_FRONTEND_MODULE(Type)                                                              \
+#define KAVRIN_FRONTEND_MODULE(Type)                                                                   \
     extern "C" __attribute__((visibility("default"), weak)) kavrin::Frontend* kavrin_make_frontend() { \
-        return new Type();                                                                        \
+        return new Type();                                                                             \
     }
 
 namespace kavrin {

@@ -86,8 +86,7 @@ bool speed(CommandLine& o, std::string_view text, std::string& error) {
 }
 
 constexpr Row rows[] = {
-    {"frontend", "NAME", "window, terminal or plain (default: the best one here)",
-     frontend_name},
+    {"frontend", "NAME", "window, terminal or plain (default: the best one here)", frontend_name},
     {"continue", nullptr, "continue the newest unfinished game",
      [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
@@ -117,7 +116,9 @@ constexpr Row rows[] = {
 // Options that do not go together, and why.
 std::optional<std::string> conflict(const CommandLine& o) {
     if (o.speed && !o.watch) return "--speed goes with --watch";
-    auto both = [](const char* a, const char* b) { return std::string("--") + a + " and --" + b + " do not go together"; };
+    auto both = [](const char* a, const char* b) {
+        return std::string("--") + a + " and --" + b + " do not go together";
+    };
     if (o.watch && o.continue_game) return both("watch", "continue");
     if (o.watch && o.record) return both("watch", "record");
     if (o.watch && o.replay) return both("watch", "replay");
@@ -145,8 +146,8 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments) {
     ReadCommandLine read;
     std::vector<option> long_options;
     for (std::size_t k = 0; k < std::size(rows); ++k)
-        long_options.push_back({rows[k].name, rows[k].value ? required_argument : no_argument, nullptr,
-                                static_cast<int>(k) + 1});
+        long_options.push_back(
+            {rows[k].name, rows[k].value ? required_argument : no_argument, nullptr, static_cast<int>(k) + 1});
     long_options.push_back({nullptr, 0, nullptr, 0});
 
     std::vector<std::string> copies = arguments;
@@ -196,32 +197,29 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string usage_text() {
-    std::string text =
-        "Usage: kavrin [OPTION]...\n"
-        "Kavrin, hra na těžařskou firmu: run a mining company one day at a time.\n"
-        "The game is in Czech (English with --lang=en). Without options a new game\n"
-        "starts, in a window, in the terminal or in plain text.\n\n";
+    std::string text = "Usage: kavrin [OPTION]...\n"
+                       "Kavrin, hra na těžařskou firmu: run a mining company one day at a time.\n"
+                       "The game is in Czech (English with --lang=en). Without options a new game\n"
+                       "starts, in a window, in the terminal or in plain text.\n\n";
     for (const Row& row : rows) {
         std::string left = std::string("  --") + row.name + (row.value ? std::string("=") + row.value : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
         text += left + row.help + "\n";
     }
-    text +=
-        "\nEvery game in the window or the terminal is kept, in\n"
-        "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
-        "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
-        "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
-        "(--record, --continue).\n\n"
-        "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
-        "that is not understood, 4 when there is no game to continue, 5 when there is\n"
-        "no game to watch, 6 when the scores cannot be read.\n"
-        "See kavrin(6) for more.\n";
+    text += "\nEvery game in the window or the terminal is kept, in\n"
+            "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
+            "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
+            "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
+            "(--record, --continue).\n\n"
+            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
+            "that is not understood, 4 when there is no game to continue, 5 when there is\n"
+            "no game to watch, 6 when the scores cannot be read.\n"
+            "See kavrin(6) for more.\n";
     return text;
 }
 
 std::string version_text() {
-    return "kavrin " KAVRIN_VERSION
-           "\n"
+    return "kavrin " KAVRIN_VERSION "\n"
            "Copyright (C) 2026 tým Kavrin\n"
            "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
            "This is free software: you are free to change and redistribute it.\n"

@@ -34,7 +34,7 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments);  /
 // Exit statuses of the program's own, beside those of the game (0, and 1
 // after a failed graphics start-up) and of the front ends.
 namespace exit_status {
-inline constexpr int usage = 2;             // a command line that is not understood
+inline constexpr int usage = 2;  // a command line that is not understood
 inline constexpr int nothing_to_continue = 4;
 inline constexpr int nothing_to_watch = 5;  // a file or link that holds no game to watch
 inline constexpr int no_scores_file = 6;    // the scores cannot be read

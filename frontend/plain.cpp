@@ -124,7 +124,9 @@ Frontend::Watching PlainFrontend::watch_pause(int milliseconds) {
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock::now()).count();
         if (left <= 0) return Watching::went_on;
-        struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+        struct pollfd fd {
+            STDIN_FILENO, POLLIN, 0
+        };
         const int n = poll(&fd, 1, static_cast<int>(left));
         if (n < 0 && errno != EINTR) return Watching::went_on;
         if (n <= 0) continue;

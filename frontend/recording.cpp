@@ -179,7 +179,8 @@ void RecordReplayFrontend::open_replay() {
         continuing_ = same_path(path, *record);
     }
     if (replay_fd_ < 0) {
-        if (why.empty() && error == ENOENT && continuing_) return;  // the first game of a series: nothing to go on with yet
+        if (why.empty() && error == ENOENT && continuing_)
+            return;  // the first game of a series: nothing to go on with yet
         if (why.empty()) why = std::strerror(error);
         say("kavrin: nothing is replayed from " + path.string() + ": " + why +
             (continuing_ ? "; the game is not recorded into it either" : ""));
@@ -236,7 +237,8 @@ void RecordReplayFrontend::open_record(bool at_start) {
     }
     if (!continuing_ && !ours(fd)) {
         ::close(fd);
-        say("kavrin: " + path.string() + " is not a recording of this game; it is left as it is and the game "
+        say("kavrin: " + path.string() +
+            " is not a recording of this game; it is left as it is and the game "
             "is not recorded");
         return;
     }
@@ -271,8 +273,10 @@ void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
         ok = (!had_header || ::ftruncate(record_fd_, 0) == 0) && write_all(record_fd_, h);
         if (!ok && !had_header) {
             const int error = errno;
-            if (created_) ::unlink(options_.record->c_str());
-            else (void)!::ftruncate(record_fd_, 0);
+            if (created_)
+                ::unlink(options_.record->c_str());
+            else
+                (void)!::ftruncate(record_fd_, 0);
             errno = error;
         }
     }
@@ -511,7 +515,8 @@ RecordReplayFrontend::Options record_replay_options() {
     return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}, {}, "cs"};
 }
 
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options) {
+std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend,
+                                             RecordReplayFrontend::Options options) {
     if (!options.record && !options.replay) return frontend;
     return std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(options));
 }

@@ -119,8 +119,8 @@ private:
     std::optional<recording::Reader> reader_;
     std::deque<Read> ahead_;
     bool replaying_ = false;
-    bool continuing_ = false;          // both files are one: the game goes on in it
-    std::uint64_t replayed_end_ = 0;   // offset after the last event used
+    bool continuing_ = false;         // both files are one: the game goes on in it
+    std::uint64_t replayed_end_ = 0;  // offset after the last event used
 
     int record_fd_ = -1;
     bool create_at_start_ = false;  // the recording is not there yet

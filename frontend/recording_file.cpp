@@ -120,7 +120,8 @@ std::string format(const Event& e) {
     case Event::Kind::key: return "key\n";
     case Event::Kind::line:
         // What the game cannot hold of a longer line is not part of the game.
-        return e.text.empty() ? "line\n" : "line " + escape(std::string_view(e.text).substr(0, LineEditor::max_bytes)) + "\n";
+        return e.text.empty() ? "line\n"
+                              : "line " + escape(std::string_view(e.text).substr(0, LineEditor::max_bytes)) + "\n";
     case Event::Kind::clock: return "clock " + std::to_string(e.number) + "\n";
     case Event::Kind::end: return "end " + std::to_string(e.number) + "\n";
     }
@@ -284,7 +285,12 @@ namespace {
 // or 0 when there is none there.
 std::size_t utf8_character(std::string_view s, char32_t& cp) {
     const auto lead = static_cast<unsigned char>(s[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
     if (length == 0 || length > s.size()) return 0;
     cp = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {

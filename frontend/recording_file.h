@@ -34,7 +34,7 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-std::string header();                // the first line, with its line end
+std::string header();  // the first line, with its line end
 // The line that names the game's language, with its line end; none for Czech,
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
@@ -59,7 +59,7 @@ public:
     // read, 0 at the end, or -1 with errno set.
     using Source = std::function<std::ptrdiff_t(char* into, std::size_t most)>;
     static Source from_bytes(std::string_view bytes);  // the bytes must outlive the reader
-    static Source from_file(int fd);                    // the descriptor stays the caller's
+    static Source from_file(int fd);                   // the descriptor stays the caller's
 
     // No line of a recording is longer: the longest line the game holds
     // (511 bytes) with every byte escaped is half of it. A typed line that
@@ -98,11 +98,11 @@ private:
 
     Source source_;
     std::string buffer_;
-    std::size_t at_ = 0;          // the first unread byte of buffer_
-    std::uint64_t offset_ = 0;    // the file offset of buffer_[at_]
-    std::size_t file_line_ = 0;   // lines taken so far
+    std::size_t at_ = 0;         // the first unread byte of buffer_
+    std::uint64_t offset_ = 0;   // the file offset of buffer_[at_]
+    std::size_t file_line_ = 0;  // lines taken so far
     bool at_end_ = false;
-    std::string failure_;         // why reading failed
+    std::string failure_;  // why reading failed
     std::optional<Problem> problem_;
     std::string foreign_;
     std::uint64_t header_end_ = 0;

@@ -48,8 +48,7 @@ std::optional<Game> newest_unfinished(const std::filesystem::path& folder);
 
 // A new game's file, created empty and exclusively (with the folder, if it is
 // missing), named by `began`. Nothing, with `error`, when it cannot be made.
-std::optional<std::filesystem::path> create(const std::filesystem::path& folder, std::time_t began,
-                                            std::string& error);
+std::optional<std::filesystem::path> create(const std::filesystem::path& folder, std::time_t began, std::string& error);
 
 // The game reached its end: its file takes the finished name. The new path,
 // or nothing with `error`.

@@ -32,7 +32,7 @@ struct Score {
 std::string format(const Score& s);  // the line, with its line end
 std::optional<Score> parse_line(std::string_view line);
 std::vector<Score> parse(std::string_view file);  // the good lines, in file order
-std::string when(std::time_t t);                   // local time as a score line has it
+std::string when(std::time_t t);                  // local time as a score line has it
 
 // Best first: the higher score, then the earlier game.
 std::vector<Score> ranked(std::vector<Score> all);

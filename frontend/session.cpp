@@ -81,8 +81,8 @@ Session::~Session() {
     if (watch_fd_ >= 0) close(watch_fd_);
 }
 
-std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session,
-                                  const Variables& variables, std::vector<std::string_view> languages) {
+std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, const Variables& variables,
+                                  std::vector<std::string_view> languages) {
     const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc));
     if (read.error) {
         std::fprintf(stderr, "%s\n", see_help(*read.error).c_str());
@@ -111,8 +111,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
 
     std::string language_error;
     const std::optional<std::string> language =
-        choose_language(o.lang ? o.lang->c_str() : nullptr,
-                        variable(variables, "KAVRIN_LANG").value_or("").c_str(), languages, language_error);
+        choose_language(o.lang ? o.lang->c_str() : nullptr, variable(variables, "KAVRIN_LANG").value_or("").c_str(),
+                        languages, language_error);
     if (!language) {
         say(language_error);
         return exit_status::usage;
@@ -139,9 +139,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             }
             // The game stays in memory: watching writes nothing anywhere.
             s->watch_fd_ = memfd_create("kavrin-link", MFD_CLOEXEC);
-            if (s->watch_fd_ < 0 ||
-                write(s->watch_fd_, link.recording->data(), link.recording->size()) !=
-                    static_cast<ssize_t>(link.recording->size())) {
+            if (s->watch_fd_ < 0 || write(s->watch_fd_, link.recording->data(), link.recording->size()) !=
+                                        static_cast<ssize_t>(link.recording->size())) {
                 say(std::string("cannot hold the linked game: ") + std::strerror(errno));
                 return exit_status::nothing_to_watch;
             }
@@ -173,8 +172,9 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> games = saved_games::folder(variables);
         const std::optional<saved_games::Game> game = games ? saved_games::newest_unfinished(*games) : std::nullopt;
         if (!game) {
-            say(games ? "there is no unfinished game to continue in " + games->string()
-                      : std::string("there is no unfinished game to continue (neither XDG_STATE_HOME nor HOME is set)"));
+            say(games
+                    ? "there is no unfinished game to continue in " + games->string()
+                    : std::string("there is no unfinished game to continue (neither XDG_STATE_HOME nor HOME is set)"));
             return exit_status::nothing_to_continue;
         }
         s->games_ = games;

@@ -65,13 +65,13 @@ private:
     bool terminal_ = false;  // the terminal front end was chosen
 
     RecordReplayFrontend::Options recording_;
-    std::optional<std::filesystem::path> games_;   // the folder, when this game is kept there
-    bool new_game_ = false;                        // a new file is made in it for this game
-    std::optional<std::filesystem::path> kept_;    // this game's file in the folder
+    std::optional<std::filesystem::path> games_;  // the folder, when this game is kept there
+    bool new_game_ = false;                       // a new file is made in it for this game
+    std::optional<std::filesystem::path> kept_;   // this game's file in the folder
     bool scoring_ = false;
     bool reached_end_ = false;
-    std::optional<scores::Score> score_;         // added to the scores by this run
-    std::optional<std::string> place_;           // and the line that tells its place
+    std::optional<scores::Score> score_;  // added to the scores by this run
+    std::optional<std::string> place_;    // and the line that tells its place
 
     std::optional<std::filesystem::path> watch_;
     WatchPace pace_;

@@ -128,7 +128,7 @@ struct TerminalFrontend::Curses {
     std::array<attr_t, 16> attrs{};  // per palette colour: bold or not
     std::array<short, 16> pairs{};
 
-    std::optional<TerminalCells> cells;  // the game's screen as last shown
+    std::optional<TerminalCells> cells;            // the game's screen as last shown
     std::array<TerminalCell, cell_count> drawn{};  // what stdscr holds of it
     bool have_screen = false;
     bool all_dirty = true;
@@ -176,7 +176,8 @@ struct Choice {
     ColourDepth depth = ColourDepth::none;
 };
 Choice choose_description(const std::string& term, const Description& own, int fd, std::optional<ColourDepth> asked) {
-    const ColourDepth wanted = asked ? *asked : guess_colour_depth(environment_value("COLORTERM"), own.rgb, own.colours);
+    const ColourDepth wanted =
+        asked ? *asked : guess_colour_depth(environment_value("COLORTERM"), own.rgb, own.colours);
     for (ColourDepth d = wanted;; d = shallower(d)) {
         for (const std::string& candidate : terminal_names(term, d))
             if (shows(candidate == term ? own : describe(candidate, fd), d)) return Choice{candidate, d};
@@ -207,10 +208,14 @@ bool TerminalFrontend::Curses::start(const std::string& name, const Setup& setup
         input = fileno(in);
         return true;
     }
-    if (out) std::fclose(out);
-    else if (out_fd >= 0) ::close(out_fd);
-    if (in) std::fclose(in);
-    else if (in_fd >= 0) ::close(in_fd);
+    if (out)
+        std::fclose(out);
+    else if (out_fd >= 0)
+        ::close(out_fd);
+    if (in)
+        std::fclose(in);
+    else if (in_fd >= 0)
+        ::close(in_fd);
     out = in = nullptr;
     return false;
 }
@@ -464,8 +469,12 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
     // What ncurses holds or can read at once, and a resize it noticed.
     if (read_keys()) return ended_ ? Wake::ended : Wake::woken;
 
-    struct pollfd fd {c.input, POLLIN, 0};
-    struct timespec limit {timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    struct pollfd fd {
+        c.input, POLLIN, 0
+    };
+    struct timespec limit {
+        timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L
+    };
     const int n = ppoll(&fd, 1, timeout_ms < 0 ? nullptr : &limit, c.signals.wait_mask());
     if (n < 0 && errno != EINTR) ended_ = true;
     if (n > 0 && !read_keys()) {
@@ -489,7 +498,8 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
 bool TerminalFrontend::end_requested() {
     sigset_t pending;
     if (curses_ && !ended_ && sigpending(&pending) == 0 &&
-        (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGHUP) == 1))
+        (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+         sigismember(&pending, SIGHUP) == 1))
         pump(0);
     return ended_;
 }

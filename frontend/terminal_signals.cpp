@@ -14,8 +14,8 @@ namespace {
 // Signals whose default ends the process and that can wait for the game's
 // next wait; with them the real-time signals, SIGRTMIN to SIGRTMAX. While
 // SIGPIPE and SIGXFSZ wait, the write that brought them fails instead.
-constexpr std::array waiting_signals {
-    SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU, SIGXFSZ,
+constexpr std::array waiting_signals{
+    SIGHUP,    SIGINT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU, SIGXFSZ,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -59,9 +59,12 @@ std::array<bool, NSIG> taken{};
 struct sigaction previous_actions[NSIG];
 
 extern "C" void on_waiting_signal(int sig) {
-    if (sig == SIGTSTP) stop_requested = 1;
-    else if (sig == SIGCONT) continued = 1;
-    else if (end_requested == 0) end_requested = sig;
+    if (sig == SIGTSTP)
+        stop_requested = 1;
+    else if (sig == SIGCONT)
+        continued = 1;
+    else if (end_requested == 0)
+        end_requested = sig;
 }
 
 extern "C" void on_crash_signal(int sig) {
@@ -128,10 +131,12 @@ void TerminalSignals::take() {
         if (sigismember(&block, sig) == 1) sigdelset(&wait_mask_, sig);
     });
     sigdelset(&wait_mask_, SIGWINCH);
-    for (int sig : crash_signals) take_signal(sig, on_crash_signal, [](const struct sigaction& a) { return !is_ignored(a); });
+    for (int sig : crash_signals)
+        take_signal(sig, on_crash_signal, [](const struct sigaction& a) { return !is_ignored(a); });
 }
 
-void TerminalSignals::prepare_restore(int input, int output, std::string_view bytes, const struct termios* shell_modes) {
+void TerminalSignals::prepare_restore(int input, int output, std::string_view bytes,
+                                      const struct termios* shell_modes) {
     restore_ready = 0;
     restore.size = std::min(bytes.size(), sizeof restore.bytes);
     std::memcpy(restore.bytes, bytes.data(), restore.size);

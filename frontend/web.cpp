@@ -19,6 +19,9 @@
 // waits through Asyncify: its stack is put aside and the browser runs on, so
 // nothing of the game runs until a key, a tap or the end of a pause.
 
+// The bodies of EM_JS are JavaScript, which clang-format would take apart.
+// clang-format off
+
 // False when the page around the game is missing.
 EM_JS(int, kavrin_page_open, (), { return Module.kavrinPage && Module.kavrinPage.open() ? 1 : 0; });
 EM_JS(void, kavrin_page_close, (), { Module.kavrinPage.close(); });
@@ -58,6 +61,8 @@ EM_JS(void, kavrin_page_day, (int day), {
 EM_JS(int, kavrin_page_stop_watching, (), {
     return Module.kavrinGames && Module.kavrinGames.stopWatching() ? 1 : 0;
 });
+
+// clang-format on
 
 namespace kavrin {
 

@@ -102,7 +102,8 @@ struct Comforts {
             save_screenshot(shown, std::time(nullptr), process_environment, error);
         // The reason is the system's, in English: for the shell, not the title.
         if (!saved) std::fprintf(stderr, "kavrin: the screenshot was not saved: %s\n", error.c_str());
-        const std::string title = saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařilo uložit";
+        const std::string title =
+            saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařilo uložit";
         SDL_SetWindowTitle(window, title.c_str());
         titled = true;
         return true;
@@ -274,10 +275,10 @@ void WindowFrontend::handle(const SDL_Event& e) {
             }
             break;  // switching the view is no key for the game
         }
-        keys_.key_down(role == KeyRole::enter             ? KeyPress::Kind::enter
-                       : role == KeyRole::backspace       ? KeyPress::Kind::backspace
+        keys_.key_down(role == KeyRole::enter            ? KeyPress::Kind::enter
+                       : role == KeyRole::backspace      ? KeyPress::Kind::backspace
                        : e.key.keysym.sym == SDLK_ESCAPE ? KeyPress::Kind::escape
-                                                          : KeyPress::Kind::other);
+                                                         : KeyPress::Kind::other);
         break;
     }
     case SDL_KEYUP:

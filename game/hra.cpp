@@ -1,16 +1,16 @@
 #include "game/hra.h"
 
+#include "game/graf.h"
 #include "game/investice.h"
+#include "game/jazyky.h"
 #include "game/konec.h"
 #include "game/krmeni.h"
 #include "game/spolecnost.h"
-#include "game/jazyky.h"
 #include "game/texty.h"
+#include "game/titul.h"
 #include "game/trh.h"
 #include "game/udalosti.h"
 #include "random/generator.h"
-#include "game/graf.h"
-#include "game/titul.h"
 
 namespace kavrin {
 

@@ -10,9 +10,9 @@ namespace {
 constexpr int cena_hornika = 200;
 constexpr int skryte_mnozstvi = 4862;  // hired without payment and without a joke
 constexpr int den_bez_vtipu = 100;
-constexpr int vtip_od = 2;  // smallest hire that tells a joke
+constexpr int vtip_od = 2;               // smallest hire that tells a joke
 constexpr int pozadavek_za_stroj = 500;  // per level: what the test asks
-constexpr int cena_stroje = 350;  // what a machine really costs, at every level
+constexpr int cena_stroje = 350;         // what a machine really costs, at every level
 constexpr int cena_uplatku = 400;
 }  // namespace
 

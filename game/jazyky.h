@@ -23,8 +23,8 @@ struct Translation {
 };
 
 struct Language {
-    std::string_view code;                 // "cs", "en": the name of its po/ file
-    std::span<const Translation> texts;    // none for Czech
+    std::string_view code;               // "cs", "en": the name of its po/ file
+    std::span<const Translation> texts;  // none for Czech
 };
 
 inline constexpr std::string_view czech = "cs";

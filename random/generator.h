@@ -18,7 +18,9 @@ public:
     Int16 random(Int16 n);
     // Reseeds from a calendar count of whole seconds; only its low 16 bits
     // matter, so two calls within one second restart the same sequence.
-    void randomize(std::int64_t seconds) { srand(static_cast<std::uint16_t>(static_cast<std::uint64_t>(seconds) & 0xFFFFu)); }
+    void randomize(std::int64_t seconds) {
+        srand(static_cast<std::uint16_t>(static_cast<std::uint64_t>(seconds) & 0xFFFFu));
+    }
 
     std::uint32_t state() const { return state_; }
 

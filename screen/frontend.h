@@ -16,8 +16,8 @@ namespace kavrin {
 class LineEcho {
 public:
     virtual void echo(unsigned char byte) = 0;  // a typed character (code page 852) at the cursor
-    virtual void erase() = 0;                  // takes the last echoed character back
-    virtual void end_line() = 0;               // Enter: cursor to column 1 of the next row
+    virtual void erase() = 0;                   // takes the last echoed character back
+    virtual void end_line() = 0;                // Enter: cursor to column 1 of the next row
 protected:
     ~LineEcho() = default;
 };
@@ -110,9 +110,7 @@ public:
     // pause early with `stop`, any other key is dropped. Optional: a pause
     // that no key cuts short.
     enum class Watching { went_on, stop, ended };
-    virtual Watching watch_pause(int milliseconds) {
-        return sleep(milliseconds) ? Watching::went_on : Watching::ended;
-    }
+    virtual Watching watch_pause(int milliseconds) { return sleep(milliseconds) ? Watching::went_on : Watching::ended; }
 
     // The game is over and the program ends with `status`: called once, last,
     // by whoever ran the game. Wrappers pass it on. Optional.

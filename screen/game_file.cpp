@@ -1,9 +1,9 @@
 #include "screen/game_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace kavrin {
 

@@ -27,8 +27,8 @@ struct ProgramExit {
 // An argument of printf: "%d" takes a game integer, "%s" a text.
 class PrintArg {
 public:
-    PrintArg(Int16 n) : number_(n) {}  // NOLINT: reads like a printf argument
-    PrintArg(std::string_view s) : text_(s), is_text_(true) {}  // NOLINT
+    PrintArg(Int16 n) : number_(n) {}                             // NOLINT: reads like a printf argument
+    PrintArg(std::string_view s) : text_(s), is_text_(true) {}    // NOLINT
     PrintArg(const std::string& s) : text_(s), is_text_(true) {}  // NOLINT
     std::string format() const;
 
@@ -63,7 +63,9 @@ public:
     // Where the game has come to, told to the front end (Frontend::day_began,
     // Frontend::final_score); nothing is shown.
     void day_began(Int16 day) { frontend_.day_began(day.value()); }
-    void final_score(Int16 days, Int16 ore, Int16 score) { frontend_.final_score(days.value(), ore.value(), score.value()); }
+    void final_score(Int16 days, Int16 ore, Int16 score) {
+        frontend_.final_score(days.value(), ore.value(), score.value());
+    }
 
     // Graphics.
     void initgraph(int& gdriver, int& gmode);  // files from the current directory
@@ -89,8 +91,8 @@ private:
     void next_row();
     void show();
     std::string next_line();
-    void tell(std::string_view cp852);  // to the transcript
-    [[noreturn]] void end();             // the front end has reported the end
+    void tell(std::string_view cp852);                             // to the transcript
+    [[noreturn]] void end();                                       // the front end has reported the end
     std::filesystem::path game_file(std::string_view name) const;  // in the game's folder
 
     void echo(unsigned char byte) override;

@@ -110,8 +110,8 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, std::uint8_t c) {
     const std::uint64_t moved_last = std::min(static_cast<std::uint64_t>(across.last), minor);
     const std::int64_t first =
         std::max({std::int64_t{0}, along.first, static_cast<std::int64_t>(first_step_with(moved_first))});
-    const std::int64_t last = std::min({static_cast<std::int64_t>(major), along.last,
-                                        static_cast<std::int64_t>(first_step_with(moved_last + 1)) - 1});
+    const std::int64_t last = std::min(
+        {static_cast<std::int64_t>(major), along.last, static_cast<std::int64_t>(first_step_with(moved_last + 1)) - 1});
     for (std::int64_t t = first; t <= last; ++t) {
         const auto m = static_cast<std::int64_t>(minor_moved(static_cast<std::uint64_t>(t)));
         const auto a = static_cast<int>(major_start + major_step * t);

@@ -172,9 +172,9 @@ PixelRect draw_text(Framebuffer& fb, const StrokeFont* font, int x, int y, std::
     };
     if (!font) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]),
-                       colour);
-        if (!text.empty()) reach(left, top, left + static_cast<int>(text.size()) * cell_width - 1, top + cell_height - 1);
+            draw_glyph(fb, left + static_cast<int>(i) * cell_width, top, static_cast<unsigned char>(text[i]), colour);
+        if (!text.empty())
+            reach(left, top, left + static_cast<int>(text.size()) * cell_width - 1, top + cell_height - 1);
         return on_screen();
     }
     // Every point is placed from the text's start in file units, so that

@@ -35,9 +35,7 @@ public:
     static std::optional<StrokeFont> parse(std::string_view bytes);
 
     // The glyph of a code page 852 byte, or null when the font has none.
-    const Glyph* glyph(unsigned char byte) const {
-        return present_[byte] ? &glyphs_[byte] : nullptr;
-    }
+    const Glyph* glyph(unsigned char byte) const { return present_[byte] ? &glyphs_[byte] : nullptr; }
     int units() const { return units_; }
     int ascent() const { return ascent_; }    // capitals above the baseline, file units
     int descent() const { return descent_; }  // descenders below it, file units

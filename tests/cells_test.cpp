@@ -2,10 +2,10 @@
 // or ASCII, and the terminal's colours.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstring>
 #include <iconv.h>
 #include <locale.h>
+#include <clocale>
+#include <cstring>
 
 #include "frontend/shared/cells.h"
 #include "screen/console_font.h"
@@ -20,9 +20,9 @@ TEST(BrailleDots, EachBlockOfFourByFourPixelsIsOneDot) {
         int x, y;  // one lit pixel, within the cell
         std::uint8_t dots;
     };
-    for (const Case c : {Case{0, 0, 0x01}, Case{3, 3, 0x01}, Case{0, 4, 0x02}, Case{2, 11, 0x04},
-                         Case{1, 12, 0x40}, Case{3, 15, 0x40}, Case{4, 0, 0x08}, Case{7, 3, 0x08},
-                         Case{5, 6, 0x10}, Case{6, 9, 0x20}, Case{4, 12, 0x80}, Case{7, 15, 0x80}}) {
+    for (const Case c : {Case{0, 0, 0x01}, Case{3, 3, 0x01}, Case{0, 4, 0x02}, Case{2, 11, 0x04}, Case{1, 12, 0x40},
+                         Case{3, 15, 0x40}, Case{4, 0, 0x08}, Case{7, 3, 0x08}, Case{5, 6, 0x10}, Case{6, 9, 0x20},
+                         Case{4, 12, 0x80}, Case{7, 15, 0x80}}) {
         Framebuffer fb;
         fb.set(3 * cell_width + c.x, 5 * cell_height + c.y, colour::white);
         EXPECT_EQ(braille_dots(fb, 3, 5), (BrailleDots{c.dots, colour::white})) << c.x << ", " << c.y;
@@ -300,16 +300,13 @@ TEST(ColourDepth, TheOverrideAndTheGuess) {
         int colours;
         ColourDepth depth;
     };
-    for (const Case c : {Case{"truecolor", false, 256, ColourDepth::direct24},
-                         Case{"24bit", false, 8, ColourDepth::direct24},
-                         Case{"", true, 0x1000000, ColourDepth::direct24},
-                         Case{"", false, 256, ColourDepth::xterm256},
-                         Case{"yes", false, 256, ColourDepth::xterm256},  // not a claim of 24 bits
-                         Case{"", false, 88, ColourDepth::basic16},
-                         Case{"", false, 16, ColourDepth::basic16},
-                         Case{"", false, 8, ColourDepth::basic16},
-                         Case{"", false, 2, ColourDepth::none},
-                         Case{"", false, -1, ColourDepth::none}})
+    for (const Case c :
+         {Case{"truecolor", false, 256, ColourDepth::direct24}, Case{"24bit", false, 8, ColourDepth::direct24},
+          Case{"", true, 0x1000000, ColourDepth::direct24}, Case{"", false, 256, ColourDepth::xterm256},
+          Case{"yes", false, 256, ColourDepth::xterm256},  // not a claim of 24 bits
+          Case{"", false, 88, ColourDepth::basic16}, Case{"", false, 16, ColourDepth::basic16},
+          Case{"", false, 8, ColourDepth::basic16}, Case{"", false, 2, ColourDepth::none},
+          Case{"", false, -1, ColourDepth::none}})
         EXPECT_EQ(guess_colour_depth(c.colorterm, c.rgb, c.colours), c.depth)
             << c.colorterm << " " << c.rgb << " " << c.colours;
 }

@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/headless.h"
 #include "frontend/plain.h"
 #include "frontend/recording.h"
 #include "frontend/wrappers.h"
 #include "screen/platform.h"
+#include "tests/headless.h"
 #include "tests/temp_dir.h"
 #ifdef KAVRIN_HAVE_WINDOW
 #include <SDL.h>
@@ -37,7 +37,7 @@ namespace {
 // all typed before the game starts (so that a pause has keys queued behind
 // it). `unended` is a last line without its line end.
 struct Input {
-    std::string bytes;  // as standard input would carry it
+    std::string bytes;                // as standard input would carry it
     std::vector<std::string> events;  // one key ("k") or line ("5 7\n") each, for the window
 };
 

@@ -75,7 +75,11 @@ bool looks_like_utf8(std::string_view bytes) {
     bool multibyte = false;
     for (std::size_t k = 0; k < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[k]);
-        const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+        const std::size_t extra = c < 0x80             ? 0
+                                  : (c & 0xE0) == 0xC0 ? 1
+                                  : (c & 0xF0) == 0xE0 ? 2
+                                  : (c & 0xF8) == 0xF0 ? 3
+                                                       : 4;
         if (extra > 3 || bytes.size() - k <= extra) return false;
         for (std::size_t e = 1; e <= extra; ++e)
             if ((static_cast<unsigned char>(bytes[k + e]) & 0xC0) != 0x80) return false;
@@ -99,12 +103,12 @@ TEST(Data, TheWrapCheckFindsWordsCutAtColumn80) {
         int start;
         std::optional<std::string> broken;
     } cases[] = {
-        {x78 + "x word", 0, std::nullopt},                // the blank fills column 80
-        {x78 + " word", 0, "word"},                       // "w" in column 80, "ord" below
+        {x78 + "x word", 0, std::nullopt},                   // the blank fills column 80
+        {x78 + " word", 0, "word"},                          // "w" in column 80, "ord" below
         {std::string(80, 'x') + "\nword", 0, std::nullopt},  // a full row, then the file's own break
         {"ab cd", 77, std::nullopt},
         {"ab cd", 76, "cd"},
-        {"\nab cd", 76, std::nullopt},                    // a line feed starts again at column 1
+        {"\nab cd", 76, std::nullopt},  // a line feed starts again at column 1
     };
     for (const Case& c : cases)
         EXPECT_EQ(word_broken_at_wrap(c.text, c.start), c.broken) << c.text.size() << " bytes from " << c.start;
@@ -141,7 +145,8 @@ TEST(Data, NoJokeBreaksAWordAtTheEndOfARow) {
             // Each is told right after the preface, which leaves the cursor at column 1.
             const std::string shown = std::string(tr(f.language, texty::vtip_uvod)) + joke;
             const std::optional<std::string> broken = word_broken_at_wrap(shown, 0);
-            EXPECT_EQ(broken, std::nullopt) << "joke " << n + 1 << " breaks \"" << broken.value_or("") << "\": " << told;
+            EXPECT_EQ(broken, std::nullopt)
+                << "joke " << n + 1 << " breaks \"" << broken.value_or("") << "\": " << told;
         }
     }
 }
@@ -170,8 +175,8 @@ TEST(Data, TheIntroductionLinesCoverEachOther) {
             EXPECT_LE(line.size(), room) << "line " << n + 1 << " runs past column 80";
             row.replace(0, std::min(line.size(), room), line.substr(0, room));
             const std::size_t visible = row.find_last_not_of(' ') + 1;
-            EXPECT_LE(visible, line.size()) << "line " << n + 1 << " leaves the end of a longer one behind: "
-                                            << cp852_to_utf8(row);
+            EXPECT_LE(visible, line.size())
+                << "line " << n + 1 << " leaves the end of a longer one behind: " << cp852_to_utf8(row);
         }
         EXPECT_NE(lines.back().find_first_not_of(' '), std::string::npos) << "the line that stays is blank";
     }

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/headless.h"
 #include "screen/console_font.h"
 #include "screen/cp852.h"
 #include "screen/driver.h"
 #include "screen/platform.h"
 #include "screen/stroke_font.h"
+#include "tests/headless.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {
@@ -144,7 +144,7 @@ std::string one_glyph_font(int ascent, int advance) {
         f += static_cast<char>(v & 0xFF);
         f += static_cast<char>((v >> 8) & 0xFF);
     };
-    u16(1);  // glyphs
+    u16(1);       // glyphs
     f += '\x02';  // units
     u16(ascent);
     u16(0);  // descent
@@ -314,9 +314,9 @@ TEST(StrokeFontLetters, AccentsStandAboveTheirLetters) {
     EXPECT_EQ(name_of(shape_of(Letter('a').above(x_height - 1))), std::string("no accent"));
     EXPECT_EQ(name_of(shape_of(Letter('i').above(x_height - 1))), std::string("no accent"));
     for (const auto& [letter, shape] : shapes) {
-        const char base = std::find_if(czech_letters().begin(), czech_letters().end(),
-                                       [&](const auto& l) { return l.first == letter; })
-                              ->second;
+        const char base = std::find_if(czech_letters().begin(), czech_letters().end(), [&](const auto& l) {
+                              return l.first == letter;
+                          })->second;
         const bool capital = base >= 'A' && base <= 'Z';
         const int line = (capital ? cap_height : x_height) - 1;  // a row of room for overshoot
         const Letter accented(letter), plain(base);
@@ -364,8 +364,8 @@ TEST(DrawText, JustifiesOnThePointBothWays) {
         int horizontal, vertical;
         Bounds ink;
     } cases[] = {
-        {0, 0, {200, 90, 220, 100}},  {1, 0, {180, 90, 200, 100}}, {2, 0, {160, 90, 180, 100}},
-        {0, 1, {200, 95, 220, 105}},  {1, 1, {180, 95, 200, 105}}, {2, 1, {160, 95, 180, 105}},
+        {0, 0, {200, 90, 220, 100}},  {1, 0, {180, 90, 200, 100}},  {2, 0, {160, 90, 180, 100}},
+        {0, 1, {200, 95, 220, 105}},  {1, 1, {180, 95, 200, 105}},  {2, 1, {160, 95, 180, 105}},
         {0, 2, {200, 100, 220, 110}}, {1, 2, {180, 100, 200, 110}}, {2, 2, {160, 100, 180, 110}},
     };
     for (const Case& c : cases) {
@@ -436,27 +436,29 @@ TEST(DrawText, TellsTheBoxOfWhatItLit) {
         int size;
         bool exact;
     };
-    for (const Case& c : {Case{&*font, 319, 239, "Kavrin      Druvelo."_852, 3, true},
-                          Case{&*font, 300, 200, "Jídlo $"_852, 1, true}, Case{&*font, 300, 100, "Konec hry!"_852, 5, true},
-                          Case{nullptr, 300, 100, "Konec hry!"_852, 1, false},
-                          Case{&*font, 5, 475, "Horníci"_852, 5, false},
-                          Case{nullptr, 636, 2, "Suroviny $"_852, 1, false}}) {
+    for (const Case& c :
+         {Case{&*font, 319, 239, "Kavrin      Druvelo."_852, 3, true}, Case{&*font, 300, 200, "Jídlo $"_852, 1, true},
+          Case{&*font, 300, 100, "Konec hry!"_852, 5, true}, Case{nullptr, 300, 100, "Konec hry!"_852, 1, false},
+          Case{&*font, 5, 475, "Horníci"_852, 5, false}, Case{nullptr, 636, 2, "Suroviny $"_852, 1, false}}) {
         Framebuffer fb;
         const PixelRect ink = draw_text(fb, c.font, c.x, c.y, c.text, colour::white,
-                                         TextStyle{.size = c.size, .horizontal = 1, .vertical = 1});
+                                        TextStyle{.size = c.size, .horizontal = 1, .vertical = 1});
         const Bounds said{ink.left, ink.top, ink.right - 1, ink.bottom - 1};
         const Bounds lit = bounds_of(ink_of(fb));
         if (c.exact) {
             EXPECT_EQ(said, lit) << c.x << ", " << c.y;
         }
-        EXPECT_TRUE(said.left <= lit.left && said.top <= lit.top && said.right >= lit.right && said.bottom >= lit.bottom)
+        EXPECT_TRUE(said.left <= lit.left && said.top <= lit.top && said.right >= lit.right &&
+                    said.bottom >= lit.bottom)
             << c.x << ", " << c.y << ": " << said << " around " << lit;
-        EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= Framebuffer::width && ink.bottom <= Framebuffer::height)
+        EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= Framebuffer::width &&
+                    ink.bottom <= Framebuffer::height)
             << c.x << ", " << c.y << ": " << said;
     }
     Framebuffer fb;
     EXPECT_TRUE(
-        draw_text(fb, &*font, 2000, 100, "Horníci"_852, colour::white, TextStyle{.horizontal = 1, .vertical = 1}).empty());
+        draw_text(fb, &*font, 2000, 100, "Horníci"_852, colour::white, TextStyle{.horizontal = 1, .vertical = 1})
+            .empty());
 }
 
 TEST(DrawText, WithoutTheStrokedFontTheBitmapFontDrawsAtSizeOne) {

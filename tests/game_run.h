@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless.h"
 #include "game/hra.h"
 #include "random/generator.h"
 #include "screen/platform.h"
+#include "tests/headless.h"
 
 // One whole game in the headless front end: scripted input, a clock that
 // gives the listed seconds in turn (the last one repeats), the game folder

@@ -17,12 +17,11 @@ std::size_t count(const std::string& haystack, const std::string& needle) {
     return n;
 }
 
-const std::string day1_report =
-    "\f______ Druvelo ________ 29.11.1998 __________\n\n"
-    "Je 1 den.\n0 $\nHorniků máš 10 .\nTechnický level 0.\n"
-    "Na sklade máš 10 t surovin a 0 ks jídla.\n"
-    "Cena 1t rudy je 100 $ , cena 1 jídla je 86 $"
-    "\nKolik surovin prodáš:";
+const std::string day1_report = "\f______ Druvelo ________ 29.11.1998 __________\n\n"
+                                "Je 1 den.\n0 $\nHorniků máš 10 .\nTechnický level 0.\n"
+                                "Na sklade máš 10 t surovin a 0 ks jídla.\n"
+                                "Cena 1t rudy je 100 $ , cena 1 jídla je 86 $"
+                                "\nKolik surovin prodáš:";
 const std::string menu =
     "\nZvol jednu možnost:0-nic,1-nákup horniků,2-nákup technologie,3-úplatky.\n10-Konec hry bez skore.\n";
 const std::string chart = "\fJídlo $\nSuroviny $\nHorníci\n";
@@ -103,8 +102,7 @@ TEST(Game, MenuAnswersThatBuyNothing) {
     for (const char* answer : {"0", "4", "9", "11", "-1", "32767"}) {
         GameRun g(intro + "10\n10\n" + answer + "\nk");
         EXPECT_NE(g.out().find(menu + chart), std::string::npos) << answer;
-        EXPECT_NE(g.out().find("Je 2 den.\n140 $\nHorniků máš 10 .\nTechnický level 0."), std::string::npos)
-            << answer;
+        EXPECT_NE(g.out().find("Je 2 den.\n140 $\nHorniků máš 10 .\nTechnický level 0."), std::string::npos) << answer;
     }
 }
 
@@ -232,16 +230,14 @@ TEST(Events, EpidemicRepeatsTheRollingDrawInTheSameSecond) {
     Generator fresh;
     fresh.randomize(later);
     GameRun h(intro + day1, {GameRun::quiet_second(), epidemic, later});
-    EXPECT_NE(h.out().find("zahynulo " + std::to_string(fresh.random(4872).value()) + " horniků."),
-              std::string::npos);
+    EXPECT_NE(h.out().find("zahynulo " + std::to_string(fresh.random(4872).value()) + " horniků."), std::string::npos);
 }
 
 TEST(Game, InvestmentsOverTwoDays) {
     // A gift of 500 $ on day 1 leaves 640 $ after feeding: one machine is
     // asked 500 $ but costs 350 $. Day 2 bribes with what is left.
     const std::int64_t gift = GameRun::second_with(4, 10);
-    GameRun g(intro + "10\n10\n2\n1\nk" + "0\n10\n3\n-1\nk",
-              {gift, GameRun::quiet_second()});
+    GameRun g(intro + "10\n10\n2\n1\nk" + "0\n10\n3\n-1\nk", {gift, GameRun::quiet_second()});
     const std::string out = g.out();
     EXPECT_NE(out.find("\nNákup technologie\n¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨\nTvůj důl má technický level 0.\n"
                        "Můžeš dokoupit 1 strojů.{(tech+1)*500}\n"),
@@ -291,7 +287,10 @@ TEST(Introduction, TickerWritesEachLineOverTheLast) {
     } cases[] = {
         {"abcdef\nxy", "xycdef", {150}},
         {"abcdef\r\nxy\r\n", "xycdef", {150, 150}},
-        {"ab\x1a" "cd\nef", "ab    ", {}},
+        {"ab\x1a"
+         "cd\nef",
+         "ab    ",
+         {}},
         {"", "      ", {}},
         {std::string(20 * 4, 'x').replace(0, 0, ""), "xxxxxx", {}},
     };
@@ -349,7 +348,9 @@ TEST(Introduction, MissingFileShowsTheCreditsAndGoesOn) {
 TEST(Chart, DayOneDrawsThreeLinesAndTheLegend) {
     GameRun g(intro + "10\n10\n0\nk", {GameRun::quiet_second()}, KAVRIN_GAME_DIR, true);
     const auto& frames = g.fe.frames();
-    const std::size_t chart_end = g.fe.transcript_cp852().find("Horn\xa1" "ci\n") + 8;
+    const std::size_t chart_end = g.fe.transcript_cp852().find("Horn\xa1"
+                                                               "ci\n") +
+                                  8;
     const auto at = std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.at == chart_end; });
     ASSERT_NE(at, frames.end());
     const Framebuffer& px = at->screen.pixels;
@@ -367,9 +368,19 @@ TEST(Chart, DayOneDrawsThreeLinesAndTheLegend) {
     const auto& drawn = g.io->screen().drawn;
     ASSERT_GE(drawn.size(), 3u);
     const DrawnText legend[] = {
-        {300, 200, "J\xa1" "dlo $", colour::green, {1, 0, 1, 1, 1}},
+        {300,
+         200,
+         "J\xa1"
+         "dlo $",
+         colour::green,
+         {1, 0, 1, 1, 1}},
         {300, 250, "Suroviny $", colour::light_blue, {1, 0, 1, 1, 1}},
-        {300, 300, "Horn\xa1" "ci", colour::white, {1, 0, 1, 1, 1}},
+        {300,
+         300,
+         "Horn\xa1"
+         "ci",
+         colour::white,
+         {1, 0, 1, 1, 1}},
     };
     EXPECT_EQ(drawn[drawn.size() - 3], legend[0]);
     EXPECT_EQ(drawn[drawn.size() - 2], legend[1]);

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/shared/png.h"
+#include "game/graf.h"
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "screen/cp852.h"
-#include "game/graf.h"
-#include "frontend/shared/png.h"
 #include "tests/game_run.h"
 #include "tests/temp_dir.h"
 
@@ -92,8 +92,8 @@ TEST(Golden, ChartOfALongGame) {
     s.lido = s.suro = s.jido;
     for (int d = 1; d <= 110; ++d) {
         const auto i = static_cast<std::size_t>(d);
-        s.jido[i] = Int16(d * 5 - 60);             // from -55 up past 429
-        s.suro[i] = Int16(600 - d * 7);            // from past the bottom down to -170
+        s.jido[i] = Int16(d * 5 - 60);                   // from -55 up past 429
+        s.suro[i] = Int16(600 - d * 7);                  // from past the bottom down to -170
         s.lido[i] = Int16(d % 10 == 0 ? 32760 : d * 3);  // some wrap to run upward
     }
     HeadlessFrontend fe;

@@ -28,19 +28,18 @@ TEST(TextInput, KeepsPrintableCharactersOfCodePage852) {
         std::string_view cp852;
     };
     for (const Case c : {
-             Case{"7", "7"},
-             Case{"-12+", "-12+"},
-             Case{" ", " "},
-             Case{"ř", "ř"_852},
-             Case{"ŘŽČŮ", "ŘŽČŮ"_852},
-             Case{"žluťoučký kůň", "žluťoučký kůň"_852},
-             Case{"€", ""},             // not in code page 852
-             Case{"a€b", "ab"},         // the rest of the text still counts
-             Case{"😀1", "1"},          // four-byte UTF-8
-             Case{"\r\t\x1b\x7f", ""},  // control characters type nothing
-             Case{"\xff" "1", "1"},     // not UTF-8 at all
-             Case{"\xc5", ""},          // cut short
-             Case{"\xc5" "1", "1"},     // cut short, then a digit
+             Case{"7", "7"}, Case{"-12+", "-12+"}, Case{" ", " "}, Case{"ř", "ř"_852}, Case{"ŘŽČŮ", "ŘŽČŮ"_852},
+             Case{"žluťoučký kůň", "žluťoučký kůň"_852}, Case{"€", ""},  // not in code page 852
+             Case{"a€b", "ab"},                                          // the rest of the text still counts
+             Case{"😀1", "1"},                                            // four-byte UTF-8
+             Case{"\r\t\x1b\x7f", ""},                                   // control characters type nothing
+             Case{"\xff"
+                  "1",
+                  "1"},         // not UTF-8 at all
+             Case{"\xc5", ""},  // cut short
+             Case{"\xc5"
+                  "1",
+                  "1"},  // cut short, then a digit
          })
         EXPECT_EQ(utf8_to_cp852(c.utf8), c.cp852) << c.utf8;
 }
@@ -147,7 +146,8 @@ TEST(LineEditor, EchoesEditsAndEndsWithEnter) {
     EchoLog log;
     EXPECT_FALSE(line.feed(backspace, log));  // nothing to take back yet
     EXPECT_EQ(log.erased, 0);
-    for (const KeyPress& p : {typed("1"), typed("2"), backspace, typed("5 "), KeyPress{Kind::other, ""}, typed(std::string("ř"_852))})
+    for (const KeyPress& p :
+         {typed("1"), typed("2"), backspace, typed("5 "), KeyPress{Kind::other, ""}, typed(std::string("ř"_852))})
         EXPECT_FALSE(line.feed(p, log));
     EXPECT_EQ(line.text(), "15 " + std::string("ř"_852));
     EXPECT_EQ(log.shown, line.text());

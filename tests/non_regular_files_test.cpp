@@ -3,14 +3,14 @@
 // nor feed it bytes that never end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <future>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "screen/driver.h"
 #include "screen/stroke_font.h"
@@ -71,9 +71,12 @@ TEST(NonRegularFiles, CountAsMissing) {
         TempDir dir;
         const std::filesystem::path file = dir.path() / "file";
         make_non_regular(file, sp.kind);
-        finishes(file, [&] { EXPECT_FALSE(TextFile::open(file)) << sp.name; }, sp.name);
-        finishes(file, [&] { EXPECT_EQ(load_driver(file), -3) << sp.name; }, sp.name);
-        finishes(file, [&] { EXPECT_FALSE(StrokeFont::load(file)) << sp.name; }, sp.name);
+        finishes(
+            file, [&] { EXPECT_FALSE(TextFile::open(file)) << sp.name; }, sp.name);
+        finishes(
+            file, [&] { EXPECT_EQ(load_driver(file), -3) << sp.name; }, sp.name);
+        finishes(
+            file, [&] { EXPECT_FALSE(StrokeFont::load(file)) << sp.name; }, sp.name);
     }
 }
 
@@ -92,11 +95,11 @@ TEST(NonRegularFiles, AGameWithThemInItsFolder) {
             std::unique_ptr<GameRun> g;
             // Day 1 hires 328 miners (paid at a wrapped 64 $), so that a joke is told.
             const std::vector<std::int64_t> clock = {GameRun::quiet_second()};
-            finishes(file, [&] { g = std::make_unique<GameRun>(intro + "10\n10\n1\n328\nkk", clock, dir.path()); }, what);
+            finishes(
+                file, [&] { g = std::make_unique<GameRun>(intro + "10\n10\n1\n328\nkk", clock, dir.path()); }, what);
             if (std::string_view(name) == "EGAVGA.BGI") {
                 EXPECT_EQ(g->status, 1) << what;
-                EXPECT_TRUE(g->out().starts_with("Graphics error: Device driver file not found (EGAVGA.BGI)"))
-                    << what;
+                EXPECT_TRUE(g->out().starts_with("Graphics error: Device driver file not found (EGAVGA.BGI)")) << what;
                 continue;
             }
             EXPECT_EQ(g->status, 0) << what;

@@ -2,16 +2,16 @@
 // game reaches only slowly: wraparound, negative amounts, odd prices.
 #include <gtest/gtest.h>
 
-#include "tests/headless.h"
+#include "game/graf.h"
 #include "game/investice.h"
 #include "game/konec.h"
 #include "game/krmeni.h"
 #include "game/trh.h"
 #include "game/udalosti.h"
+#include "game/vtipy.h"
 #include "screen/cp852.h"
 #include "screen/driver.h"
-#include "game/graf.h"
-#include "game/vtipy.h"
+#include "tests/headless.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {
@@ -89,15 +89,15 @@ TEST(Feeding, PurchasesAndDesertion) {
         const char* typed;
         int penize_after, skladj_after, lide_after, deserted;
     } cases[] = {
-        {700, 86, 0, 8, "8\n", 12, 0, 8, 0},          // just enough
-        {700, 86, 0, 10, "100\n", 12, 0, 8, 2},       // clamped to what the money buys
-        {700, 86, 0, 10, "9\n", 12, 0, 8, 2},        // 9 pieces cost 774 $: 8 bought
-        {0, 86, 0, 10, "0\n", 0, 0, 0, 10},            // nobody fed
-        {0, 86, 5, 3, "-2\n", 172, 0, 3, 0},          // a negative amount sells food
-        {-100, 86, 5, 3, "0\n", -14, 1, 3, 0},        // with debts, 0 costs too much: -1 piece
+        {700, 86, 0, 8, "8\n", 12, 0, 8, 0},                 // just enough
+        {700, 86, 0, 10, "100\n", 12, 0, 8, 2},              // clamped to what the money buys
+        {700, 86, 0, 10, "9\n", 12, 0, 8, 2},                // 9 pieces cost 774 $: 8 bought
+        {0, 86, 0, 10, "0\n", 0, 0, 0, 10},                  // nobody fed
+        {0, 86, 5, 3, "-2\n", 172, 0, 3, 0},                 // a negative amount sells food
+        {-100, 86, 5, 3, "0\n", -14, 1, 3, 0},               // with debts, 0 costs too much: -1 piece
         {0, 86, 0, 10, "400\n", 65536 - 34400, 390, 10, 0},  // the cost wraps negative
-        {100, 0, 0, 1, "5\n", 100, 4, 1, 0},          // free food
-        {-50, 0, 0, 2, "5\n", -50, 0, 0, 2},          // free food, no money: the clamp divides by 0
+        {100, 0, 0, 1, "5\n", 100, 4, 1, 0},                 // free food
+        {-50, 0, 0, 2, "5\n", -50, 0, 0, 2},                 // free food, no money: the clamp divides by 0
     };
     for (const Case& c : cases) {
         Spolecnost s;
@@ -189,12 +189,12 @@ TEST(Investments, Machines) {
         const char* typed;
         int shown, penize_after, tech_after;
     } cases[] = {
-        {700, 0, "1\n", 1, 350, 1},      // asks 500, charges 350
-        {350, 1, "1\n", 0, 350, 1},      // level 1 asks 1000 a machine
-        {1000, 0, "x\n", 2, 300, 2},     // no number: the count shown is bought
-        {0, 0, "-2\n", 0, 700, -2},      // selling machines
-        {100, -1, "3\n", 0, -950, 2},    // level -1: nothing asked, 350 charged
-        {-10, 0, "0\n", 0, -10, 0},      // with debts even 0 fails
+        {700, 0, "1\n", 1, 350, 1},         // asks 500, charges 350
+        {350, 1, "1\n", 0, 350, 1},         // level 1 asks 1000 a machine
+        {1000, 0, "x\n", 2, 300, 2},        // no number: the count shown is bought
+        {0, 0, "-2\n", 0, 700, -2},         // selling machines
+        {100, -1, "3\n", 0, -950, 2},       // level -1: nothing asked, 350 charged
+        {-10, 0, "0\n", 0, -10, 0},         // with debts even 0 fails
         {32767, 0, "100\n", 65, 32767, 0},  // 100 * 500 wraps to -15536... and passes
     };
     for (Case c : cases) {
@@ -217,9 +217,8 @@ TEST(Investments, Machines) {
     Phase ph("0\n");
     Spolecnost s;
     buy_machines(s, ph.io);
-    EXPECT_EQ(ph.out(),
-              "\nNákup technologie\n¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨\nTvůj důl má technický level 0.\n"
-              "Můžeš dokoupit 0 strojů.{(tech+1)*500}\n");
+    EXPECT_EQ(ph.out(), "\nNákup technologie\n¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨¨\nTvůj důl má technický level 0.\n"
+                        "Můžeš dokoupit 0 strojů.{(tech+1)*500}\n");
 }
 
 TEST(Investments, Bribes) {
@@ -250,14 +249,13 @@ TEST(Investments, Miners) {
         int shown, penize_after, lide_after;
         bool joke, machines;
     } cases[] = {
-        {1000, 1, "2\n", 5, 600, 12, true, false},
-        {1000, 1, "1\n", 5, 800, 11, false, false},
-        {1000, 100, "3\n", 5, 400, 13, false, false},     // no jokes on day 100
-        {64, 1, "328\n", 0, 0, 338, true, false},          // 328 * 200 wraps to 64 $
-        {0, 1, "4862\n", 0, 0, 4872, false, false},        // the hidden quantity is free
-        {1000, 1, "-3\n", 5, 1600, 7, false, false},       // sending miners away
-        {100, 1, "5\n0\n", 0, 100, 10, false, true},       // refused: on to the machines
-        {-450, 1, "0\n0\n", -2, -450, 10, false, true},    // with debts even 0 is refused
+        {1000, 1, "2\n", 5, 600, 12, true, false},      {1000, 1, "1\n", 5, 800, 11, false, false},
+        {1000, 100, "3\n", 5, 400, 13, false, false},    // no jokes on day 100
+        {64, 1, "328\n", 0, 0, 338, true, false},        // 328 * 200 wraps to 64 $
+        {0, 1, "4862\n", 0, 0, 4872, false, false},      // the hidden quantity is free
+        {1000, 1, "-3\n", 5, 1600, 7, false, false},     // sending miners away
+        {100, 1, "5\n0\n", 0, 100, 10, false, true},     // refused: on to the machines
+        {-450, 1, "0\n0\n", -2, -450, 10, false, true},  // with debts even 0 is refused
         {2000, 1, "x\n", 10, 600, 17, true, false},      // no number: k from feeding (7)
     };
     for (const Case& c : cases) {
@@ -313,7 +311,10 @@ TEST(Jokes, ToldInOrderAndAgainAfterTheLast) {
 }
 
 TEST(Jokes, OddFiles) {
-    EXPECT_EQ(JokeFolder(std::string("a!\x1a" "b!c!")).tell(2), "a");  // byte 26 ends the file
+    EXPECT_EQ(JokeFolder(std::string("a!\x1a"
+                                     "b!c!"))
+                  .tell(2),
+              "a");  // byte 26 ends the file
     EXPECT_EQ(JokeFolder(std::string("no jokes here")).tell(1), "");
     EXPECT_EQ(JokeFolder(std::string("")).tell(1), "");
     int after = 0;
@@ -354,8 +355,8 @@ TEST(Jokes, MoreThanTheGameCanCount) {
 TEST(Chart, LongGameIsCutAtTheEdges) {
     Spolecnost s;
     s.kolo = 110;
-    s.jido.assign(111, Int16(500));      // past the bottom
-    s.suro.assign(111, Int16(-100));     // past the top
+    s.jido.assign(111, Int16(500));         // past the bottom
+    s.suro.assign(111, Int16(-100));        // past the top
     s.lido.assign(111, Int16(32767 - 10));  // 50 + value wraps: runs to the top
     Phase ph("k");
     history_chart(s, ph.io);

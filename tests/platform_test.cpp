@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/headless.h"
 #include "screen/console_font.h"
 #include "screen/driver.h"
+#include "tests/headless.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {
@@ -119,15 +119,16 @@ TEST(Graphics, StartUpCodesAndMessages) {
     } cases[] = {
         {"ours", [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents()); }, true, 0, "No error"},
         {"missing", [](const TempDir&) {}, true, -3, "Device driver file not found (EGAVGA.BGI)"},
-        {"empty", [](const TempDir& d) { d.write("EGAVGA.BGI", ""); }, true, -4, "Invalid device driver file (EGAVGA.BGI)"},
+        {"empty", [](const TempDir& d) { d.write("EGAVGA.BGI", ""); }, true, -4,
+         "Invalid device driver file (EGAVGA.BGI)"},
         {"foreign", [](const TempDir& d) { d.write("EGAVGA.BGI", "pk\x03\x04"); }, true, -4,
          "Invalid device driver file (EGAVGA.BGI)"},
-        {"too big",
-         [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents() + std::string(32767, '#')); }, true, -4,
-         "Invalid device driver file (EGAVGA.BGI)"},
+        {"too big", [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents() + std::string(32767, '#')); },
+         true, -4, "Invalid device driver file (EGAVGA.BGI)"},
         // A regular file whose reading fails: the first page of memory is never mapped.
-        {"unreadable", [](const TempDir& d) { std::filesystem::create_symlink("/proc/self/mem", d.path() / "EGAVGA.BGI"); },
-         true, -12, "Graphics I/O error"},
+        {"unreadable",
+         [](const TempDir& d) { std::filesystem::create_symlink("/proc/self/mem", d.path() / "EGAVGA.BGI"); }, true,
+         -12, "Graphics I/O error"},
         {"a folder", [](const TempDir& d) { std::filesystem::create_directory(d.path() / "EGAVGA.BGI"); }, true, -3,
          "Device driver file not found (EGAVGA.BGI)"},
         {"no display", [](const TempDir& d) { d.write("EGAVGA.BGI", driver_file_contents()); }, false, -2,

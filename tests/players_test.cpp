@@ -1,9 +1,9 @@
 // What a player keeps of their games: the command line, the folder of
 // games and continuing, the best scores, watching and shared links. Whole
 // games run in the headless front end, each with folders of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -117,7 +117,7 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
         {{"--frontend=terminal"}, {}, std::nullopt, "terminal"},
         {{"--frontend", "window"}, {}, std::nullopt, "window"},
         {{"--frontend=window"}, {{"KAVRIN_FRONTEND", "plain"}}, std::nullopt, "window"},  // the option wins
-        {{"--front=plain"}, {}, std::nullopt, "plain"},                                    // a prefix, as GNU allows
+        {{"--front=plain"}, {}, std::nullopt, "plain"},                                   // a prefix, as GNU allows
         {{"--frontend=nonsense"}, {}, 2, ""},
         {{"--frontend"}, {}, 2, ""},
         {{"--help"}, {}, 0, ""},
@@ -135,8 +135,8 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
         {{"--watch=a.rec", "--record=b.rec"}, {}, 2, ""},
         {{"--continue", "--replay=b.rec"}, {}, 2, ""},
         {{"--scores", "--continue"}, {}, 2, ""},
-        {{"--continue"}, {}, 4, ""},                // an empty folder of games
-        {{"--continue"}, {{"HOME", ""}}, 4, ""},    // no folder at all
+        {{"--continue"}, {}, 4, ""},              // an empty folder of games
+        {{"--continue"}, {{"HOME", ""}}, 4, ""},  // no folder at all
         {{"--watch=missing.rec"}, {}, 5, ""},
         {{"--watch=https://example.org/#hra1=AAAA"}, {}, 5, ""},  // damaged
         {{"--scores"}, {}, 0, ""},
@@ -174,9 +174,9 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
     // Read by hand, not by strtod: the same number, to the last bit where a
     // double holds it exactly, and within a few units of the last place for
     // more digits than that.
-    for (const char* text : {"2", "0.5", "1.", ".25", "007.500", "0.1", "1000000", "123456.789", "0.000001",
-                             "3.14159265358979", "0.1000000000000000055511151231257827", "1.000000000000000000000001",
-                             "0.3333333333333333333333333333"}) {
+    for (const char* text :
+         {"2", "0.5", "1.", ".25", "007.500", "0.1", "1000000", "123456.789", "0.000001", "3.14159265358979",
+          "0.1000000000000000055511151231257827", "1.000000000000000000000001", "0.3333333333333333333333333333"}) {
         SCOPED_TRACE(text);
         const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
         ASSERT_FALSE(read.error) << *read.error;
@@ -397,10 +397,10 @@ TEST(Scores, TornAndForeignLinesArePassedOver) {
     const Case cases[] = {
         {"2026-01-01 00:00:46\t1\t10\t10", true},
         {"2026-01-01 00:00:46\t12\t-340\t-32768", true},
-        {"2026-01-01 00:00:46\t1\t10", false},            // torn
-        {"2026-01-01 00:00:46\t1\t10\t", false},          // torn
-        {"2026-01-01 00:00:46\t1\t10\t10\t5", false},     // one field too many
-        {"2026-01-01 00:00:46\t1\t10\t32768", false},     // no game integer
+        {"2026-01-01 00:00:46\t1\t10", false},         // torn
+        {"2026-01-01 00:00:46\t1\t10\t", false},       // torn
+        {"2026-01-01 00:00:46\t1\t10\t10\t5", false},  // one field too many
+        {"2026-01-01 00:00:46\t1\t10\t32768", false},  // no game integer
         {"2026-01-01 00:00:46\t1\t10\t1x", false},
         {"2026-01-01 00:00:46\t1\t10\t+1", false},
         {"2026-01-01 00:00:46\t01\t10\t1", false},
@@ -447,7 +447,8 @@ TEST(Scores, ALineAddedAfterATornOneStandsOnItsOwn) {
 
 TEST(Scores, TheTableShowsTheTenBestAndAPlaceCountsTies) {
     std::vector<scores::Score> all;
-    for (int k = 0; k < 12; ++k) all.push_back({"2026-01-" + std::string(k < 9 ? "0" : "") + std::to_string(k + 1) + " 08:05:00", k, k, k * 10});
+    for (int k = 0; k < 12; ++k)
+        all.push_back({"2026-01-" + std::string(k < 9 ? "0" : "") + std::to_string(k + 1) + " 08:05:00", k, k, k * 10});
     all.push_back({"2026-02-01 00:00:00", 1, 1, 50});  // a tie, later: below the first 50
     const std::string table = scores::table(all);
     EXPECT_NE(table.find("Pořadí"), std::string::npos);
@@ -595,7 +596,8 @@ TEST_F(Watched, ARecordingCutShortEndsAtItsEnd) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(watched.status, 0);
     EXPECT_EQ(watched.unread_input, 6u);
-    EXPECT_TRUE(watched.out.ends_with("(Nezapomeň 1 jídlo jeden horník):")) << watched.out.substr(watched.out.size() - 80);
+    EXPECT_TRUE(watched.out.ends_with("(Nezapomeň 1 jídlo jeden horník):"))
+        << watched.out.substr(watched.out.size() - 80);
     // A recording that stops fitting the game says where, and ends there too.
     std::ofstream(file, std::ios::binary | std::ios::trunc) << recorded.substr(0, cut) << "key\nkey\n";
     testing::internal::CaptureStderr();

@@ -37,9 +37,7 @@ std::string read_file(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const std::filesystem::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+void write_file(const std::filesystem::path& p, std::string_view bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // One game in the headless front end behind the recorder: scripted input, a
 // clock that gives the listed seconds in turn (the last one repeats).
@@ -91,8 +89,12 @@ struct Played {
 
 // A game of several days that hires (and hears a joke), buys a machine and
 // a bribe, lets miners go hungry and is lost on its last day.
-const std::string whole_game =
-    "kk" "10\n10\n1\n3\nkk" "13\n13\n0\nk" "13\n5\n2\n1\nk" "5\n5\n3\n1\nk" "0\n0\nkk";
+const std::string whole_game = "kk"
+                               "10\n10\n1\n3\nkk"
+                               "13\n13\n0\nk"
+                               "13\n5\n2\n1\nk"
+                               "5\n5\n3\n1\nk"
+                               "0\n0\nkk";
 const std::vector<std::int64_t> whole_clock = {GameRun::second_with(4, 10), GameRun::second_with(0),
                                                GameRun::second_with(6, 8), GameRun::second_with(0, 3),
                                                GameRun::second_with(9)};
@@ -173,8 +175,8 @@ TEST(Recording, EventsSurviveTheirWrittenForm) {
         {Event::Kind::key, {}, 0},
         {Event::Kind::line, "10", 0},
         {Event::Kind::line, "", 0},
-        {Event::Kind::line, "  5 6 ", 0},             // blanks at both ends
-        {Event::Kind::line, "\\x41 \\\\", 0},          // what looks like an escape
+        {Event::Kind::line, "  5 6 ", 0},                       // blanks at both ends
+        {Event::Kind::line, "\\x41 \\\\", 0},                   // what looks like an escape
         {Event::Kind::line, std::string("koupit ý\r"_852), 0},  // Czech letters and a carriage return
         {Event::Kind::line, every_byte, 0},
         {Event::Kind::line, std::string(511, '\xFF'), 0},  // the longest line, every byte escaped
@@ -242,7 +244,8 @@ TEST(Recording, TheReaderHoldsALineAtATime) {
         while (reader.next()) ++events;
         EXPECT_EQ(events, c.events) << c.problem;
         const std::string problem =
-            reader.problem() ? "line " + std::to_string(reader.problem()->file_line) + ": " + reader.problem()->what : "";
+            reader.problem() ? "line " + std::to_string(reader.problem()->file_line) + ": " + reader.problem()->what
+                             : "";
         EXPECT_EQ(problem, c.problem);
         EXPECT_LE(pieces.given, Reader::chunk + Reader::longest_line + 1000) << c.problem;
     }
@@ -252,7 +255,11 @@ TEST(Recording, QuotedTextShowsWhatCannotBePrinted) {
     EXPECT_EQ(recording::quoted("jump"), "\"jump\"");
     EXPECT_EQ(recording::quoted("ký\t\x7f"), "\"ký\\x09\\x7F\"");
     // C1 controls, bytes that are no UTF-8, a character cut short, an overlong form, a surrogate.
-    EXPECT_EQ(recording::quoted("a\xC2\x85" "b\xFF" "c\xC5" "d\xC0\xAF" "e\xED\xA0\x80"),
+    EXPECT_EQ(recording::quoted("a\xC2\x85"
+                                "b\xFF"
+                                "c\xC5"
+                                "d\xC0\xAF"
+                                "e\xED\xA0\x80"),
               "\"a\\xC2\\x85b\\xFFc\\xC5d\\xC0\\xAFe\\xED\\xA0\\x80\"");
     EXPECT_EQ(recording::quoted(std::string(50, 'x')), "\"" + std::string(40, 'x') + "...\"");
 }
@@ -371,8 +378,11 @@ TEST(Recording, TheQuitIsNotReplayedWhenContinuing) {
     TempDir dir;
     const auto file = dir.path() / "quit.rec";
     // Day 1 and day 2's sale and food, then the quit at the menu.
-    const std::string before = "kk" "10\n10\n0\nk" "5\n10\n";
-    const std::string after = "0\nk" "3\n10\n10\n";
+    const std::string before = "kk"
+                               "10\n10\n0\nk"
+                               "5\n10\n";
+    const std::string after = "0\nk"
+                              "3\n10\n10\n";
     // Both variables are set from the first game on: a missing or empty file
     // has nothing to continue yet.
     write_file(dir.path() / "empty.rec", "");
@@ -447,8 +457,8 @@ TEST(Recording, TwoGamesNeverWriteIntoOneRecording) {
         first.game_started();
         const Played second(there ? "k10\n10\n10\n" : "kk10\n10\n10\n", {quiet}, file, file);
         ASSERT_EQ(second.reports.size(), 1u) << there;
-        EXPECT_EQ(second.reports[0], "kavrin: another game is recording into " + file.string() +
-                                         "; this game is not recorded");
+        EXPECT_EQ(second.reports[0],
+                  "kavrin: another game is recording into " + file.string() + "; this game is not recorded");
         EXPECT_TRUE(second.transcript.ends_with("10-Konec hry bez skore.\n"));  // played all the same
         EXPECT_EQ(read_file(file), there ? before : recording::header());
     }
@@ -471,8 +481,10 @@ TEST(Recording, ABadRecordingStopsWithOneLineAndThePlayerGoesOn) {
         {"Dear diary,\nkey\n", "not a Kavrin recording", "kk", "Kolik surovin prodáš:"},
         {"kavrin-recording 2\nkey\n", "a recording of version 2, and this game reads version 1", "kk",
          "Kolik surovin prodáš:"},
-        {h + "key\nkey\njump\n", "the replay of FILE stops at line 4: \"jump\" is not an event of a recording; you play "
-                                 "on from here", "10\n", "koupiš jídla . (Nezapomeň 1 jídlo jeden horník):"},
+        {h + "key\nkey\njump\n",
+         "the replay of FILE stops at line 4: \"jump\" is not an event of a recording; you play "
+         "on from here",
+         "10\n", "koupiš jídla . (Nezapomeň 1 jídlo jeden horník):"},
         {h + "line 5\n", "stops at line 2: the game waits for a key there, and the recording has a typed line", "kk",
          "Kolik surovin prodáš:"},
         {h + "key\nkey\nkey\n", "line 4: the game waits for a typed line there, and the recording has a key", "10\n",
@@ -544,9 +556,11 @@ TEST(Recording, WhatIsNoFileIsRefusedWithoutWaiting) {
         {std::nullopt, fifo, "nothing is replayed from " + fifo.string() + ": it is a FIFO, not a file"},
         {std::nullopt, "/dev/zero", "nothing is replayed from /dev/zero: it is a device, not a file"},
         {fifo, fifo,
-         "nothing is replayed from " + fifo.string() + ": it is a FIFO, not a file; the game is not recorded into it "
-         "either"},
-        {fifo, std::nullopt, "cannot record to " + fifo.string() + ": it is a FIFO, not a file; the game is not recorded"},
+         "nothing is replayed from " + fifo.string() +
+             ": it is a FIFO, not a file; the game is not recorded into it "
+             "either"},
+        {fifo, std::nullopt,
+         "cannot record to " + fifo.string() + ": it is a FIFO, not a file; the game is not recorded"},
         {"/dev/null", std::nullopt, "cannot record to /dev/null: it is a device, not a file; the game is not recorded"},
         {folder, std::nullopt, "cannot record to " + folder.string() + ": Is a directory; the game is not recorded"},
     };
@@ -571,7 +585,8 @@ TEST(Recording, AFileThatCannotBeReadIsNeverWrittenTo) {
         if (fd < 0 || ::write(fd, "secret\n", 7) != 7 || ::close(fd) != 0) return 11;
         std::vector<std::string> reports;
         one_key(file, reports);
-        return reports.size() == 1 && reports[0].find("cannot record to " + file.string()) != std::string::npos ? 0 : 12;
+        return reports.size() == 1 && reports[0].find("cannot record to " + file.string()) != std::string::npos ? 0
+                                                                                                                : 12;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read_file(file), "secret\n");
@@ -582,7 +597,7 @@ TEST(Recording, AFullDiskAtTheStartLeavesNoFileBehind) {
     const auto file = dir.path() / "new.rec";
     const int status = in_child([&] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {10, 10};  // fewer bytes than the header
+        const struct rlimit limit { 10, 10 };  // fewer bytes than the header
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         std::vector<std::string> reports;
         one_key(file, reports);
@@ -658,8 +673,14 @@ TEST(Recording, AReplayEndsWhenThePlayerAsks) {
             // The window closed or a signal came while the replay ran: it
             // ends the game at the next event, as a wait would have.
             write_file(copy, recorded);
-            const Played r(Game{"kk", {quiet}, continuing ? std::optional(copy) : std::nullopt, copy,
-                                 KAVRIN_GAME_DIR, true, false, asked_at});
+            const Played r(Game{"kk",
+                                {quiet},
+                                continuing ? std::optional(copy) : std::nullopt,
+                                copy,
+                                KAVRIN_GAME_DIR,
+                                true,
+                                false,
+                                asked_at});
             EXPECT_EQ(r.status, 143);
             EXPECT_EQ(r.fe->end_checks(), asked_at);
             EXPECT_EQ(r.fe->shows(), 0u);
@@ -674,19 +695,25 @@ TEST(Recording, AWatchedReplayShowsWhatTheWatchChooses) {
     const auto file = dir.path() / "game.rec";
     const Played played(whole_game, whole_clock, file, std::nullopt);
     std::vector<ReplayedWait::Kind> waits;
-    const Played watched(Game{"", {0}, std::nullopt, file, KAVRIN_GAME_DIR, true, false, 0,
-                               [&](Frontend& fe, const Screen& screen, const ReplayedWait& wait) {
-                                   waits.push_back(wait.kind);
-                                   if (wait.kind != ReplayedWait::Kind::pause) fe.show(screen);
-                                   return waits.size() < 30;
-                               }});
+    const Played watched(Game{"",
+                              {0},
+                              std::nullopt,
+                              file,
+                              KAVRIN_GAME_DIR,
+                              true,
+                              false,
+                              0,
+                              [&](Frontend& fe, const Screen& screen, const ReplayedWait& wait) {
+                                  waits.push_back(wait.kind);
+                                  if (wait.kind != ReplayedWait::Kind::pause) fe.show(screen);
+                                  return waits.size() < 30;
+                              }});
     ASSERT_EQ(waits.size(), 30u);
     EXPECT_EQ(waits.front(), ReplayedWait::Kind::key);  // the title
     EXPECT_EQ(waits[1], ReplayedWait::Kind::pause);     // the introduction's first line
-    EXPECT_EQ(watched.fe->shows(), static_cast<std::size_t>(std::count(waits.begin(), waits.end(),
-                                                                       ReplayedWait::Kind::key) +
-                                                            std::count(waits.begin(), waits.end(),
-                                                                       ReplayedWait::Kind::line)));
+    EXPECT_EQ(watched.fe->shows(),
+              static_cast<std::size_t>(std::count(waits.begin(), waits.end(), ReplayedWait::Kind::key) +
+                                       std::count(waits.begin(), waits.end(), ReplayedWait::Kind::line)));
     EXPECT_EQ(watched.status, 0);
     EXPECT_LT(watched.transcript.size(), played.transcript.size());
 }

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "frontend/shared/png.h"
 #include "frontend/shared/screenshot.h"
 #include "tests/temp_dir.h"
-#include "frontend/shared/png.h"
 
 namespace kavrin {
 namespace {
@@ -76,7 +76,10 @@ TEST(Screenshot, NamedByTheLocalTimeAndNeverOverwritten) {
     setenv("TZ", "CET-1", 1);  // a zone that needs no time zone files
     tzset();
     EXPECT_EQ(screenshot_name(1767225646), "kavrin-20260101-010046.png");
-    if (tz) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
+    if (tz)
+        setenv("TZ", saved_tz.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 
     TempDir dir;
@@ -94,7 +97,7 @@ TEST(Screenshot, NamedByTheLocalTimeAndNeverOverwritten) {
     }
     const std::string stem = name.substr(0, name.size() - 4);
     EXPECT_EQ(saved, (std::vector<std::filesystem::path>{dir.path() / name, dir.path() / (stem + "-2.png"),
-                                                          dir.path() / (stem + "-3.png")}));
+                                                         dir.path() / (stem + "-3.png")}));
 
     // A link planted at the next name, to somewhere outside the folder: the
     // name counts as taken, and nothing is written where the link points.

@@ -21,7 +21,9 @@ std::string read_all(const std::filesystem::path& p) {
 
 TEST(TextFile, DropsCarriageReturnsAndEndsAtByte26) {
     TempDir dir;
-    dir.write("a.txt", std::string("ab\r\ncd\r\n\x1a" "hidden\n", 16));
+    dir.write("a.txt", std::string("ab\r\ncd\r\n\x1a"
+                                   "hidden\n",
+                                   16));
     EXPECT_EQ(read_all(dir.path() / "a.txt"), "ab\ncd\n");
     dir.write("b.txt", std::string("\xff\x80\x00z", 4));
     EXPECT_EQ(read_all(dir.path() / "b.txt"), std::string("\xff\x80\x00z", 4));

@@ -116,18 +116,25 @@ TEST(Translation, TheHeadingsKeepTheirLines) {
         // The underline is as long as the heading of the machine purchase.
         EXPECT_EQ(tr(code, texty::technologie_cara).size(), tr(code, texty::technologie).size());
         // The line of hyphens ends one column after the welcome.
-        EXPECT_EQ(lines_of(tr(code, texty::oddelovac)).back().size(), lines_of(tr(code, texty::vitejte)).back().size() + 1);
+        EXPECT_EQ(lines_of(tr(code, texty::oddelovac)).back().size(),
+                  lines_of(tr(code, texty::vitejte)).back().size() + 1);
     }
 }
 
 // A game that shows every text: each event, the trader's purchase, a joke,
 // the machines, the bribes, a hire that fails into the machines, miners who
 // leave, and the end.
-const std::string every_text =
-    "kk" "10\n1\n10\n1\n328\nkk" "200\n50\n2\n1\nk" "0\n100\n3\n1\nk" "0\n100\n1\n160\n0\nk"
-    "100\n100\n0\nk" "0\n0\n0\nk" "0\n0\n0\nk" "0\n0\nkk";
+const std::string every_text = "kk"
+                               "10\n1\n10\n1\n328\nkk"
+                               "200\n50\n2\n1\nk"
+                               "0\n100\n3\n1\nk"
+                               "0\n100\n1\n160\n0\nk"
+                               "100\n100\n0\nk"
+                               "0\n0\n0\nk"
+                               "0\n0\n0\nk"
+                               "0\n0\nkk";
 const std::vector<std::int64_t> every_clock = {
-    GameRun::second_with(5), GameRun::second_with(7), GameRun::second_with(7), GameRun::second_with(1),
+    GameRun::second_with(5),       GameRun::second_with(7), GameRun::second_with(7),     GameRun::second_with(1),
     GameRun::second_with(2, 0, 1), GameRun::second_with(3), GameRun::second_with(6, 10), GameRun::second_with(4)};
 
 // Whether a text shows in a transcript: all its parts around the numbers.
@@ -178,8 +185,8 @@ TEST(Translation, AWholeEnglishGameStandsOnTheRowsOfTheCzechOne) {
         const std::string_view screen = shown.substr(shown.rfind('\f') + 1);
         if (screen.find(tr("en", texty::vtip_uvod)) != std::string_view::npos) continue;
         if (b.screen.text.cursor_row != a.screen.text.cursor_row) {
-            ADD_FAILURE() << "the English cursor stands on row " << b.screen.text.cursor_row + 1 << ", the Czech on row "
-                          << a.screen.text.cursor_row + 1 << ", after: ..."
+            ADD_FAILURE() << "the English cursor stands on row " << b.screen.text.cursor_row + 1
+                          << ", the Czech on row " << a.screen.text.cursor_row + 1 << ", after: ..."
                           << cp852_to_utf8(screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 160)));
             break;  // every screen after it differs too
         }
@@ -201,9 +208,17 @@ TEST(Translation, TheChoiceOfLanguage) {
         const char* variable;
         std::optional<std::string> chosen;
     } cases[] = {
-        {nullptr, nullptr, "cs"},  {nullptr, "", "cs"},   {"", "", "cs"},        {nullptr, "en", "en"},
-        {"en", nullptr, "en"},     {"cs", "en", "cs"},    {"en", "cs", "en"},    {"", "en", "en"},
-        {nullptr, "EN", std::nullopt}, {nullptr, "en_GB.UTF-8", std::nullopt}, {"de", "en", std::nullopt},
+        {nullptr, nullptr, "cs"},
+        {nullptr, "", "cs"},
+        {"", "", "cs"},
+        {nullptr, "en", "en"},
+        {"en", nullptr, "en"},
+        {"cs", "en", "cs"},
+        {"en", "cs", "en"},
+        {"", "en", "en"},
+        {nullptr, "EN", std::nullopt},
+        {nullptr, "en_GB.UTF-8", std::nullopt},
+        {"de", "en", std::nullopt},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -268,11 +283,10 @@ struct Recorded {
         auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
         HeadlessFrontend* fe = headless.get();
         language = (replay ? recorded_language(*replay) : std::nullopt).value_or(chosen);
-        RecordReplayFrontend::Options options{
-            .record = record,
-            .replay = replay,
-            .report = [this](const std::string& m) { reports.push_back(m); },
-            .language = language};
+        RecordReplayFrontend::Options options{.record = record,
+                                              .replay = replay,
+                                              .report = [this](const std::string& m) { reports.push_back(m); },
+                                              .language = language};
         RecordReplayFrontend recorder(std::move(headless), std::move(options));
         Platform io(recorder, KAVRIN_GAME_DIR, language);
         recorder.game_ended(play(io));
@@ -324,8 +338,8 @@ TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) 
         {"kavrin-recording 1\nlanguage \nkey\n", "cs", 0, true},
         {"kavrin-recording 1\nlanguage en gb\nkey\n", "cs", 0, true},
         {"kavrin-recording 1\nlanguage ../../x\nkey\n", "cs", 0, true},  // never a path
-        {"kavrin-recording 1\nlanguage en", "cs", 0, true},                // cut short
-        {"kavrin-recording 1\nkey\nlanguage en\n", "cs", 1, true},        // only right after the first line
+        {"kavrin-recording 1\nlanguage en", "cs", 0, true},              // cut short
+        {"kavrin-recording 1\nkey\nlanguage en\n", "cs", 1, true},       // only right after the first line
     };
     for (const Case& c : cases) {
         recording::Reader reader(recording::Reader::from_bytes(c.file));

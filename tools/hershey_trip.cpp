@@ -164,8 +164,7 @@ public:
         // Metrics from the letters themselves: the baseline is the foot of
         // "H", the cap height its top, the x-height the top of "x".
         const double baseline = box_of(at('H').strokes).bottom;
-        for (Glyph& g : ascii_)
-            g.strokes = transformed(g.strokes, [&](Point p) { return Point{p.x, p.y - baseline}; });
+        for (Glyph& g : ascii_) g.strokes = transformed(g.strokes, [&](Point p) { return Point{p.x, p.y - baseline}; });
         cap_top_ = box_of(at('H').strokes).top;
         x_top_ = box_of(at('x').strokes).top;
         descent_ = box_of(at('p').strokes).bottom;
@@ -182,12 +181,32 @@ public:
         const auto add = [&](char32_t cp, char base, const Accent& accent) {
             out[cp] = with_accent(at(base), accent, is_capital(base));
         };
-        for (auto [cp, base] : {std::pair{U'á', 'a'}, {U'é', 'e'}, {U'ó', 'o'}, {U'ú', 'u'}, {U'ý', 'y'},
-                                {U'Á', 'A'}, {U'É', 'E'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'}, {U'Ý', 'Y'}})
+        for (auto [cp, base] : {std::pair{U'á', 'a'},
+                                {U'é', 'e'},
+                                {U'ó', 'o'},
+                                {U'ú', 'u'},
+                                {U'ý', 'y'},
+                                {U'Á', 'A'},
+                                {U'É', 'E'},
+                                {U'Í', 'I'},
+                                {U'Ó', 'O'},
+                                {U'Ú', 'U'},
+                                {U'Ý', 'Y'}})
             add(cp, base, acute_);
-        for (auto [cp, base] : {std::pair{U'č', 'c'}, {U'ě', 'e'}, {U'ň', 'n'}, {U'ř', 'r'}, {U'š', 's'}, {U'ž', 'z'},
-                                {U'Č', 'C'}, {U'Ď', 'D'}, {U'Ě', 'E'}, {U'Ň', 'N'}, {U'Ř', 'R'}, {U'Š', 'S'},
-                                {U'Ť', 'T'}, {U'Ž', 'Z'}})
+        for (auto [cp, base] : {std::pair{U'č', 'c'},
+                                {U'ě', 'e'},
+                                {U'ň', 'n'},
+                                {U'ř', 'r'},
+                                {U'š', 's'},
+                                {U'ž', 'z'},
+                                {U'Č', 'C'},
+                                {U'Ď', 'D'},
+                                {U'Ě', 'E'},
+                                {U'Ň', 'N'},
+                                {U'Ř', 'R'},
+                                {U'Š', 'S'},
+                                {U'Ť', 'T'},
+                                {U'Ž', 'Z'}})
             add(cp, base, caron_);
         add(U'ů', 'u', ring_);
         add(U'Ů', 'U', ring_);
@@ -288,9 +307,7 @@ private:
     std::string bytes_;
 };
 
-int units(double design) {
-    return static_cast<int>(std::lround(design * kavrin::stroke_font_units));
-}
+int units(double design) { return static_cast<int>(std::lround(design * kavrin::stroke_font_units)); }
 
 void write_glyph(Writer& w, unsigned char code, const Glyph& g) {
     w.u8(code);

@@ -87,14 +87,17 @@ public:
                 Colour sum;
                 for (int sy = 0; sy < samples; ++sy)
                     for (int sx = 0; sx < samples; ++sx) {
-                        const Colour& c = cells_[static_cast<std::size_t>((y * samples + sy) * side_ + x * samples + sx)];
+                        const Colour& c =
+                            cells_[static_cast<std::size_t>((y * samples + sy) * side_ + x * samples + sx)];
                         sum.r += c.r;
                         sum.g += c.g;
                         sum.b += c.b;
                         sum.a += c.a;
                     }
                 png_byte* p = &out[static_cast<std::size_t>((y * size_ + x) * 4)];
-                const auto byte = [](double v) { return static_cast<png_byte>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+                const auto byte = [](double v) {
+                    return static_cast<png_byte>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+                };
                 p[0] = sum.a > 0 ? byte(sum.r / sum.a) : 0;
                 p[1] = sum.a > 0 ? byte(sum.g / sum.a) : 0;
                 p[2] = sum.a > 0 ? byte(sum.b / sum.a) : 0;

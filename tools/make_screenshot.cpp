@@ -12,16 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/shared/png.h"
 #include "game/hra.h"
 #include "game/texty.h"
 #include "screen/frontend.h"
 #include "screen/platform.h"
-#include "frontend/shared/png.h"
 
 namespace {
 
-constexpr int days = 40;        // long enough for the chart to show a history
-constexpr int hiring_day = 3;   // and the last day: miners, with a joke
+constexpr int days = 40;       // long enough for the chart to show a history
+constexpr int hiring_day = 3;  // and the last day: miners, with a joke
 constexpr std::int64_t first_second = 1000;
 
 bool ends_with(std::string_view text, std::string_view end) {

@@ -42,7 +42,11 @@ std::string cp852_from_utf8(std::string_view utf8, const std::string& what) {
     std::string out;
     for (std::size_t k = 0; k < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[k]);
-        const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        const std::size_t extra = c < 0x80             ? 0
+                                  : (c & 0xE0) == 0xC0 ? 1
+                                  : (c & 0xF0) == 0xE0 ? 2
+                                  : (c & 0xF8) == 0xF0 ? 3
+                                                       : 9;
         if (extra > 3 || utf8.size() - k <= extra) throw Failure{what + " is not UTF-8"};
         char32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
         for (std::size_t e = 1; e <= extra; ++e) {
@@ -86,7 +90,8 @@ private:
         if (at + 4 > bytes_.size()) throw Failure{name_ + " is cut short"};
         std::uint32_t w = 0;
         for (int k = 0; k < 4; ++k) {
-            const auto b = static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at) + static_cast<std::size_t>(k)]);
+            const auto b =
+                static_cast<unsigned char>(bytes_[static_cast<std::size_t>(at) + static_cast<std::size_t>(k)]);
             w |= std::uint32_t{b} << (swapped_ ? 8 * (3 - k) : 8 * k);
         }
         return w;
@@ -162,9 +167,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::string out =
-            "// The game's translations, made at build time by po_catalogue from po/*.po: do not edit.\n"
-            "namespace kavrin::catalogues {\n\n";
+        std::string out = "// The game's translations, made at build time by po_catalogue from po/*.po: do not edit.\n"
+                          "namespace kavrin::catalogues {\n\n";
         std::vector<std::string> codes;
         for (int a = 2; a < argc; ++a) {
             const std::string arg = argv[a];

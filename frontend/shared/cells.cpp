@@ -27,23 +27,22 @@ constexpr std::uint8_t upper_half = 0x01 | 0x02 | 0x08 | 0x10;
 
 // Code page 852 bytes 0x80 to 0xFF in ASCII, one character each, in rows of
 // eight, beside the characters they stand for.
-constexpr std::string_view upper_half_ascii =
-    "Cueaaucc"       // 80 Ç ü é â ä ů ć ç
-    "leOoiZAC"       // 88 ł ë Ő ő î Ź Ä Ć
-    "ELlooLlS"       // 90 É Ĺ ĺ ô ö Ľ ľ Ś
-    "sOUTtLxc"       // 98 ś Ö Ü Ť ť Ł × č
-    "aiouAaZz"       // A0 á í ó ú Ą ą Ž ž
-    "Ee-zCs<>"       // A8 Ę ę ¬ ź Č ş « »
-    "::#|+AAE"       // B0 ░ ▒ ▓ │ ┤ Á Â Ě
-    "S+|++Zz+"       // B8 Ş ╣ ║ ╗ ╝ Ż ż ┐
-    "++++-+Aa"       // C0 └ ┴ ┬ ├ ─ ┼ Ă ă
-    "+++++=+*"       // C8 ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤
-    "dDDEdNII"       // D0 đ Đ Ď Ë ď Ň Í Î
-    "e++##TU#"       // D8 ě ┘ ┌ █ ▄ Ţ Ů ▀
-    "OsONnnSs"       // E0 Ó ß Ô Ń ń ň Š š
-    "RUrUyYt'"       // E8 Ŕ Ú ŕ Ű ý Ý ţ ´
-    "-\",^^S/,"      // F0 soft hyphen ˝ ˛ ˇ ˘ § ÷ ¸
-    "o\"'uRr# ";     // F8 ° ¨ ˙ ű Ř ř ■ no-break space
+constexpr std::string_view upper_half_ascii = "Cueaaucc"    // 80 Ç ü é â ä ů ć ç
+                                              "leOoiZAC"    // 88 ł ë Ő ő î Ź Ä Ć
+                                              "ELlooLlS"    // 90 É Ĺ ĺ ô ö Ľ ľ Ś
+                                              "sOUTtLxc"    // 98 ś Ö Ü Ť ť Ł × č
+                                              "aiouAaZz"    // A0 á í ó ú Ą ą Ž ž
+                                              "Ee-zCs<>"    // A8 Ę ę ¬ ź Č ş « »
+                                              "::#|+AAE"    // B0 ░ ▒ ▓ │ ┤ Á Â Ě
+                                              "S+|++Zz+"    // B8 Ş ╣ ║ ╗ ╝ Ż ż ┐
+                                              "++++-+Aa"    // C0 └ ┴ ┬ ├ ─ ┼ Ă ă
+                                              "+++++=+*"    // C8 ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤
+                                              "dDDEdNII"    // D0 đ Đ Ď Ë ď Ň Í Î
+                                              "e++##TU#"    // D8 ě ┘ ┌ █ ▄ Ţ Ů ▀
+                                              "OsONnnSs"    // E0 Ó ß Ô Ń ń ň Š š
+                                              "RUrUyYt'"    // E8 Ŕ Ú ŕ Ű ý Ý ţ ´
+                                              "-\",^^S/,"   // F0 soft hyphen ˝ ˛ ˇ ˘ § ÷ ¸
+                                              "o\"'uRr# ";  // F8 ° ¨ ˙ ű Ř ř ■ no-break space
 static_assert(upper_half_ascii.size() == 128);
 
 }  // namespace
@@ -228,7 +227,8 @@ std::uint8_t TerminalCells::braille_colour(int column, int row) const {
 TerminalCell TerminalCells::cell(const Screen& screen, int column, int row) const {
     const TextGrid::Cell& text = screen.text.at(column, row);
     if (text.byte != ' ')
-        return TerminalCell{unicode_ ? cell_char(text.byte) : static_cast<char32_t>(cell_ascii(text.byte)), text.colour};
+        return TerminalCell{unicode_ ? cell_char(text.byte) : static_cast<char32_t>(cell_ascii(text.byte)),
+                            text.colour};
     const std::size_t i = index(column, row);
     if (overlay_[i].glyph != U' ') return overlay_[i];
     const std::uint8_t dots = stats_[i].dots;
@@ -326,17 +326,20 @@ ColourDepth guess_colour_depth(std::string_view colorterm, bool terminfo_rgb, in
 std::vector<std::string> terminal_names(std::string_view term, ColourDepth depth) {
     std::vector<std::string> names{std::string(term)};
     std::string_view base = term;
-    for (std::string_view suffix : {"-256color", "-88color", "-16color", "-direct", "-direct2", "-direct16",
-                                    "-direct256"}) {
+    for (std::string_view suffix :
+         {"-256color", "-88color", "-16color", "-direct", "-direct2", "-direct16", "-direct256"}) {
         if (base.size() > suffix.size() && base.ends_with(suffix)) {
             base.remove_suffix(suffix.size());
             break;
         }
     }
     std::string sibling(base);
-    if (depth == ColourDepth::direct24) sibling += "-direct";
-    else if (depth == ColourDepth::xterm256) sibling += "-256color";
-    else return names;
+    if (depth == ColourDepth::direct24)
+        sibling += "-direct";
+    else if (depth == ColourDepth::xterm256)
+        sibling += "-256color";
+    else
+        return names;
     if (sibling != term) names.push_back(sibling);
     return names;
 }

@@ -43,9 +43,7 @@ bool KeyQueue::take_watcher_keys() {
 
 bool LineEditor::feed(const KeyPress& press, LineEcho& echo) {
     switch (press.kind) {
-    case KeyPress::Kind::enter:
-        echo.end_line();
-        return true;
+    case KeyPress::Kind::enter: echo.end_line(); return true;
     case KeyPress::Kind::backspace:
         if (!text_.empty()) {
             text_.pop_back();

@@ -112,8 +112,10 @@ std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std:
         const bool written = write_png(fb, file, &error);
         if (std::fclose(file) != 0 || !written) {
             ::unlink(path.c_str());
-            if (written) error = path.string() + ": " + std::strerror(errno);
-            else error = path.string() + ": " + error;
+            if (written)
+                error = path.string() + ": " + std::strerror(errno);
+            else
+                error = path.string() + ": " + error;
             return std::nullopt;
         }
         return path;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/headless.h"
 #include "game/spolecnost.h"
 #include "game/texty.h"
-#include "screen/platform.h"
 #include "game/vtipy.h"
+#include "screen/platform.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/headless.h"
 
 namespace {
 

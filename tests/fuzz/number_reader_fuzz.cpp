@@ -89,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(rules_ended == reader_ended, at + ": one waited for a line, the other did not");
         if (reader_ended) break;
         fuzz::check(expected.has_value() == got.has_value(), at + ": a number, or none");
-        if (got) fuzz::check(got->value() == *expected, at + ": " + std::to_string(got->value()) + " instead of " +
-                                                            std::to_string(*expected));
+        if (got)
+            fuzz::check(got->value() == *expected,
+                        at + ": " + std::to_string(got->value()) + " instead of " + std::to_string(*expected));
         fuzz::check(reader.held() == rules.held(), at + ": what is held for the next read");
     }
     return 0;

@@ -8,8 +8,8 @@
 // folder, /dev/null or /dev/zero in the file's place: refused with one report.
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view raw = fuzz::bytes(data, size);
     const bool regular = fuzz::place("file.txt", raw);
     std::optional<kavrin::TextFile> f = kavrin::TextFile::open(fuzz::scratch() / "file.txt");
-    fuzz::check(f.has_value() == regular, regular ? "a regular file did not open" : "a file that is not regular opened");
+    fuzz::check(f.has_value() == regular,
+                regular ? "a regular file did not open" : "a file that is not regular opened");
     if (!f) return 0;
     std::string read;
     for (int c = f->getc(); c != kavrin::TextFile::end; c = f->getc()) {

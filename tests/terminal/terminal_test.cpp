@@ -47,7 +47,9 @@ public:
     Pty& operator=(const Pty&) = delete;
 
     int game() const { return game_; }
-    void type(std::string_view keys) { ASSERT_EQ(write(player_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(std::string_view keys) {
+        ASSERT_EQ(write(player_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
     // What the game wrote so far.
     std::string screen_bytes() {
         std::string out;
@@ -114,7 +116,8 @@ TEST(Terminal, KeysDuringAPauseWaitForTheNextKeyWait) {
     // Both keys are still there, one for each wait, and then the line.
     EXPECT_TRUE(fe.key());
     EXPECT_TRUE(fe.key());
-    pty.type("1\x7f" "23\r");
+    pty.type("1\x7f"
+             "23\r");
     Echo echo;
     EXPECT_EQ(fe.line(echo), "23");
     EXPECT_EQ(echo.echoed, "23");
@@ -127,9 +130,11 @@ TEST(Terminal, TypedUtf8ArrivesInCodePage852) {
     TerminalFrontend fe(on(pty));
     ASSERT_TRUE(fe.open());
     EXPECT_TRUE(fe.unicode());
-    pty.type("\xc5\x99\xe2\x82\xac" "5\r");  // ř, then the euro sign that code page 852 lacks
+    pty.type("\xc5\x99\xe2\x82\xac"
+             "5\r");  // ř, then the euro sign that code page 852 lacks
     Echo echo;
-    EXPECT_EQ(fe.line(echo), "\xfd" "5");
+    EXPECT_EQ(fe.line(echo), "\xfd"
+                             "5");
     fe.close();
 }
 
@@ -178,9 +183,9 @@ TEST(Terminal, FlowControlIsOffWhileTheGameRuns) {
 // ---- Signals: a game in a child process, watched from its terminal's far end ----------
 
 struct Ending {
-    int status = 0;             // waitpid's
-    std::string bytes;          // all that the game wrote
-    struct termios modes {};    // the terminal's as the game left it
+    int status = 0;           // waitpid's
+    std::string bytes;        // all that the game wrote
+    struct termios modes {};  // the terminal's as the game left it
 };
 
 // Runs a game at a key wait in a child, with `prepare` done first there;
@@ -242,11 +247,10 @@ TEST(Terminal, EverySignalThatWouldEndTheGameRestoresTheTerminal) {
         int signal;
         bool waits;
     };
-    std::vector<Case> cases{{SIGHUP, true},   {SIGINT, true},   {SIGTERM, true},    {SIGPIPE, true},
-                            {SIGALRM, true},  {SIGUSR1, true},  {SIGUSR2, true},    {SIGVTALRM, true},
-                            {SIGPROF, true},  {SIGIO, true},    {SIGXCPU, true},    {SIGXFSZ, true},
-                            {SIGPWR, true},   {SIGSTKFLT, true}, {SIGRTMIN, true},  {SIGRTMAX, true},
-                            {SIGQUIT, false}, {SIGABRT, false}, {SIGTRAP, false},   {SIGSYS, false},
+    std::vector<Case> cases{{SIGHUP, true},   {SIGINT, true},   {SIGTERM, true},   {SIGPIPE, true},   {SIGALRM, true},
+                            {SIGUSR1, true},  {SIGUSR2, true},  {SIGVTALRM, true}, {SIGPROF, true},   {SIGIO, true},
+                            {SIGXCPU, true},  {SIGXFSZ, true},  {SIGPWR, true},    {SIGSTKFLT, true}, {SIGRTMIN, true},
+                            {SIGRTMAX, true}, {SIGQUIT, false}, {SIGABRT, false},  {SIGTRAP, false},  {SIGSYS, false},
                             {SIGILL, false}};
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.signal) + " " + (strsignal(c.signal) ? strsignal(c.signal) : "");

@@ -8,8 +8,8 @@ namespace kavrin {
 namespace {
 
 TEST(KeyRoles, ModifiersAloneAreNoKeys) {
-    for (SDL_Keycode k : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT, SDLK_LGUI,
-                          SDLK_RGUI, SDLK_MODE, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR})
+    for (SDL_Keycode k : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT, SDLK_LGUI, SDLK_RGUI,
+                          SDLK_MODE, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR})
         EXPECT_EQ(key_role(k), KeyRole::modifier) << SDL_GetKeyName(k);
     EXPECT_EQ(key_role(SDLK_RETURN), KeyRole::enter);
     EXPECT_EQ(key_role(SDLK_KP_ENTER), KeyRole::enter);
