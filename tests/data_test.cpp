@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "screen/cp852.h"
@@ -74,17 +75,10 @@ std::optional<std::string> word_broken_at_wrap(std::string_view text, int start_
 bool looks_like_utf8(std::string_view bytes) {
     bool multibyte = false;
     for (std::size_t k = 0; k < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[k]);
-        const std::size_t extra = c < 0x80             ? 0
-                                  : (c & 0xE0) == 0xC0 ? 1
-                                  : (c & 0xF0) == 0xE0 ? 2
-                                  : (c & 0xF8) == 0xF0 ? 3
-                                                       : 4;
-        if (extra > 3 || bytes.size() - k <= extra) return false;
-        for (std::size_t e = 1; e <= extra; ++e)
-            if ((static_cast<unsigned char>(bytes[k + e]) & 0xC0) != 0x80) return false;
-        multibyte = multibyte || extra > 0;
-        k += extra + 1;
+        const Utf8Char c = next_utf8(bytes.substr(k));
+        if (!c.valid) return false;
+        multibyte = multibyte || c.length > 1;
+        k += c.length;
     }
     return multibyte;
 }

@@ -8,6 +8,7 @@
 #
 # Exits 77 (skipped) when tmux or libfaketime is not installed.
 set -u
+source "$(dirname "$0")/e2e/wait_for.sh"
 kavrin=$(realpath "$1")
 game=$(realpath "$2")
 
@@ -45,17 +46,6 @@ cp -r "$game" "$work/quick"
 rm -f "$work/quick/kavint.txt"
 cd "$work/quick" || exit 1
 
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local i
-    for i in $(seq $((seconds * 20))); do
-        "$@" 2> /dev/null && return 0
-        sleep 0.05
-    done
-    fail "waited $seconds s for $what"
-}
 
 printf '#!/bin/sh\nexec %q %q %q %q %q %q "$@"\n' "${clock[@]}" "$kavrin" > "$work/game.sh"
 chmod +x "$work/game.sh"

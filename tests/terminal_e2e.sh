@@ -7,6 +7,7 @@
 #
 # Exits 77 (skipped) when tmux or libfaketime is not installed.
 set -u
+source "$(dirname "$0")/e2e/wait_for.sh"
 kavrin=$(realpath "$1")
 game=$(realpath "$2")
 
@@ -109,17 +110,6 @@ row() { pane | sed -n "$1p"; }
 pane_says() { tmux_ display-message -p -t kavrin "$1"; }
 keys() { tmux_ send-keys -t kavrin "$@"; }
 
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local i
-    for i in $(seq $((seconds * 20))); do
-        "$@" 2> /dev/null && return 0
-        sleep 0.05
-    done
-    fail "waited $seconds s for $what"
-}
 braille='[\x{2801}-\x{28FF}]'  # for grep -P
 rows_have() { pane | sed -n "$1,$2p" | grep -qP "$3"; }
 row_is() { [ "$(row "$1" | sed 's/ *$//')" = "$2" ]; }

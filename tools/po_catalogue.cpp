@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
+
 #include "cp852_table.inc"
 
 namespace {
@@ -41,19 +43,9 @@ std::optional<unsigned char> cp852_of(char32_t cp) {
 std::string cp852_from_utf8(std::string_view utf8, const std::string& what) {
     std::string out;
     for (std::size_t k = 0; k < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[k]);
-        const std::size_t extra = c < 0x80             ? 0
-                                  : (c & 0xE0) == 0xC0 ? 1
-                                  : (c & 0xF0) == 0xE0 ? 2
-                                  : (c & 0xF8) == 0xF0 ? 3
-                                                       : 9;
-        if (extra > 3 || utf8.size() - k <= extra) throw Failure{what + " is not UTF-8"};
-        char32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
-        for (std::size_t e = 1; e <= extra; ++e) {
-            const auto next = static_cast<unsigned char>(utf8[k + e]);
-            if ((next & 0xC0) != 0x80) throw Failure{what + " is not UTF-8"};
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
+        const kavrin::Utf8Char c = kavrin::next_utf8(utf8.substr(k));
+        if (!c.valid) throw Failure{what + " is not UTF-8"};
+        const char32_t cp = c.code_point;
         const std::optional<unsigned char> byte = cp852_of(cp);
         if (!byte) {
             char code[16];
@@ -61,7 +53,7 @@ std::string cp852_from_utf8(std::string_view utf8, const std::string& what) {
             throw Failure{what + " holds " + code + ", which code page 852 lacks"};
         }
         out += static_cast<char>(*byte);
-        k += extra + 1;
+        k += c.length;
     }
     return out;
 }
