@@ -1,7 +1,7 @@
 // Kavrin: run a mining company one day at a time. The entry reads its
-// command line (frontend/options.h), picks a front end, sets around it what
+// command line (run/options.h), picks a front end, sets around it what
 // the run asks for (a kept game, a replay, a watched recording;
-// frontend/session.h) and starts the game, which sees no command line.
+// run/session.h) and starts the game, which sees no command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +12,10 @@
 #include <unistd.h>
 
 #include "frontend/frontends.h"
-#include "frontend/recording.h"
-#include "frontend/session.h"
-#include "frontend/start_folder.h"
 #include "game/hra.h"
 #include "game/jazyky.h"
+#include "run/session.h"
+#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "screen/game_folder.h"
 #endif

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/calm_game.h"
-#include "frontend/recording.h"
 #include "game/hra.h"
+#include "run/recording.h"
 #include "screen/platform.h"
 #include "tests/headless.h"
 

@@ -18,11 +18,11 @@
 #include <string>
 
 #include "bench/calm_game.h"
-#include "frontend/recording.h"
 #include "frontend/wrappers.h"
 #include "game/hra.h"
 #include "game/texty.h"
 #include "random/generator.h"
+#include "run/recording.h"
 #include "screen/console_font.h"
 #include "screen/platform.h"
 #include "screen/stroke_font.h"

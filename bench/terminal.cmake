@@ -11,7 +11,7 @@ if(NOT KAVRIN_HAVE_TERMINAL)
 endif()
 
 add_executable(terminal_bench terminal_bench.cpp)
-target_link_libraries(terminal_bench PRIVATE kavrin_game kavrin_frontend kavrin_headless kavrin_terminal_objects benchmark::benchmark)
+target_link_libraries(terminal_bench PRIVATE kavrin_game kavrin_run kavrin_headless kavrin_terminal_objects benchmark::benchmark)
 target_compile_definitions(terminal_bench PRIVATE KAVRIN_GAME_DIR="${KAVRIN_GAME_DIR}")
 add_dependencies(terminal_bench game_folder)
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/calm_game.h"
-#include "frontend/shared/cells.h"
+#include "frontend/parts/cells.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"

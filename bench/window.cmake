@@ -15,4 +15,4 @@ add_executable(sdl_floor sdl_floor.cpp)
 target_link_libraries(sdl_floor PRIVATE SDL2::SDL2)
 
 add_executable(window_frame_bench window_frame_bench.cpp)
-target_link_libraries(window_frame_bench PRIVATE kavrin_game kavrin_frontend kavrin_headless kavrin_window_objects benchmark::benchmark)
+target_link_libraries(window_frame_bench PRIVATE kavrin_game kavrin_run kavrin_headless kavrin_window_objects benchmark::benchmark)

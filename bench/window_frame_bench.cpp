@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "frontend/shared/pixels.h"
+#include "frontend/parts/pixels.h"
 #include "frontend/window.h"
 
 namespace {

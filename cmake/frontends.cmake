@@ -13,7 +13,7 @@ function(kavrin_frontend_module name)
   add_library(kavrin_${name}_objects OBJECT ${arg_SOURCES})
   set_target_properties(kavrin_${name}_objects PROPERTIES
     POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(kavrin_${name}_objects PUBLIC kavrin_frontend_shared ${arg_LIBS})
+  target_link_libraries(kavrin_${name}_objects PUBLIC kavrin_frontend_parts ${arg_LIBS})
   add_library(kavrin_${name} MODULE)
   target_link_libraries(kavrin_${name} PRIVATE kavrin_${name}_objects)
   set_target_properties(kavrin_${name} PROPERTIES

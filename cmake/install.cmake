@@ -51,7 +51,7 @@ if(KAVRIN_HAVE_PICTURES)
   # Icons, drawn from the game's own font.
   set(KAVRIN_ICON_SIZES 16 22 24 32 48 64 128 256)
   add_executable(make_icon tools/make_icon.cpp)
-  target_link_libraries(make_icon PRIVATE kavrin_game kavrin_frontend kavrin_screenshot)
+  target_link_libraries(make_icon PRIVATE kavrin_game kavrin_run kavrin_screenshot)
   foreach(size IN LISTS KAVRIN_ICON_SIZES)
     set(_icon ${KAVRIN_PACKAGING}/icons/hicolor/${size}x${size}/apps/${KAVRIN_APP_ID}.png)
     add_custom_command(
@@ -66,7 +66,7 @@ if(KAVRIN_HAVE_PICTURES)
   # Screenshots for the software centres, from a game the tool plays itself.
   # They are not installed: the metadata points to where they are published.
   add_executable(make_screenshot tools/make_screenshot.cpp)
-  target_link_libraries(make_screenshot PRIVATE kavrin_game kavrin_frontend kavrin_screenshot)
+  target_link_libraries(make_screenshot PRIVATE kavrin_game kavrin_run kavrin_screenshot)
   add_custom_command(
     OUTPUT ${KAVRIN_PACKAGING}/screenshots/day.png ${KAVRIN_PACKAGING}/screenshots/chart.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_PACKAGING}/screenshots

@@ -25,12 +25,12 @@ endif()
 # Debian's Emscripten runs its JavaScript optimiser under node, which finds
 # the optimiser's modules only through NODE_PATH; the build sets it itself.
 set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_shared kavrin_frontend kavrin)
+foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_frontend kavrin_run kavrin)
   set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
 endforeach()
 
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
-target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_shared)
+target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_parts)
 
 # The game ends by unwinding (ProgramExit), in the browser too. Screens are
 # filled and copied with WebAssembly's bulk memory instructions, not byte

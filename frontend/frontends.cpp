@@ -7,8 +7,8 @@
 
 #include "base/environment.h"
 #include "frontend/module.h"
+#include "frontend/parts/can_run.h"
 #include "frontend/plain.h"
-#include "frontend/shared/can_run.h"
 #include "frontend/wrappers.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web.h"

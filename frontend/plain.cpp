@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "frontend/shared/input.h"
+#include "frontend/parts/input.h"
 #include "screen/cp852.h"
 
 namespace kavrin {

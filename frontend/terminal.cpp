@@ -20,7 +20,7 @@
 #include "base/environment.h"
 #include "base/utf8.h"
 #include "frontend/module.h"
-#include "frontend/shared/can_run.h"
+#include "frontend/parts/can_run.h"
 #include "frontend/terminal_signals.h"
 #include "screen/cp852.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "frontend/shared/cells.h"
-#include "frontend/shared/input.h"
+#include "frontend/parts/cells.h"
+#include "frontend/parts/input.h"
 #include "screen/frontend.h"
 
 namespace kavrin {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/shared/input.h"
+#include "frontend/parts/input.h"
 #include "screen/cp852.h"
 #include "screen/palette.h"
 

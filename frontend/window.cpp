@@ -8,9 +8,9 @@
 #include <ctime>
 
 #include "frontend/module.h"
-#include "frontend/shared/can_run.h"
-#include "frontend/shared/pixels.h"
-#include "frontend/shared/screenshot.h"
+#include "frontend/parts/can_run.h"
+#include "frontend/parts/pixels.h"
+#include "frontend/parts/screenshot.h"
 #include "frontend/window_x_errors.h"
 #include "screen/console_font.h"
 #include "screen/palette.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/shared/input.h"
+#include "frontend/parts/input.h"
 #include "screen/frontend.h"
 
 union SDL_Event;

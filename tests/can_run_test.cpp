@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "frontend/shared/can_run.h"
+#include "frontend/parts/can_run.h"
 
 namespace kavrin {
 namespace {

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "frontend/shared/cells.h"
+#include "frontend/parts/cells.h"
 #include "screen/console_font.h"
 #include "screen/cp852.h"
 #include "tests/game_run.h"

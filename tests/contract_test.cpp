@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "frontend/plain.h"
-#include "frontend/recording.h"
 #include "frontend/wrappers.h"
+#include "run/recording.h"
 #include "screen/platform.h"
 #include "tests/headless.h"
 #include "tests/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/shared/png.h"
+#include "frontend/parts/png.h"
 #include "game/graf.h"
 #include "game/jazyky.h"
 #include "game/texty.h"

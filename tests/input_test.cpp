@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "frontend/shared/input.h"
-#include "frontend/shared/pixels.h"
+#include "frontend/parts/input.h"
+#include "frontend/parts/pixels.h"
 #include "screen/cp852.h"
 
 namespace kavrin {

@@ -16,12 +16,13 @@ declare -A may_include=(
     [random]="base random"
     [screen]="base screen"
     [game]="base random screen game"
-    [frontend/shared]="base screen frontend/shared"
-    [frontend]="base screen frontend/shared frontend"
+    [frontend/parts]="base screen frontend/parts"
+    [frontend]="base screen frontend/parts frontend"
+    [run]="base screen frontend/parts frontend run"
 )
-ours='base|random|screen|game|frontend|tests|tools|bench'
+ours='base|random|screen|game|frontend|run|tests|tools|bench'
 
-for layer in base random screen game frontend/shared frontend; do
+for layer in base random screen game frontend/parts frontend run; do
     for file in "$layer"/*.h "$layer"/*.cpp; do
         [ -e "$file" ] || continue
         while IFS= read -r included; do
@@ -37,12 +38,12 @@ done
 declare -A only_in=(
     ["SDL"]="frontend/window.h frontend/window.cpp"
     ["curses.h"]="frontend/terminal.cpp"
-    ["png.h"]="frontend/shared/png.cpp"
+    ["png.h"]="frontend/parts/png.cpp"
 )
 for header in "${!only_in[@]}"; do
     while IFS= read -r file; do
         [[ " ${only_in[$header]} " == *" $file "* ]] || fail "$file includes <$header>, which only ${only_in[$header]} may"
-    done < <(grep -l "^ *# *include <${header}[./>]" main.cpp base/* random/* screen/* game/* frontend/*.* frontend/shared/* 2> /dev/null)
+    done < <(grep -l "^ *# *include <${header}[./>]" main.cpp base/* random/* screen/* game/* frontend/*.* frontend/parts/* run/* 2> /dev/null)
 done
 
 if [ "$failures" -gt 0 ]; then

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "frontend/shared/png.h"
-#include "frontend/shared/screenshot.h"
+#include "frontend/parts/png.h"
+#include "frontend/parts/screenshot.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {

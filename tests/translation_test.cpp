@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "frontend/language.h"
-#include "frontend/recording.h"
 #include "game/jazyky.h"
 #include "game/texty.h"
+#include "run/language.h"
+#include "run/recording.h"
 #include "screen/cp852.h"
 #include "tests/game_run.h"
 #include "tests/temp_dir.h"

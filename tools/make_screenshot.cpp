@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/shared/png.h"
+#include "frontend/parts/png.h"
 #include "game/hra.h"
 #include "game/texty.h"
 #include "screen/frontend.h"

@@ -7,7 +7,7 @@
 // page) to be watched.
 //
 // The game itself keeps its games and scores as files, as it does on a
-// desktop (frontend/saved_games.h, frontend/scores.h), in the file system
+// desktop (run/kept_games.h, run/scores.h), in the file system
 // of the WebAssembly module; this script copies that folder and that file
 // to the browser's storage at every wait and back at the start, and starts
 // the game with the options it needs (--continue, --watch=FILE).

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/recording.h"
 #include "game/hra.h"
+#include "run/recording.h"
 #include "screen/platform.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/headless.h"

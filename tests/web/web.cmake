@@ -30,7 +30,7 @@ set_tests_properties(web_app PROPERTIES
 # unwinds through a function not on the list, is played through every kind
 # of wait; the names in the trap say what to add.
 add_executable(kavrin_asyncify_check ${CMAKE_SOURCE_DIR}/main.cpp)
-target_link_libraries(kavrin_asyncify_check PRIVATE kavrin_game kavrin_frontend)
+target_link_libraries(kavrin_asyncify_check PRIVATE kavrin_game kavrin_run)
 add_dependencies(kavrin_asyncify_check game_folder)
 target_link_options(kavrin_asyncify_check PRIVATE ${_kavrin_web_link_options}
                     -sENVIRONMENT=node -sASSERTIONS=1 --profiling-funcs)

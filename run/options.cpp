@@ -1,0 +1,231 @@
+#include "run/options.h"
+
+#include <getopt.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "frontend/frontends.h"
+
+#ifndef KAVRIN_VERSION
+#define KAVRIN_VERSION "unknown"
+#endif
+
+namespace kavrin {
+
+namespace {
+
+// One row for each option: what getopt_long needs, what --help says, and
+// what it does. A new option is one more row.
+struct Row {
+    const char* name;
+    const char* value;  // the value's name in --help; nullptr: the option takes none
+    const char* help;
+    // Takes the option in; false, with `error`, when its value will not do.
+    bool (*take)(CommandLine& options, std::string_view value, std::string& error);
+};
+
+bool frontend_name(CommandLine& o, std::string_view name, std::string& error) {
+    std::string known;
+    for (std::string_view n : frontend_names()) {
+        if (n == name) {
+            o.frontend = std::string(name);
+            return true;
+        }
+        known += (known.empty() ? "" : ", ") + std::string(n);
+    }
+    error = "unknown front end \"" + std::string(name) + "\" in --frontend; known: " + known;
+    return false;
+}
+
+bool file_name(std::optional<std::string>& into, std::string_view name, const char* option, std::string& error) {
+    if (name.empty()) {
+        error = std::string("--") + option + " needs a file name";
+        return false;
+    }
+    into = std::string(name);
+    return true;
+}
+
+// A plain decimal number (digits, perhaps a point and more digits) read
+// exactly as strtod reads it, without strtod: the program reads its command
+// line before any locale is set, and strtod's general reader (exponents,
+// hexadecimal, infinities, in long double) would be the largest function of
+// the browser's module. Up to 15 digits and 22 after the point, the number
+// is the one division of two exact values, rounded once, as strtod rounds;
+// longer ones are within a unit of the last place.
+std::optional<double> plain_decimal(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (text.empty() || text == "." || text.find_first_not_of("0123456789.") != std::string_view::npos ||
+        (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos))
+        return std::nullopt;
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    double mantissa = 0;  // exact up to 2^53: whole numbers of up to 15 digits
+    for (const char c : whole) mantissa = mantissa * 10 + (c - '0');
+    double scale = 1;
+    for (const char c : fraction) {
+        if (mantissa >= 1e17) break;  // later digits move it by less than its last place
+        mantissa = mantissa * 10 + (c - '0');
+        scale *= 10;  // exact up to 10^22
+    }
+    return mantissa / scale;
+}
+
+bool speed(CommandLine& o, std::string_view text, std::string& error) {
+    const std::optional<double> n = plain_decimal(text);
+    if (!n || !std::isfinite(*n) || *n <= 0 || *n > 1e6) {
+        error = "--speed needs a number above 0 (2 plays twice as fast, 0.5 at half the pace), not \"" +
+                std::string(text) + "\"";
+        return false;
+    }
+    o.speed = n;
+    return true;
+}
+
+constexpr Row rows[] = {
+    {"frontend", "NAME", "window, terminal or plain (default: the best one here)", frontend_name},
+    {"continue", nullptr, "continue the newest unfinished game",
+     [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
+#ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
+    {"scores", nullptr, "list the ten best scores",
+     [](CommandLine& o, std::string_view, std::string&) { return o.scores = true; }},
+#endif
+    {"watch", "FILE|LINK", "watch a recorded or shared game; Esc or q stops",
+     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.watch, v, "watch", e); }},
+    {"speed", "N", "watch N times as fast", speed},
+    {"lang", "LANG", "play in LANG: cs (Czech, the default) or en (English)",
+     [](CommandLine& o, std::string_view v, std::string&) {
+         o.lang = std::string(v);  // checked against the languages there are when the game starts
+         return true;
+     }},
+    {"record", "FILE", "record the game to FILE, not to the folder of games",
+     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.record, v, "record", e); }},
+    {"replay", "FILE", "replay FILE, then play on where it ends",
+     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.replay, v, "replay", e); }},
+#ifndef __EMSCRIPTEN__  // nor a player at a shell to ask for these (the page has its own help and licence)
+    {"help", nullptr, "show this help and exit",
+     [](CommandLine& o, std::string_view, std::string&) { return o.help = true; }},
+    {"version", nullptr, "show the version and the licence and exit",
+     [](CommandLine& o, std::string_view, std::string&) { return o.version = true; }},
+#endif
+};
+
+// Options that do not go together, and why.
+std::optional<std::string> conflict(const CommandLine& o) {
+    if (o.speed && !o.watch) return "--speed goes with --watch";
+    auto both = [](const char* a, const char* b) {
+        return std::string("--") + a + " and --" + b + " do not go together";
+    };
+    if (o.watch && o.continue_game) return both("watch", "continue");
+    if (o.watch && o.record) return both("watch", "record");
+    if (o.watch && o.replay) return both("watch", "replay");
+    if (o.continue_game && o.record) return both("continue", "record");
+    if (o.continue_game && o.replay) return both("continue", "replay");
+    if (o.scores && (o.watch || o.continue_game || o.record || o.replay)) return "--scores does not go with a game";
+    return std::nullopt;
+}
+
+// A word that begins more than one option's name, and the names.
+std::optional<std::string> ambiguity(std::string_view word) {
+    std::string names;
+    int count = 0;
+    for (const Row& row : rows) {
+        if (!std::string_view(row.name).starts_with(word)) continue;
+        names += (count++ ? ", --" : "--") + std::string(row.name);
+    }
+    if (count < 2) return std::nullopt;
+    return "option --" + std::string(word) + " could be any of " + names;
+}
+
+}  // namespace
+
+ReadCommandLine read_command_line(const std::vector<std::string>& arguments) {
+    ReadCommandLine read;
+    std::vector<option> long_options;
+    for (std::size_t k = 0; k < std::size(rows); ++k)
+        long_options.push_back(
+            {rows[k].name, rows[k].value ? required_argument : no_argument, nullptr, static_cast<int>(k) + 1});
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    std::vector<std::string> copies = arguments;
+    if (copies.empty()) copies.emplace_back("kavrin");
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
+    // getopt_long keeps its place in globals: start it afresh, and let it
+    // print nothing, so that each error is one line of ours.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int got = getopt_long(argc, argv.data(), ":", long_options.data(), nullptr);
+        if (got == -1) break;
+        const std::string word = argv[static_cast<std::size_t>(optind - 1)];
+        const std::string name = word.substr(0, word.find('='));
+        if (got == ':') {
+            read.error = "option " + name + " needs a value (" + name + "=...)";
+            return read;
+        }
+        if (got == '?') {
+            if (optopt > 0 && static_cast<std::size_t>(optopt) <= std::size(rows))
+                read.error = "option --" + std::string(rows[optopt - 1].name) + " takes no value";
+            else if (word.starts_with("--"))
+                read.error = ambiguity(name.substr(2)).value_or("unknown option " + name);
+            else
+                read.error = "unknown option " + word;
+            return read;
+        }
+        const Row& row = rows[got - 1];
+        std::string error;
+        if (!row.take(read.options, optarg ? std::string_view(optarg) : std::string_view(), error)) {
+            read.error = error;
+            return read;
+        }
+    }
+    if (read.options.help || read.options.version) return read;
+    if (optind < argc) {
+        read.error = "unexpected argument \"" + std::string(argv[static_cast<std::size_t>(optind)]) +
+                     "\" (the game takes no file names but those of its options)";
+        return read;
+    }
+    read.error = conflict(read.options);
+    return read;
+}
+
+std::string usage_text() {
+    std::string text = "Usage: kavrin [OPTION]...\n"
+                       "Kavrin, hra na těžařskou firmu: run a mining company one day at a time.\n"
+                       "The game is in Czech (English with --lang=en). Without options a new game\n"
+                       "starts, in a window, in the terminal or in plain text.\n\n";
+    for (const Row& row : rows) {
+        std::string left = std::string("  --") + row.name + (row.value ? std::string("=") + row.value : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        text += left + row.help + "\n";
+    }
+    text += "\nEvery game in the window or the terminal is kept, in\n"
+            "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
+            "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
+            "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
+            "(--record, --continue).\n\n"
+            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
+            "that is not understood, 4 when there is no game to continue, 5 when there is\n"
+            "no game to watch, 6 when the scores cannot be read.\n"
+            "See kavrin(6) for more.\n";
+    return text;
+}
+
+std::string version_text() {
+    return "kavrin " KAVRIN_VERSION "\n"
+           "Copyright (C) 2026 tým Kavrin\n"
+           "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::string see_help(const std::string& error) { return "kavrin: " + error + "; see kavrin --help"; }
+
+}  // namespace kavrin

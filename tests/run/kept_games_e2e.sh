@@ -1,0 +1,169 @@
+#!/bin/bash
+# A player's own games with the real program: a terminal game in tmux closed
+# and continued in plain text, a quit game continued at its menu, the score
+# and its place after a terminal game, twenty games ending at once, and a
+# recording watched as the replay shows it. Every run has folders of its own.
+#
+#   kept_games_e2e.sh KAVRIN GAME_FOLDER
+#
+# Exits 77 (skipped) when tmux or libfaketime is not installed.
+set -u
+source "$(dirname "$0")/../e2e/wait_for.sh"
+kavrin=$(realpath "$1")
+game=$(realpath "$2")
+
+command -v tmux > /dev/null || { echo "skipped: tmux is not installed (Debian package tmux)"; exit 77; }
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
+[ -n "$libfaketime" ] || { echo "skipped: no libfaketime.so.1 (Debian package faketime)"; exit 77; }
+
+work=$(mktemp -d)
+printf 'set-option -g default-terminal tmux-256color\n' > "$work/tmux.conf"
+tmux_() { tmux -S "$work/tmux" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+    tmux_ kill-server 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export LC_ALL=C.UTF-8
+unset KAVRIN_FRONTEND KAVRIN_RECORD KAVRIN_REPLAY KAVRIN_COLORS COLORTERM DISPLAY WAYLAND_DISPLAY
+export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data HOME=$work/home
+games=$XDG_STATE_HOME/kavrin/games
+# A sanitized build must not insist on coming first before faketime's library.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+# The clock stands still at a second whose reseed brings quiet days.
+clock=(env LD_PRELOAD="$libfaketime" FAKETIME='2026-01-01 00:00:46' FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC)
+
+began=${EPOCHREALTIME/[.,]/}
+step() { printf -- '--- %5.1f s  %s\n' "$(((${EPOCHREALTIME/[.,]/} - began) / 1000))e-3" "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    tmux_ capture-pane -p -t kavrin >&2 2> /dev/null
+    exit 1
+}
+
+# The game folder without its introduction, which would only cost time.
+cp -r "$game" "$work/quick"
+rm -f "$work/quick/kavint.txt"
+cd "$work/quick" || exit 1
+
+
+printf '#!/bin/sh\nexec %q %q %q %q %q %q "$@"\n' "${clock[@]}" "$kavrin" > "$work/game.sh"
+chmod +x "$work/game.sh"
+
+# The game in tmux, as a player at a terminal starts it; the pane's shell
+# notes how it ended and stays, so that what the game left can be read.
+play_in_terminal() {
+    tmux_ kill-server 2> /dev/null
+    rm -f "$work/status" "$work/pid"
+    tmux_ new-session -d -s kavrin -x 80 -y 30 \
+        "sh -c 'echo \$\$ > $work/pid; exec $work/game.sh'; echo \$? > $work/status; exec cat > /dev/null" ||
+        fail "tmux did not start"
+    wait_for 10 "the game to start" test -s "$work/pid"
+    pid=$(cat "$work/pid")
+    wait_for 10 "the title" alternate
+}
+alternate() { [ "$(tmux_ display-message -p -t kavrin '#{alternate_on}')" = 1 ]; }
+last_screen() { awk 'BEGIN { RS = "\f" } END { printf "%s", $0 }' "$1"; }
+shows() { tmux_ capture-pane -p -t kavrin | grep -qF -- "$1"; }
+keys() { tmux_ send-keys -t kavrin "$@"; }
+ended() { [ -s "$work/status" ]; }
+plain() { "${clock[@]}" timeout 60 "$kavrin" --frontend=plain "$@"; }
+
+step "the command line of the real program"
+"$kavrin" --help > "$work/out" 2> "$work/err"
+[ $? -eq 0 ] && head -n 1 "$work/out" | grep -q '^Usage: kavrin' && [ ! -s "$work/err" ] || fail "--help"
+"$kavrin" --bogus > "$work/out" 2> "$work/err"
+[ $? -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q -- '--bogus' "$work/err" ||
+    fail "--bogus: $(cat "$work/err")"
+printf 'kk' | KAVRIN_FRONTEND=window "${clock[@]}" "$kavrin" --frontend=plain > "$work/out" 2> "$work/err"
+grep -q 'Kolik surovin prodáš:' "$work/out" && [ ! -s "$work/err" ] || fail "--frontend did not win over KAVRIN_FRONTEND"
+
+step "a terminal game closed after two days"
+play_in_terminal
+keys k
+wait_for 10 "the introduction's key" shows "Vítejte"
+keys k
+wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+for day in 1 2; do
+    keys 5 Enter
+    wait_for 5 "the food prompt of day $day" shows "Kolik koupiš jídla"
+    keys 1 0 Enter
+    wait_for 5 "the menu of day $day" shows "10-Konec hry bez skore."
+    keys 0 Enter
+    wait_for 5 "the chart of day $day" sh -c "! tmux -S '$work/tmux' capture-pane -p -t kavrin | grep -q 'Konec hry bez'"
+    keys k
+    wait_for 5 "day $((day + 1))" shows "Je $((day + 1)) den."
+done
+tmux_ kill-server  # the terminal is closed: the game gets its hangup
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+[ "$(ls "$games")" ] || fail "no game kept"
+
+step "continued in plain text, it stands at day 3's first prompt"
+plain --continue < /dev/null > "$work/out" 2> "$work/err" || fail "--continue: status $?"
+last_screen "$work/out" > "$work/day3"
+grep -qx 'Je 3 den.' "$work/day3" || fail "not day 3: $(cat "$work/day3")"
+tail -n 1 "$work/day3" | grep -qx 'Kolik surovin prodáš:' || fail "not at the sale prompt: $(cat "$work/day3")"
+[ -s "$work/err" ] && fail "--continue said: $(cat "$work/err")"
+
+step "a game quit at the menu continues at that menu"
+play_in_terminal
+keys k
+wait_for 10 "the introduction's key" shows "Vítejte"
+keys k
+wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+keys 5 Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 1 0 Enter
+wait_for 5 "the menu" shows "10-Konec hry bez skore."
+keys 1 0 Enter
+wait_for 10 "the quit" ended
+[ "$(cat "$work/status")" = 0 ] || fail "the quit: status $(cat "$work/status")"
+plain --continue < /dev/null > "$work/out" 2> "$work/err" || fail "--continue after the quit: status $?"
+[ "$(tail -n 1 "$work/out")" = "10-Konec hry bez skore." ] || fail "not at the menu: $(tail -c 80 "$work/out")"
+grep -c 'Je 1 den.' "$work/out" | grep -qx 1 || fail "the quit game is not the one continued"
+
+step "a terminal game to its end tells its score and place once the terminal is back"
+play_in_terminal
+keys k
+wait_for 10 "the introduction's key" shows "Vítejte"
+keys k
+wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+keys 0 Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 0 Enter
+wait_for 10 "the score" shows "Tvé skore je 10 ."
+keys k
+wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
+keys k
+wait_for 10 "the end" ended
+wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 1)."
+ls "$games" | grep -q '\.finished\.rec$' || fail "the game is not marked finished: $(ls "$games")"
+"$kavrin" --scores > "$work/out" || fail "--scores: status $?"
+grep -q '^ *1\. *10 *1 *10  1\. 1\. 2026 0:00$' "$work/out" || fail "--scores: $(cat "$work/out")"
+
+step "twenty games ending at once leave twenty score lines"
+pids=()
+for n in $(seq 20); do
+    printf 'kk0\n0\nkk' | plain --record="$work/parallel-$n.rec" > /dev/null 2>&1 &
+    pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || fail "a parallel game ended with status $?"; done
+[ "$(wc -l < "$XDG_DATA_HOME/kavrin/scores")" -eq 21 ] || fail "$(wc -l < "$XDG_DATA_HOME/kavrin/scores") score lines"
+grep -cvP '^2026-01-01 00:00:46\t1\t10\t10$' "$XDG_DATA_HOME/kavrin/scores" | grep -qx 0 || fail "a score line is torn"
+
+step "watching shows what the replay shows, changes nothing, and --speed shortens it"
+rec=$(ls "$games"/*.rec | head -n 1)
+(cd "$games" && sha256sum ./* > "$work/before")
+plain --replay="$rec" < /dev/null > "$work/replayed" 2> /dev/null
+start_ms=$((${EPOCHREALTIME/[.,]/} / 1000))
+plain --watch="$rec" --speed=1000 < /dev/null > "$work/watched" 2> "$work/err" || fail "--watch: status $?"
+fast_ms=$((${EPOCHREALTIME/[.,]/} / 1000 - start_ms))
+cmp -s "$work/replayed" "$work/watched" || fail "the watched game differs from the replay"
+[ -s "$work/err" ] && fail "--watch said: $(cat "$work/err")"
+(cd "$games" && sha256sum ./* > "$work/after")
+cmp -s "$work/before" "$work/after" || fail "watching changed the folder of games"
+# At the normal pace each key and line alone holds a second.
+waits=$(grep -c '^\(key\|line\)' "$rec")
+[ "$fast_ms" -lt $((waits * 1000)) ] || fail "--speed=1000 took $fast_ms ms for $waits waits"
+
+echo "kept games: all checks passed"

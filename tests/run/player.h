@@ -1,0 +1,100 @@
+#pragma once
+
+// A player's home of their own, and runs of the program's session around a
+// headless game in it: what the tests of the run share.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/session.h"
+#include "tests/game_run.h"
+#include "tests/temp_dir.h"
+
+namespace kavrin::test {
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A player's home of their own: the variables a run sees, and runs of the
+// program's session around a headless game.
+struct Player {
+    TempDir home;
+    std::map<std::string, std::string> variables{{"XDG_STATE_HOME", (home.path() / "state").string()},
+                                                 {"XDG_DATA_HOME", (home.path() / "data").string()}};
+
+    std::filesystem::path games() const { return home.path() / "state/kavrin/games"; }
+    std::filesystem::path scores() const { return home.path() / "data/kavrin/scores"; }
+    std::vector<std::string> score_lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(read_file(scores()));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    Variables lookup() const {
+        return [this](const char* name) -> const char* {
+            const auto it = variables.find(name);
+            return it == variables.end() ? nullptr : it->second.c_str();
+        };
+    }
+
+    struct Result {
+        std::optional<int> ended_early;  // the run ended before any game
+        std::string frontend;            // the front end it chose
+        int status = -1;
+        std::string out;  // the game's transcript, UTF-8
+        std::vector<int> watch_pauses;
+        std::size_t unread_input = 0;
+    };
+
+    // `kavrin ARGS...` with `input` typed into the game.
+    Result run(std::vector<std::string> args, std::string input = {},
+               std::optional<std::size_t> stop_watching_at = std::nullopt) const {
+        args.insert(args.begin(), "kavrin");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        Result r;
+        std::unique_ptr<Session> session;
+        r.ended_early = Session::start(static_cast<int>(args.size()), argv.data(), session, lookup());
+        if (r.ended_early) return r;
+        r.frontend = session->frontend_name();
+        auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
+        HeadlessFrontend& fe = *headless;
+        fe.clock = [] { return GameRun::quiet_second(); };
+        fe.stop_watching_at = stop_watching_at;
+        std::unique_ptr<Frontend> frontend = session->around_game(std::move(headless));
+        Platform io(*frontend, KAVRIN_GAME_DIR, session->language());
+        r.status = play(io);
+        frontend->game_ended(r.status);
+        r.out = fe.transcript_utf8();
+        r.watch_pauses = fe.watch_pauses();
+        r.unread_input = fe.unread_input();
+        r.status = session->finish(r.status, std::move(frontend));
+        return r;
+    }
+};
+
+inline constexpr std::string_view menu_prompt = "10-Konec hry bez skore.\n";
+inline constexpr std::string_view day_3 = "Je 3 den.";
+
+}  // namespace kavrin::test

@@ -1,0 +1,146 @@
+#!/bin/bash
+# What the window adds around the game, in a private X server: F12
+# screenshots, the typing cursor, smooth scaling below the screen's size, and
+# a game recorded elsewhere continued in the window.
+#
+#   window/comforts.sh KAVRIN GAME_FOLDER WM_DELETE GOLDEN_FOLDER
+#
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
+set -u
+kavrin=$1
+game=$2
+wm_delete=$3
+golden=$4
+here=$(cd "$(dirname "$0")/../e2e" && pwd)
+
+# shellcheck source=xvfb.sh
+. "$here/xvfb.sh"
+need_tools Xvfb xdotool import convert compare identify
+e2e_setup window_comforts
+step() { echo "--- $*"; }
+
+# The game folder without its introduction, which would only cost time; the
+# program beside it, so that it finds its window module.
+cp -r "$game" "$work/game"
+rm -f "$work/game/kavint.txt"
+kavrin=$work/game/$(basename "$kavrin")
+mkdir "$work/home"
+
+scale=2
+win=
+start_game() {  # start_game VARIABLE=VALUE...: the game in a window, its title shown
+    (cd "$work/game" && exec env HOME="$work/home" KAVRIN_FRONTEND=window "$@" "$kavrin") > "$work/out" 2> "$work/err" &
+    game_pid=$!
+    wait_until 10 title_shows || { why_no_window; fail "no window named Kavrin showed the title"; }
+    xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+# Why no window came: the game still running, or what it said when it ended.
+why_no_window() {
+    if kill -0 "$game_pid" 2> /dev/null; then
+        echo "the game runs, its windows: $(xdotool search --all --pid "$game_pid" 2> /dev/null | xargs)" >&2
+    else
+        wait "$game_pid"
+        echo "the game ended with status $?; its output: $(cat "$work/out")" >&2
+        game_pid=
+    fi
+}
+find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+title_area() { echo "$((480 * scale))x$((100 * scale))+$((80 * scale))+$((190 * scale))"; }
+title_shows() { find_window && shows lit now "$(title_area)"; }
+close_game() {
+    "$wm_delete" "$win" || fail "cannot send WM_DELETE_WINDOW"
+    wait "$game_pid"
+    local status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+}
+
+shot() { timeout 5 import -window "$win" "$work/$1.png" 2> /dev/null; }
+shows() { shot now && "$@"; }
+title() { xdotool getwindowname "$win"; }
+cell() { echo "$((8 * scale))x$((16 * scale))+$(($1 * 8 * scale))+$(($2 * 16 * scale))"; }
+# Whether a region of a picture (a file) is black, or of a screenshot (a name) is not.
+dark_in() { [ "$(convert "$1" -crop "$2" +repage -format '%[max]' info:)" = 0 ]; }
+lit() { ! dark_in "$work/$1.png" "$2"; }
+# The number of pixels that differ between two pictures of the same size.
+differ() { compare -metric AE "$1" "$2" null: 2>&1; }
+colour_count() { convert "$work/$1.png" -unique-colors -format '%w' info:; }
+# The only file in a folder, once there is one.
+only_file() { local f=("$1"/*); [ "${#f[@]}" -eq 1 ] && [ -e "${f[0]}" ] && picture=${f[0]}; }
+
+start_xvfb "$work" 1600x1200x24 || fail "no X server"
+
+# ---- Screenshots ---------------------------------------------------------------
+
+step "F12 at the title saves it as a PNG in KAVRIN_SCREENSHOTS and says so in the window's title"
+start_game KAVRIN_SCREENSHOTS="$work/shots"
+xdotool key F12
+wait_until 5 only_file "$work/shots" || fail "no screenshot in $work/shots"
+wait_until 5 eval '[ "$(title)" = "Kavrin - snímek uložen: $picture" ]' || fail "window title: $(title)"
+[[ $(basename "$picture") =~ ^kavrin-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "screenshot named $(basename "$picture")"
+[ "$(identify -format '%m %wx%h' "$picture")" = "PNG 640x480" ] || fail "not a 640 x 480 PNG: $(identify "$picture")"
+[ "$(differ "$picture" "$golden/title.png")" = 0 ] || fail "the screenshot is not the title screen"
+convert "$work/now.png" -sample 50% "$work/window-title.png"
+[ "$(differ "$picture" "$work/window-title.png")" = 0 ] || fail "the screenshot is not what the window shows"
+
+step "F12 is no key for the game; the next key is, and gives the window its name back"
+sleep 0.3
+shows lit now "$(title_area)" || fail "F12 passed the title"
+xdotool key k
+wait_until 5 eval '[ "$(title)" = Kavrin ]' || fail "the window title stayed $(title)"
+wait_until 5 shows lit now "$(cell 1 6)" || fail "the key after F12 did not pass the title"
+
+step "a screenshot while a line is typed has no cursor; the window has one"
+xdotool key k
+underline="$((8 * scale))x$((2 * scale))+$((21 * 8 * scale))+$(((8 * 16 + 14) * scale))"
+wait_until 10 shows lit now "$underline" || fail "no cursor after the sale prompt"
+rm "$picture"
+xdotool key F12
+wait_until 5 only_file "$work/shots" || fail "no second screenshot"
+wait_until 5 eval '[ "$(title)" = "Kavrin - snímek uložen: $picture" ]' || fail "window title: $(title)"
+dark_in "$picture" 8x16+168+128 ||
+    fail "the screenshot shows something in the cell of the cursor"
+shot typing
+convert "$work/typing.png" -sample 50% "$work/window-typing.png"
+# Apart from the cursor's 8 x 2 pixels the screenshot is the window's picture.
+[ "$(differ "$picture" "$work/window-typing.png")" = 16 ] || fail "screenshot and window differ beyond the cursor"
+
+step "without KAVRIN_SCREENSHOTS, the pictures folder the XDG user directories name"
+close_game
+mkdir -p "$work/home/.config" "$work/home/Obrázky"
+printf '# written by xdg-user-dirs-update\nXDG_PICTURES_DIR="$HOME/Obrázky"\n' > "$work/home/.config/user-dirs.dirs"
+start_game
+xdotool key F12
+wait_until 5 only_file "$work/home/Obrázky" || fail "no screenshot in the pictures folder"
+wait_until 5 eval '[ "$(title)" = "Kavrin - snímek uložen: $picture" ]' || fail "window title: $(title)"
+[ "$(differ "$picture" "$golden/title.png")" = 0 ] || fail "the screenshot there is not the title screen"
+
+# ---- Scaling ---------------------------------------------------------------------
+
+step "smaller than the screen, the picture is scaled smoothly; at a whole scale it stays sharp"
+xdotool windowsize "$win" 480 360
+wait_until 5 eval '[ "$(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p")" = 480x360 ]' ||
+    fail "the window did not take 480 x 360"
+wait_until 5 eval 'shot small && [ "$(colour_count small)" -gt 2 ]' ||
+    fail "at 480 x 360 only $(colour_count small) colours: not smoothed"
+xdotool windowsize "$win" 1280 960
+wait_until 5 eval 'shot big && [ "$(colour_count big)" -eq 2 ]' || fail "at 1280 x 960 $(colour_count big) colours"
+close_game
+
+# ---- Continuing a game ----------------------------------------------------------------
+
+step "a game recorded elsewhere and quit at the menu goes on in the window at that menu"
+# Day 1 at a second without an event: 10 t sold, 10 pieces of food, then the quit.
+printf 'kavrin-recording 1\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 10\nend 0\n' > "$work/game.rec"
+start_game KAVRIN_RECORD="$work/game.rec" KAVRIN_REPLAY="$work/game.rec"
+xdotool type --delay 20 '0'
+xdotool key Return
+wait_until 10 shows lit now 2x2+12+100 || fail "the chart did not follow the menu's answer"
+xdotool key k
+wait_until 5 shows lit now "$(cell 0 2)" || fail "day 2 did not come"
+close_game
+[ ! -s "$work/err" ] || fail "the game reported: $(cat "$work/err")"
+expected='kavrin-recording 1\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 0\nkey\n'
+[ "$(cat "$work/game.rec")" = "$(printf "$expected")" ] || fail "the recording is now: $(cat "$work/game.rec")"
+
+echo "window comforts passed"
