@@ -51,20 +51,20 @@ int main(int argc, char** argv) {
     for (const std::string& message : kavrin::anchor_to_start_folder())
         std::fprintf(stderr, "kavrin: %s\n", message.c_str());
     std::unique_ptr<kavrin::Session> session;
-    if (const std::optional<int> done =
-            kavrin::Session::start(argc, argv, session, kavrin::process_variable, kavrin::language_codes()))
-        return *done;
+    kavrin::Outside outside;
+    outside.languages = kavrin::language_codes();
+    if (const std::optional<int> done = kavrin::Session::start(argc, argv, session, std::move(outside))) return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
     std::string error;
-    std::unique_ptr<kavrin::Frontend> frontend = kavrin::make_frontend(session->frontend_name(), error);
-    if (!frontend) {
+    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error);
+    if (!chosen.frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;
     }
-    frontend = session->around_game(std::move(frontend));
+    std::unique_ptr<kavrin::Frontend> frontend = session->around_game(std::move(chosen.frontend), chosen.opened);
     kavrin::Platform io(*frontend, ".", session->language());
     const int status = kavrin::play(io);
     frontend->game_ended(status);

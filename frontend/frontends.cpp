@@ -89,36 +89,31 @@ constexpr const Row& plain_row = rows[std::size(rows) - 1];
 // open (a display that is named but does not answer, say), the next row
 // that can run takes the whole game over, quietly, down to plain text,
 // which always can.
-std::unique_ptr<Frontend> first_that_runs(const Row* first) {
+std::unique_ptr<FallbackFrontend> first_that_runs(const Row* first) {
     for (const Row* row = first; row != &plain_row; ++row) {
         if (!row->built || !row->can_run()) continue;
         std::string why;
         return std::make_unique<FallbackFrontend>(
-            row->make(why), [next = row + 1] { return first_that_runs(next); }, true);
+            row->make(why), row->name, [next = row + 1] { return first_that_runs(next); }, plain_row.name, true);
     }
-    return std::make_unique<PlainFrontend>();
+    return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), plain_row.name, nullptr, "", true);
 }
 
 // Asked for by name: a front end that cannot open is a failed graphics
 // start-up, reported in plain text.
-std::unique_ptr<Frontend> named(const Row& row) {
-    if (&row == &plain_row) return std::make_unique<PlainFrontend>();
+std::unique_ptr<FallbackFrontend> named(const Row& row) {
+    if (&row == &plain_row)
+        return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), row.name, nullptr, "", true);
     std::string why;
     std::unique_ptr<Frontend> made = row.make(why);
     if (!made)
         std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n", static_cast<int>(row.name.size()),
                      row.name.data(), why.c_str());
     return std::make_unique<FallbackFrontend>(
-        std::move(made), [] { return std::make_unique<PlainFrontend>(); }, false);
+        std::move(made), row.name, [] { return std::make_unique<PlainFrontend>(); }, plain_row.name, false);
 }
 
-const Row& automatic_row() {
-    for (const Row& row : rows)
-        if (row.built && row.can_run()) return row;
-    return plain_row;
-}
-
-std::unique_ptr<Frontend> chosen(std::string_view name, std::string& error) {
+std::unique_ptr<FallbackFrontend> chosen(std::string_view name, std::string& error) {
     if (name.empty()) return first_that_runs(rows);
     for (const Row& row : rows)
         if (row.built && row.name == name) return named(row);
@@ -142,13 +137,15 @@ std::vector<std::string_view> frontend_names() {
     return names;
 }
 
-std::string_view automatic_frontend() { return automatic_row().name; }
-
-std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error) {
-    std::unique_ptr<Frontend> frontend = chosen(name, error);
-    if (frontend && !environment_value("KAVRIN_EXIT_AFTER_FIRST_FRAME").empty())
-        frontend = std::make_unique<FirstFrameFrontend>(std::move(frontend));
-    return frontend;
+Chosen make_frontend(std::string_view name, std::string& error) {
+    std::unique_ptr<FallbackFrontend> table = chosen(name, error);
+    if (!table) return {};
+    Chosen c;
+    c.opened = [row = table.get()] { return row->opened(); };
+    c.frontend = std::move(table);
+    if (!environment_value("KAVRIN_EXIT_AFTER_FIRST_FRAME").empty())
+        c.frontend = std::make_unique<FirstFrameFrontend>(std::move(c.frontend));
+    return c;
 }
 
 }  // namespace kavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,15 +10,22 @@
 
 namespace kavrin {
 
-// The front end named by KAVRIN_FRONTEND; when the name is empty, the first
-// of the window, the terminal and plain text that can run here, each of
-// them giving way to the next when it cannot start. Nothing when this build
-// does not know the name; `error` then says why, and which names it knows.
-std::unique_ptr<Frontend> make_frontend(std::string_view name, std::string& error);
+// A front end from the table, and, once it has opened, which row of the
+// table it is: the one asked for, or, when that one could not start, the
+// one that took the game over.
+struct Chosen {
+    std::unique_ptr<Frontend> frontend;
+    std::function<std::string_view()> opened;
+};
+
+// The front end named (--frontend, KAVRIN_FRONTEND); when the name is empty,
+// the first of the window, the terminal and plain text that can run here,
+// each of them giving way to the next when it cannot start. No front end
+// when this build does not know the name; `error` then says why, and which
+// names it knows.
+Chosen make_frontend(std::string_view name, std::string& error);
 
 // Every front end's name, in the order the automatic choice tries them.
 std::vector<std::string_view> frontend_names();
-// The front end the automatic choice takes here.
-std::string_view automatic_frontend();
 
 }  // namespace kavrin

@@ -5,8 +5,15 @@
 
 namespace kavrin {
 
-FallbackFrontend::FallbackFrontend(std::unique_ptr<Frontend> first, Make second, bool quiet)
-    : active_(std::move(first)), second_(std::move(second)), quiet_(quiet) {}
+FallbackFrontend::FallbackFrontend(std::unique_ptr<Frontend> first, std::string_view name, Make second,
+                                   std::string_view second_name, bool quiet)
+    : active_(std::move(first)), name_(name), second_(std::move(second)), second_name_(second_name), quiet_(quiet) {}
+
+std::string_view FallbackFrontend::opened() const {
+    if (!fell_back_) return name_;
+    if (const auto* next = dynamic_cast<const FallbackFrontend*>(active_.get())) return next->opened();
+    return second_name_;
+}
 
 Frontend& FallbackFrontend::inner() {
     if (!active_) {
@@ -19,6 +26,7 @@ Frontend& FallbackFrontend::inner() {
 const Frontend& FallbackFrontend::inner() const { return const_cast<FallbackFrontend*>(this)->inner(); }
 
 bool FallbackFrontend::open() {
+    if (!second_) return active_ && active_->open();  // the end of a chain
     if (!fell_back_ && active_ && active_->open()) return true;
     if (!fell_back_) {
         active_.reset();  // whatever the first opened is closed before the second starts

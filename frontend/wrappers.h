@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "screen/frontend.h"
 
@@ -36,20 +37,26 @@ protected:
 // A front end with another behind it: when the first cannot open (or could
 // not even be made), the second takes over the whole game. Quietly, so that
 // the game goes on there; or not, and then the game reports, through the
-// second, that no graphics hardware was found.
+// second, that no graphics hardware was found. Each has a name, and once
+// open() has been called, opened() says which one the game plays on (down
+// a chain of these, the one at its end).
 class FallbackFrontend final : public ForwardingFrontend {
 public:
     using Make = std::function<std::unique_ptr<Frontend>()>;
-    FallbackFrontend(std::unique_ptr<Frontend> first, Make second, bool quiet);
+    FallbackFrontend(std::unique_ptr<Frontend> first, std::string_view name, Make second, std::string_view second_name,
+                     bool quiet);
 
     bool open() override;
+    std::string_view opened() const;
 
 private:
     Frontend& inner() override;
     const Frontend& inner() const override;
 
     std::unique_ptr<Frontend> active_;
+    std::string_view name_;
     Make second_;
+    std::string_view second_name_;
     bool quiet_;
     bool fell_back_ = false;
 };

@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 namespace kavrin::kept_games {
@@ -18,39 +21,111 @@ namespace {
 constexpr std::string_view unfinished_end = ".rec";
 constexpr std::string_view finished_end = ".finished.rec";
 constexpr int most_in_one_second = 999;
+// A game dated this far after now was dated by a clock that ran ahead.
+constexpr std::int64_t clock_slack = 60;
+// What is read at a time of a file whose first lines are all that is wanted.
+constexpr std::size_t header_read = 256;
 
 bool all_digits(std::string_view t) {
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string stem(const std::string& began, int number) {
-    return number == 1 ? began : began + "-" + std::to_string(number);
+int number_of(std::string_view stem) {
+    const std::size_t dash = stem.find('-');
+    const std::size_t second = stem.find('-', dash + 1);
+    if (second == std::string_view::npos) return 1;
+    int n = 0;
+    for (char c : stem.substr(second + 1)) n = n * 10 + (c - '0');
+    return n;
 }
 
-bool taken(const std::filesystem::path& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+// The time a name of the old kind (local time, before recordings said when
+// they began) stands for.
+std::int64_t local_time_of(std::string_view stem) {
+    const std::size_t dash = stem.find('-');
+    const std::string_view date = stem.substr(0, dash);
+    const std::string_view time = stem.substr(dash + 1, 6);
+    auto digits = [](std::string_view t, std::size_t at, std::size_t count) {
+        int n = 0;
+        for (std::size_t k = at; k < at + count; ++k) n = n * 10 + (t[k] - '0');
+        return n;
+    };
+    if (date.size() != 8) return 0;
+    std::tm local{};
+    local.tm_year = digits(date, 0, 4) - 1900;
+    local.tm_mon = digits(date, 4, 2) - 1;
+    local.tm_mday = digits(date, 6, 2);
+    local.tm_hour = digits(time, 0, 2);
+    local.tm_min = digits(time, 2, 2);
+    local.tm_sec = digits(time, 4, 2);
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t);
 }
 
-// Renames without replacing a file that is already at the new name.
-bool rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;  // else a file system that cannot: as below
-#endif
-    if (taken(to)) {
-        errno = EEXIST;
-        return false;
+// Reads the recording's first lines from `fd`, a few bytes at a time, so
+// that a long game costs no more than a short one.
+recording::Reader header_reader(int fd) {
+    return recording::Reader([fd](char* into, std::size_t most) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, std::min(most, header_read));
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    });
+}
+
+// The order of games: when they began, a game dated in the future first of
+// all, then by their names' numbers.
+std::int64_t order_of(const Game& g, std::int64_t now) {
+    return g.began > now + clock_slack ? std::numeric_limits<std::int64_t>::min() : g.began;
+}
+
+void sort_games(std::vector<Game>& games, std::int64_t now) {
+    std::sort(games.begin(), games.end(), [now](const Game& a, const Game& b) {
+        const std::int64_t ta = order_of(a, now);
+        const std::int64_t tb = order_of(b, now);
+        if (ta != tb) return ta < tb;
+        const int na = number_of(a.stem);
+        const int nb = number_of(b.stem);
+        if (na != nb) return na < nb;
+        return a.stem < b.stem;
+    });
+}
+
+// The names in the folder that are games' names: regular files (or of a
+// kind the folder does not say), or anything at all, to be told why it is
+// passed over; the finished ones only when asked.
+std::vector<Game> names_in(const std::filesystem::path& folder, bool finished_only, bool any_kind = false) {
+    std::vector<Game> games;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return games;
+    while (const dirent* entry = readdir(dir)) {
+        if (!any_kind && entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+        std::optional<Game> g = game_of(folder / entry->d_name);
+        if (!g || (finished_only && !g->finished)) continue;
+        games.push_back(std::move(*g));
     }
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    closedir(dir);
+    return games;
 }
 
-bool before(const Game& a, const Game& b) { return a.began != b.began ? a.began < b.began : a.number < b.number; }
+// Whether the open file reads as a recording of this version; when it does,
+// `game.began` is what it says.
+std::optional<recording::Reader> read_header(int fd, Game& game) {
+    recording::Reader reader = header_reader(fd);
+    if (reader.start() != recording::Reader::Start::recording || reader.problem()) return std::nullopt;
+    game.began = reader.began().value_or(local_time_of(game.stem));
+    return reader;
+}
 
 }  // namespace
 
-std::optional<std::filesystem::path> folder(const Variables& variables) {
-    std::optional<std::filesystem::path> state = state_folder(variables);
+std::filesystem::path Game::finished_path() const {
+    return path.parent_path() / (stem + std::string(finished_end));
+}
+
+std::optional<std::filesystem::path> folder(const Environment& environment) {
+    std::optional<std::filesystem::path> state = state_folder(environment);
     if (!state) return std::nullopt;
     return *state / "games";
 }
@@ -68,86 +143,124 @@ std::optional<Game> game_of(const std::filesystem::path& path) {
     } else {
         return std::nullopt;
     }
-    if (name.size() < 15 || name[8] != '-' || !all_digits(name.substr(0, 8)) || !all_digits(name.substr(9, 6)))
+    // YYYYMMDD-HHMMSS, the year of four digits or more, then perhaps -N.
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) ||
+        name.size() < dash + 7 || !all_digits(name.substr(dash + 1, 6)))
         return std::nullopt;
-    g.began = std::string(name.substr(0, 15));
-    const std::string_view rest = name.substr(15);
+    const std::string_view rest = name.substr(dash + 7);
     if (!rest.empty()) {
         const std::string_view n = rest.substr(1);
-        if (rest[0] != '-' || !all_digits(n) || n.size() > 3 || n[0] == '0') return std::nullopt;
-        g.number = std::stoi(std::string(n));
-        if (g.number < 2) return std::nullopt;
+        if (rest[0] != '-' || !all_digits(n) || n.size() > 3 || n[0] == '0' || n == "1") return std::nullopt;
     }
+    g.stem = std::string(name);
     return g;
 }
 
-std::vector<Game> list(const std::filesystem::path& folder) {
-    std::vector<Game> games;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return games;
-    while (const dirent* entry = readdir(dir)) {
-        std::optional<Game> g = game_of(folder / entry->d_name);
-        if (!g) continue;
-        // Only regular files are games; a link or anything else of that name is not ours.
-        struct stat st {};
-        if (lstat(g->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        games.push_back(std::move(*g));
-    }
-    closedir(dir);
-    std::sort(games.begin(), games.end(), before);
+std::string name_for(std::int64_t seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (static_cast<std::int64_t>(t) != seconds || gmtime_r(&t, &utc) == nullptr || utc.tm_year < -1900)
+        return "00000101-000000";
+    char name[64];
+    std::snprintf(name, sizeof name, "%04lld%02d%02d-%02d%02d%02d", static_cast<long long>(utc.tm_year) + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return name;
+}
+
+std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now) {
+    std::vector<Game> games = names_in(folder, false);
+    std::erase_if(games, [](Game& g) {
+        const FileHandle f = open_regular(g.path, O_RDONLY, Links::refuse);
+        return !f || !read_header(f.fd(), g);
+    });
+    sort_games(games, now);
     return games;
 }
 
-std::optional<Game> newest_unfinished(const std::filesystem::path& folder) {
-    const std::vector<Game> games = list(folder);
-    for (auto g = games.rbegin(); g != games.rend(); ++g) {
-        if (g->finished) continue;
-        const FileHandle f = open_regular_for_reading(g->path);
+std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
+                                               std::vector<std::string>& notes) {
+    std::vector<Game> names = names_in(folder, false, true);
+    std::erase_if(names, [](const Game& g) { return g.finished; });
+    sort_games(names, now);  // by name for now: the same order the notes come in every time
+    std::optional<Claimed> best;
+    for (Game& g : names) {
+        const auto passed_over = [&](const std::string& why) {
+            notes.push_back(g.path.string() + " is not a game this version can continue (" + why +
+                            "); it is left as it is");
+        };
+        FileHandle f = open_regular(g.path, O_RDWR | O_APPEND, Links::refuse);
+        if (!f) {
+            const int error = errno;
+            passed_over(error == EACCES || error == EROFS || error == EPERM ? "it cannot be written"
+                                                                               : why_not_opened(g.path, error));
+            continue;
+        }
+        // Locked before it is looked at: a game that another run holds is
+        // being played, and one this run holds can be played by no other.
+        if (flock(f.fd(), LOCK_EX | LOCK_NB) != 0) continue;
         struct stat st {};
-        if (!f || fstat(f.fd(), &st) != 0 || st.st_size == 0) continue;  // one that is only now beginning
-        if (locked_by_another(f.fd())) continue;                         // being played right now
-        return *g;
+        if (fstat(f.fd(), &st) != 0 || st.st_size == 0) continue;  // made, and left before its game began
+        recording::Reader reader = header_reader(f.fd());
+        const recording::Reader::Start start = reader.start();
+        if (start != recording::Reader::Start::recording || reader.problem()) {
+            passed_over(start == recording::Reader::Start::recording ? reader.problem()->what : reader.foreign());
+            continue;
+        }
+        g.began = reader.began().value_or(local_time_of(g.stem));
+        if (best && order_of(g, now) < order_of(best->game, now)) continue;
+        if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
+            continue;
+        best = Claimed{g, std::move(f), std::move(reader), "cs"};
     }
-    return std::nullopt;
+    if (best) best->language = best->reader->language();
+    return best;
 }
 
-std::optional<std::filesystem::path> create(const std::filesystem::path& folder, std::time_t began,
-                                            std::string& error) {
+std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error) {
     if (!make_folders(folder, error)) return std::nullopt;
-    std::tm local{};
-    localtime_r(&began, &local);
-    char name[32];
-    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S", &local);
+    const std::string name = name_for(began);
     for (int n = 1; n <= most_in_one_second; ++n) {
-        const std::string s = stem(name, n);
-        if (taken(folder / (s + std::string(finished_end)))) continue;
-        const std::filesystem::path path = folder / (s + std::string(unfinished_end));
-        if (create_exclusive(path)) return path;
-        if (errno != EEXIST) {
+        const std::string stem = n == 1 ? name : name + "-" + std::to_string(n);
+        struct stat st {};
+        if (lstat((folder / (stem + std::string(finished_end))).c_str(), &st) == 0) continue;
+        const std::filesystem::path path = folder / (stem + std::string(unfinished_end));
+        FileHandle f = create_exclusive(path);
+        if (!f && errno == EEXIST) continue;
+        if (!f || !lock_within(f.fd(), lock_wait_ms)) {
             error = path.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
+        return Claimed{Game{path, stem, false, began}, std::move(f), std::nullopt, "cs"};
     }
-    error = "too many games begun at " + std::string(name) + " in " + folder.string();
+    error = "too many games begun at " + name + " in " + folder.string();
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> mark_finished(const Game& game, std::string& error) {
-    if (game.finished) return game.path;
-    const std::filesystem::path to =
-        game.path.parent_path() / (stem(game.began, game.number) + std::string(finished_end));
+bool mark_finished(Game& game, std::string& error) {
+    if (game.finished) return true;
+    const std::filesystem::path to = game.finished_path();
     if (!rename_new(game.path, to)) {
         error = game.path.string() + ": " + std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
-    return to;
+    game.path = to;
+    game.finished = true;
+    return true;
 }
 
-void prune(const std::filesystem::path& folder, std::size_t keep) {
-    std::vector<Game> finished = list(folder);
-    std::erase_if(finished, [](const Game& g) { return !g.finished; });
+void prune(const std::filesystem::path& folder, std::int64_t now, std::size_t keep,
+           const std::filesystem::path& spare) {
+    std::vector<Game> finished = names_in(folder, true);
     if (finished.size() <= keep) return;
-    for (std::size_t k = 0; k + keep < finished.size(); ++k) unlink(finished[k].path.c_str());
+    std::erase_if(finished, [](Game& g) {
+        const FileHandle f = open_regular(g.path, O_RDONLY, Links::refuse);
+        return !f || !read_header(f.fd(), g);
+    });
+    sort_games(finished, now);
+    if (finished.size() <= keep) return;
+    for (std::size_t k = 0; k + keep < finished.size(); ++k)
+        if (finished[k].path != spare) unlink(finished[k].path.c_str());
 }
 
 }  // namespace kavrin::kept_games

@@ -1,60 +1,86 @@
 #pragma once
 
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "run/player_files.h"
+#include "run/recording_file.h"
 
 namespace kavrin::kept_games {
 
 // Every game played in the window, the terminal or the browser is kept, as
 // a recording, in the state folder's "games", one file for each game, named
-// by the local time it began:
+// by the time it began in UTC (the year as long as it needs to be):
 //
 //     20260101-000046.rec            a game that has not reached its end
 //     20260101-000046-2.rec          another one begun in the same second
 //     20260101-000046.finished.rec   a game that reached the game-over screens
 //
-// A game that was quit, closed or killed stays unfinished and can be
-// continued; the folder keeps every unfinished game and the newest
-// `kept_finished` finished ones. Files of other names are not ours and are
-// left alone.
+// The recording itself says when its game began ("began" in its header),
+// and that, not the name, orders the games; a game dated later than now was
+// dated by a clock that ran ahead, and counts as the oldest. A game that was
+// quit, closed or killed stays unfinished and can be continued; the folder
+// keeps every unfinished game and the newest `kept_finished` finished ones.
+// Only regular files that read as recordings of this version are games: a
+// file of another name, or of the name but not readable as ours, is never
+// written, renamed or removed.
 
 inline constexpr std::size_t kept_finished = 50;
 
 struct Game {
     std::filesystem::path path;
-    std::string began;  // "YYYYMMDD-HHMMSS"
-    int number = 1;     // 2, 3 ... for games begun in the same second
+    std::string stem;  // the name without its ending: "20260101-000046-2"
     bool finished = false;
+    std::int64_t began = 0;  // seconds since 1970, as the recording says
+    std::filesystem::path finished_path() const;
 };
 
 // The folder, or nothing when there is no state folder.
-std::optional<std::filesystem::path> folder(const Variables& variables);
+std::optional<std::filesystem::path> folder(const Environment& environment);
 
-// What a file name says, or nothing when it is not one of ours.
+// What a file name says (its path and stem, whether finished), or nothing
+// when it is no name of ours.
 std::optional<Game> game_of(const std::filesystem::path& path);
 
-// The games in the folder, the one begun first first.
-std::vector<Game> list(const std::filesystem::path& folder);
+// A kept game that this run holds: its file open for reading and
+// appending, with the exclusive lock that tells every other run it is
+// being played, and the recording read up to its first event.
+struct Claimed {
+    Game game;
+    FileHandle file;
+    std::optional<recording::Reader> reader;  // none for a new game
+    std::string language = "cs";
+};
 
-// The unfinished game begun last that no running game holds; nothing when
-// there is none.
-std::optional<Game> newest_unfinished(const std::filesystem::path& folder);
+// Claims the unfinished game begun last that no other run holds, in one
+// step: a game found is locked before it is chosen. Files passed over that
+// are not games of this version (or cannot be written) are told in `notes`,
+// one line each. Nothing when there is no game to claim.
+std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
+                                               std::vector<std::string>& notes);
 
-// A new game's file, created empty and exclusively (with the folder, if it is
-// missing), named by `began`. Nothing, with `error`, when it cannot be made.
-std::optional<std::filesystem::path> create(const std::filesystem::path& folder, std::time_t began, std::string& error);
+// A new game's file, created empty and exclusively (with the folder, if it
+// is missing), named by `began`, and claimed. Nothing, with `error`, when
+// it cannot be made.
+std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error);
 
-// The game reached its end: its file takes the finished name. The new path,
-// or nothing with `error`.
-std::optional<std::filesystem::path> mark_finished(const Game& game, std::string& error);
+// The name a game begun at `seconds` takes, without its number and ending.
+std::string name_for(std::int64_t seconds);
 
-// Removes the finished games beyond the newest `keep`.
-void prune(const std::filesystem::path& folder, std::size_t keep = kept_finished);
+// The games in the folder that read as ours, the one begun first first.
+std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now);
+
+// The game reached its end: its file takes the finished name. False, with
+// `error`, when it cannot.
+bool mark_finished(Game& game, std::string& error);
+
+// Removes the finished games beyond the newest `keep`, never `spare` (the
+// game this run played).
+void prune(const std::filesystem::path& folder, std::int64_t now, std::size_t keep = kept_finished,
+           const std::filesystem::path& spare = {});
 
 }  // namespace kavrin::kept_games

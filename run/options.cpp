@@ -76,8 +76,8 @@ std::optional<double> plain_decimal(std::string_view text) {
 
 bool speed(CommandLine& o, std::string_view text, std::string& error) {
     const std::optional<double> n = plain_decimal(text);
-    if (!n || !std::isfinite(*n) || *n <= 0 || *n > 1e6) {
-        error = "--speed needs a number above 0 (2 plays twice as fast, 0.5 at half the pace), not \"" +
+    if (!n || !std::isfinite(*n) || *n < slowest_speed || *n > fastest_speed) {
+        error = "--speed needs a number from 0.01 to 1000 (2 plays twice as fast, 0.5 at half the pace), not \"" +
                 std::string(text) + "\"";
         return false;
     }
@@ -97,7 +97,11 @@ constexpr Row rows[] = {
      [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.watch, v, "watch", e); }},
     {"speed", "N", "watch N times as fast", speed},
     {"lang", "LANG", "play in LANG: cs (Czech, the default) or en (English)",
-     [](CommandLine& o, std::string_view v, std::string&) {
+     [](CommandLine& o, std::string_view v, std::string& e) {
+         if (v.empty()) {
+             e = "--lang needs a language, such as cs or en";
+             return false;
+         }
          o.lang = std::string(v);  // checked against the languages there are when the game starts
          return true;
      }},

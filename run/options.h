@@ -16,12 +16,17 @@ struct CommandLine {
     std::optional<std::string> replay;    // --replay=FILE
     bool continue_game = false;           // --continue
     std::optional<std::string> watch;     // --watch=FILE|LINK
-    std::optional<double> speed;          // --speed=N
+    std::optional<double> speed;          // --speed=N, from slowest_speed to fastest_speed
     std::optional<std::string> lang;      // --lang=LANG
     bool scores = false;                  // --scores
     bool help = false;                    // --help
     bool version = false;                 // --version
 };
+
+// How fast a game can be watched: a key wait of a second then lasts from
+// 100 s to 1 ms, and every wait still fits the front ends' milliseconds.
+inline constexpr double slowest_speed = 0.01;
+inline constexpr double fastest_speed = 1000;
 
 // What the command line asks for, or what is wrong with it: one line for
 // standard error, without the program's name.

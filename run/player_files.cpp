@@ -6,32 +6,40 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace kavrin {
 
-const char* process_variable(const char* name) { return std::getenv(name); }
-
 namespace {
 
-std::optional<std::filesystem::path> xdg_folder(const Variables& variables, const char* variable,
+std::optional<std::filesystem::path> xdg_folder(const Environment& environment, const char* variable,
                                                 const char* under_home) {
-    const char* value = variables(variable);
+    const char* value = environment(variable);
     if (value != nullptr && value[0] == '/') return std::filesystem::path(value) / "kavrin";
-    const char* home = variables("HOME");
+    const char* home = environment("HOME");
     if (home == nullptr || home[0] != '/') return std::nullopt;
     return std::filesystem::path(home) / under_home / "kavrin";
 }
 
-}  // namespace
-
-std::optional<std::filesystem::path> state_folder(const Variables& variables) {
-    return xdg_folder(variables, "XDG_STATE_HOME", ".local/state");
+std::string what_it_is(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a FIFO, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    if (S_ISLNK(mode)) return "a symbolic link, not a file of the game's";
+    return "not a regular file";
 }
 
-std::optional<std::filesystem::path> data_folder(const Variables& variables) {
-    return xdg_folder(variables, "XDG_DATA_HOME", ".local/share");
+}  // namespace
+
+std::optional<std::filesystem::path> state_folder(const Environment& environment) {
+    return xdg_folder(environment, "XDG_STATE_HOME", ".local/state");
+}
+
+std::optional<std::filesystem::path> data_folder(const Environment& environment) {
+    return xdg_folder(environment, "XDG_DATA_HOME", ".local/share");
 }
 
 bool make_folders(const std::filesystem::path& folder, std::string& error) {
@@ -65,8 +73,9 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
-FileHandle open_regular_for_reading(const std::filesystem::path& path) {
-    FileHandle file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+FileHandle open_regular(const std::filesystem::path& path, int flags, Links links) {
+    const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
+    FileHandle file(open(path.c_str(), flags | no_follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) return file;
     struct stat st {};
     if (fstat(file.fd(), &st) != 0) return FileHandle();
@@ -74,7 +83,18 @@ FileHandle open_regular_for_reading(const std::filesystem::path& path) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return FileHandle();
     }
+    const int status = fcntl(file.fd(), F_GETFL);
+    if (status == -1 || fcntl(file.fd(), F_SETFL, status & ~O_NONBLOCK) == -1) return FileHandle();
     return file;
+}
+
+std::string why_not_opened(const std::filesystem::path& path, int error) {
+    struct stat st {};
+    if ((error == EINVAL || error == EISDIR || error == ELOOP) && lstat(path.c_str(), &st) == 0) {
+        if (error == ELOOP && S_ISLNK(st.st_mode)) return what_it_is(st.st_mode);
+        if (error != ELOOP && stat(path.c_str(), &st) == 0) return "it is " + what_it_is(st.st_mode);
+    }
+    return std::strerror(error);
 }
 
 std::optional<std::string> read_all(int fd, std::size_t most) {
@@ -95,8 +115,50 @@ std::optional<std::string> read_all(int fd, std::size_t most) {
     }
 }
 
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 FileHandle create_exclusive(const std::filesystem::path& path) {
-    return FileHandle(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    return FileHandle(open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+}
+
+bool write_new_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".new-" + std::to_string(getpid());
+    FileHandle file = create_exclusive(temporary);
+    if (!file) return false;
+    const bool written = write_all(file.fd(), bytes) && fsync(file.fd()) == 0;
+    int error = errno;
+    file = FileHandle();
+    if (written && rename_new(temporary, path)) return true;
+    if (written) error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+bool rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;  // else a file system that cannot: as below
+#endif
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool locked_by_another(int fd) {
@@ -109,31 +171,18 @@ bool locked_by_another(int fd) {
     return false;
 }
 
-bool append_line_locked(const std::filesystem::path& path, std::string_view line, std::string& error) {
-    auto failed = [&](const char* what) {
-        error = path.string() + ": " + (what ? what : std::strerror(errno));
-        return false;
-    };
-    FileHandle file(open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    if (!file) return failed(errno == ELOOP ? "a symbolic link, not a file of ours" : nullptr);
-    struct stat st {};
-    if (fstat(file.fd(), &st) != 0) return failed(nullptr);
-    if (!S_ISREG(st.st_mode)) return failed("not a regular file");
-    // Games that end at the same moment take turns here; the lock goes with
-    // the file when it closes.
-    while (flock(file.fd(), LOCK_EX) != 0)
-        if (errno != EINTR) return failed(nullptr);
-    if (fstat(file.fd(), &st) != 0) return failed(nullptr);
-    std::string bytes;
-    if (st.st_size > 0) {
-        char last = '\n';
-        if (pread(file.fd(), &last, 1, st.st_size - 1) == 1 && last != '\n') bytes += '\n';
+bool lock_within(int fd, int milliseconds) {
+    constexpr int step_ms = 20;
+    for (int waited = 0;; waited += step_ms) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (waited >= milliseconds) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        const timespec step{0, step_ms * 1000 * 1000L};
+        nanosleep(&step, nullptr);
     }
-    bytes += line;
-    const ssize_t written = write(file.fd(), bytes.data(), bytes.size());
-    if (written < 0) return failed(nullptr);
-    if (static_cast<std::size_t>(written) != bytes.size()) return failed("written only in part (is the disk full?)");
-    return true;
 }
 
 }  // namespace kavrin

@@ -1,7 +1,5 @@
 #include "run/recording.h"
 
-#include "base/environment.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,50 +19,18 @@ using recording::Problem;
 
 namespace {
 
-std::string what_it_is(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return "a folder, not a file";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO, not a file";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
-    if (S_ISSOCK(st.st_mode)) return "a socket, not a file";
-    return "not a regular file";
-}
-
-// Opens an existing recording without waiting (a FIFO with nobody at its
-// other end would wait for ever) and keeps it only when it is a regular
-// file. -1 otherwise, with `why` saying so, or errno alone when the open
-// itself failed.
-int open_regular(const std::filesystem::path& path, int flags, std::string& why) {
-    errno = 0;
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = S_ISREG(st.st_mode) ? std::strerror(errno) : "it is " + what_it_is(st);
-        ::close(fd);
-        return -1;
-    }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// Opens a file the player named: a link there is the player's choice. -1
+// when it cannot, with `why` saying so, or errno alone when the open itself
+// failed.
+int open_named(const std::filesystem::path& path, int flags, std::string& why) {
+    FileHandle f = open_regular(path, flags, Links::follow);
+    if (!f && (errno == EINVAL || errno == EISDIR)) why = why_not_opened(path, errno);
+    return f.release();
 }
 
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A copy of the whole file `fd` beside `path`, as PATH~1, or ~2, ... the
@@ -153,8 +119,8 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
 RecordReplayFrontend::RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options)
     : inner_(std::move(inner)), options_(std::move(options)) {
     if (!options_.report) options_.report = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
-    if (options_.replay) open_replay();
-    if (options_.record) open_record(false);
+    if (options_.opened || options_.replay) open_replay();
+    if (options_.record && record_fd_ < 0) open_record(false);
 }
 
 RecordReplayFrontend::~RecordReplayFrontend() {
@@ -164,11 +130,44 @@ RecordReplayFrontend::~RecordReplayFrontend() {
 
 void RecordReplayFrontend::say(const std::string& message) const { options_.report(message); }
 
+std::string RecordReplayFrontend::replay_name() const {
+    if (!options_.replay_name.empty()) return options_.replay_name;
+    return options_.replay ? options_.replay->string() : std::string();
+}
+
+void RecordReplayFrontend::record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began) {
+    if (started_ || record_fd_ >= 0) return;
+    options_.record = path;
+    options_.began = began;
+    create_at_start_ = false;
+    record_fd_ = file.release();
+}
+
 void RecordReplayFrontend::open_replay() {
+    if (options_.opened) {
+        // Opened by the run: a claimed game goes on in its own file, which
+        // stays open for the replay and, the same file, for the recording.
+        Opened opened = std::move(*options_.opened);
+        options_.opened.reset();
+        replay_fd_ = opened.file.release();
+        if (replay_fd_ >= 0 && options_.record) {
+            continuing_ = true;
+            record_fd_ = ::dup(replay_fd_);
+            if (record_fd_ < 0) {
+                say("kavrin: cannot record to " + options_.record->string() + ": " + std::strerror(errno) +
+                    "; the game is not recorded");
+                options_.record.reset();
+            }
+        }
+        reader_.emplace(std::move(opened.reader));
+        replaying_ = true;
+        replayed_end_ = reader_->header_end();
+        return;
+    }
     const std::filesystem::path& path = *options_.replay;
     const std::optional<std::filesystem::path>& record = options_.record;
     std::string why;
-    replay_fd_ = open_regular(path, O_RDONLY, why);
+    replay_fd_ = open_named(path, O_RDONLY, why);
     const int error = errno;
     if (replay_fd_ >= 0 && record) {
         struct stat a {};
@@ -212,7 +211,7 @@ void RecordReplayFrontend::open_replay() {
 void RecordReplayFrontend::open_record(bool at_start) {
     const std::filesystem::path& path = *options_.record;
     std::string why;
-    int fd = open_regular(path, O_RDWR | O_APPEND, why);
+    int fd = open_named(path, O_RDWR | O_APPEND, why);
     if (fd < 0 && errno == ENOENT && why.empty()) {
         if (!at_start) {
             create_at_start_ = true;
@@ -260,7 +259,8 @@ void RecordReplayFrontend::game_started() {
 
 // From `keep_bytes` of what the file holds on, or afresh after the header.
 void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
-    const std::string h = recording::header() + recording::language_line(options_.language);
+    const std::string h = recording::header() + (options_.began ? recording::began_line(*options_.began) : "") +
+                          recording::language_line(options_.language);
     bool ok = false;
     if (keep_bytes > 0) {
         ok = ::ftruncate(record_fd_, static_cast<off_t>(keep_bytes)) == 0;
@@ -357,7 +357,7 @@ std::optional<Event> RecordReplayFrontend::take(Event::Kind kind) {
 
 void RecordReplayFrontend::stop(Problem why) {
     const std::optional<std::filesystem::path> kept = finish_replay(true);
-    std::string message = "kavrin: the replay of " + options_.replay->string() + " stops at line " +
+    std::string message = "kavrin: the replay of " + replay_name() + " stops at line " +
                           std::to_string(why.file_line) + ": " + why.what + "; you play on from here";
     if (kept) message += " (the whole old recording is kept as " + kept->string() + ")";
     say(message);
@@ -398,11 +398,6 @@ bool RecordReplayFrontend::show_unshown() {
     return inner_->show(*screen_) || ended();
 }
 
-bool RecordReplayFrontend::watched(ReplayedWait wait) {
-    if (!options_.watch || screen_ == nullptr) return true;
-    return options_.watch(*inner_, *screen_, wait) || ended();
-}
-
 bool RecordReplayFrontend::transcript(std::string_view cp852) { return inner_->transcript(cp852) || ended(); }
 
 bool RecordReplayFrontend::show(const Screen& screen) {
@@ -414,7 +409,7 @@ bool RecordReplayFrontend::show(const Screen& screen) {
 bool RecordReplayFrontend::key() {
     if (started_ && replaying_) {
         if (inner_->end_requested()) return ended();
-        if (take(Event::Kind::key)) return watched({ReplayedWait::Kind::key, 0});
+        if (take(Event::Kind::key)) return true;
     }
     if (!show_unshown() || !inner_->key()) return ended();
     if (started_) write(Event{Event::Kind::key, {}, 0});
@@ -430,7 +425,6 @@ std::optional<std::string> RecordReplayFrontend::line(LineEcho& echo) {
         if (std::optional<Event> e = take(Event::Kind::line)) {
             for (char c : e->text) echo.echo(static_cast<unsigned char>(c));
             echo.end_line();
-            if (!watched({ReplayedWait::Kind::line, 0})) return std::nullopt;
             return std::move(e->text);
         }
     }
@@ -443,8 +437,7 @@ std::optional<std::string> RecordReplayFrontend::line(LineEcho& echo) {
 
 bool RecordReplayFrontend::sleep(int milliseconds) {
     if (started_ && replaying_) {  // a replay does not wait
-        if (inner_->end_requested()) return ended();
-        return watched({ReplayedWait::Kind::pause, milliseconds});
+        return !inner_->end_requested() || ended();
     }
     return (show_unshown() && inner_->sleep(milliseconds)) || ended();
 }
@@ -477,7 +470,7 @@ void RecordReplayFrontend::record_end(int status) {
             take(Event::Kind::end);
             const bool more = peek(0) != nullptr || reader_->problem();
             if (more)
-                say("kavrin: the game ended where the replay of " + options_.replay->string() + " says, at line " +
+                say("kavrin: the game ended where the replay of " + replay_name() + " says, at line " +
                     std::to_string(line) + "; what follows it in the file is not used");
             finish_replay(more);
             return;  // the end is in the file already
@@ -485,7 +478,7 @@ void RecordReplayFrontend::record_end(int status) {
         if (next != nullptr || reader_->problem()) {
             const std::size_t line = next != nullptr ? next->file_line : reader_->problem()->file_line;
             say("kavrin: the game ended at line " + std::to_string(line) + " of the replay of " +
-                options_.replay->string() + ", before the recording did");
+                replay_name() + ", before the recording did");
             finish_replay(true);
         } else {
             finish_replay(false);
@@ -495,30 +488,11 @@ void RecordReplayFrontend::record_end(int status) {
 }
 
 std::optional<std::string> recorded_language(const std::filesystem::path& file) {
-    std::string why;
-    const int fd = open_regular(file, O_RDONLY, why);
-    if (fd < 0) return std::nullopt;
-    recording::Reader reader(recording::Reader::from_file(fd));
-    const bool ours = reader.start() == recording::Reader::Start::recording;
-    std::optional<std::string> language;
-    if (ours) language = reader.language();
-    ::close(fd);
-    return language;
-}
-
-RecordReplayFrontend::Options record_replay_options() {
-    auto path = [](const char* variable) -> std::optional<std::filesystem::path> {
-        const std::string value = environment_value(variable);
-        if (value.empty()) return std::nullopt;
-        return std::filesystem::path(value);
-    };
-    return {path("KAVRIN_RECORD"), path("KAVRIN_REPLAY"), {}, {}, "cs"};
-}
-
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend,
-                                             RecordReplayFrontend::Options options) {
-    if (!options.record && !options.replay) return frontend;
-    return std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(options));
+    const FileHandle f = open_regular(file, O_RDONLY, Links::follow);
+    if (!f) return std::nullopt;
+    recording::Reader reader(recording::Reader::from_file(f.fd()));
+    if (reader.start() != recording::Reader::Start::recording) return std::nullopt;
+    return reader.language();
 }
 
 }  // namespace kavrin

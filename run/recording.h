@@ -11,19 +11,12 @@
 #include <string_view>
 
 #include "frontend/wrappers.h"
+#include "run/player_files.h"
 #include "run/recording_file.h"
 
 namespace kavrin {
 
 // ---- Recording and replaying any front end -------------------------------------
-
-// A wait of the game that a recording answers, as a mode that lets a replay
-// be watched sees it.
-struct ReplayedWait {
-    enum class Kind { key, line, pause };
-    Kind kind = Kind::key;
-    int milliseconds = 0;  // a pause: how long the game pauses when played
-};
 
 // Stands between the game and any front end. With a recording to replay, its
 // events answer the game's keys, lines and clock readings, and its pauses
@@ -47,19 +40,25 @@ struct ReplayedWait {
 // into another replays all of it, its quit included.
 class RecordReplayFrontend final : public ForwardingFrontend {
 public:
+    // A recording already open and read up to its first event: a kept game
+    // the run has claimed (its file, locked, also recorded into when it is
+    // `record` too), or a game held in memory (a shared link; no file).
+    struct Opened {
+        FileHandle file;
+        recording::Reader reader;
+    };
     struct Options {
-        std::optional<std::filesystem::path> record;
-        std::optional<std::filesystem::path> replay;
+        std::optional<std::filesystem::path> record = {};
+        std::optional<std::filesystem::path> replay = {};
         // Where the one-line reports go; standard error in the game.
-        std::function<void(const std::string&)> report;
-        // How a replay is watched. Empty: it is not, and runs at once. Else
-        // called at each wait that the recording answers, with the front end
-        // and the screen as it stands; it may show that screen and pause
-        // there. False ends the game, as a front end's false would.
-        using Watch = std::function<bool(Frontend& frontend, const Screen& screen, const ReplayedWait& wait)>;
-        Watch watch = {};
+        std::function<void(const std::string&)> report = {};
         // The language of the game, which a new recording notes.
         std::string language = "cs";
+        // When the game began, which a new recording of a kept game notes.
+        std::optional<std::int64_t> began = {};
+        std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
+        // How messages name what is replayed; the replayed file's name when empty.
+        std::string replay_name = {};
     };
     RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
     ~RecordReplayFrontend() override;
@@ -80,6 +79,14 @@ public:
 
     // Whether recorded events still stand in for the player.
     bool replaying() const { return replaying_; }
+
+    // Records into `file`, which the run has made (empty) and locked for a
+    // kept game: once the front end has opened, before the game starts.
+    void record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began);
+
+    // The game ends because the player stopped it above the replay (a
+    // watcher's Esc), not by itself: nothing is said of where it stopped.
+    void cut_short() { ended_by_frontend_ = true; }
 
 private:
     using Read = recording::Reader::Read;
@@ -104,9 +111,9 @@ private:
     void write(const recording::Event& e);
     void record_end(int status);
     bool show_unshown();
-    bool watched(ReplayedWait wait);
     bool ended();
     void say(const std::string& message) const;
+    std::string replay_name() const;
 
     std::unique_ptr<Frontend> inner_;
     Options options_;
@@ -128,17 +135,9 @@ private:
     bool recording_ = false;
 };
 
-// The language a recording was made in ("cs" where it names none); nothing
-// when the file is no recording that can be read. Reads its first lines
-// only, and writes nothing.
+// The language a file the player named was recorded in ("cs" where it
+// names none); nothing when it is no recording that can be read. Reads its
+// first lines only, and writes nothing.
 std::optional<std::string> recorded_language(const std::filesystem::path& file);
-
-// The files that KAVRIN_RECORD and KAVRIN_REPLAY name, as they stand in
-// the environment (anchor_to_start_folder() makes them absolute first).
-RecordReplayFrontend::Options record_replay_options();
-
-// The wrapper as the game uses it; without a file to record or replay, the
-// front end is used as it is.
-std::unique_ptr<Frontend> with_record_replay(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options);
 
 }  // namespace kavrin

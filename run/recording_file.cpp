@@ -111,6 +111,8 @@ std::optional<Event> event_in(std::string_view line) {
 
 std::string header() { return std::string(format_name) + " " + std::to_string(version) + "\n"; }
 
+std::string began_line(std::int64_t seconds) { return "began " + std::to_string(seconds) + "\n"; }
+
 std::string language_line(std::string_view language) {
     return language == "cs" ? std::string() : "language " + std::string(language) + "\n";
 }
@@ -215,7 +217,7 @@ Reader::Start Reader::start() {
         if (got == Got::cut_short)
             problem_ = Problem{1, "the line is cut short"};
         else
-            read_language();
+            read_header_lines();
         return Start::recording;
     }
     if (got != Got::too_long && line.starts_with(prefix) && number_in<long>(line.substr(prefix.size())))
@@ -226,33 +228,52 @@ Reader::Start Reader::start() {
     return Start::foreign;
 }
 
-// The language line, when the recording has one: right after the first. Any
-// other line is left to be read as an event.
-void Reader::read_language() {
-    const std::uint64_t offset_before = offset_;
-    const std::size_t line_before = file_line_;
-    std::string_view line;
-    const Got got = next_line(line);
-    constexpr std::string_view prefix = "language ";
-    if (got == Got::line && line.starts_with(prefix)) {
-        // A code like those of po/: never more than a word, so that it can
-        // name nothing but a language.
-        const std::string_view code = line.substr(prefix.size());
-        constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
-        if (code.empty() || code.find_first_not_of(word) != std::string_view::npos) {
-            problem_ = Problem{file_line_, quoted(line) + " is not a language"};
-            return;
+// The lines that describe the game, when the recording has them: right
+// after the first, each at most once. Any other line is left to be read as
+// an event.
+void Reader::read_header_lines() {
+    bool began = false;
+    bool language = false;
+    for (;;) {
+        const std::uint64_t offset_before = offset_;
+        const std::size_t line_before = file_line_;
+        std::string_view line;
+        const Got got = next_line(line);
+        constexpr std::string_view language_prefix = "language ";
+        constexpr std::string_view began_prefix = "began ";
+        if (got == Got::line && !language && line.starts_with(language_prefix)) {
+            // A code like those of po/: never more than a word, so that it can
+            // name nothing but a language.
+            const std::string_view code = line.substr(language_prefix.size());
+            constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
+            if (code.empty() || code.find_first_not_of(word) != std::string_view::npos) {
+                problem_ = Problem{file_line_, quoted(line) + " is not a language"};
+                return;
+            }
+            language_ = std::string(code);
+            language = true;
+            header_end_ = offset_;
+            continue;
         }
-        language_ = std::string(code);
-        header_end_ = offset_;
+        if (got == Got::line && !began && line.starts_with(began_prefix)) {
+            const std::optional<std::int64_t> seconds = number_in<std::int64_t>(line.substr(began_prefix.size()));
+            if (!seconds) {
+                problem_ = Problem{file_line_, quoted(line) + " is not the time a game began"};
+                return;
+            }
+            began_ = *seconds;
+            began = true;
+            header_end_ = offset_;
+            continue;
+        }
+        if (got == Got::line)
+            at_ -= static_cast<std::size_t>(offset_ - offset_before);
+        else if (got == Got::cut_short)
+            at_ -= line.size();
+        offset_ = offset_before;
+        file_line_ = line_before;
         return;
     }
-    if (got == Got::line)
-        at_ -= static_cast<std::size_t>(offset_ - offset_before);
-    else if (got == Got::cut_short)
-        at_ -= line.size();
-    offset_ = offset_before;
-    file_line_ = line_before;
 }
 
 std::optional<Reader::Read> Reader::next() {

@@ -14,8 +14,10 @@ namespace kavrin {
 // that names the format and its version:
 //
 //     kavrin-recording 1
+//     began 1767225646    when a kept game began, seconds since 1970: only
+//                         here, after the first line, and only in kept games
 //     language en         the language of the game, when it is not Czech:
-//                         only here, right after the first line
+//                         only here, after the first line
 //     key                 a key press
 //     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
 //                         that are no printable character
@@ -35,6 +37,8 @@ struct Event {
 };
 
 std::string header();  // the first line, with its line end
+// The line that says when a kept game began, with its line end.
+std::string began_line(std::int64_t seconds);
 // The line that names the game's language, with its line end; none for Czech,
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
@@ -87,14 +91,16 @@ public:
     // that is not an event, or when reading fails; problem() then says what.
     std::optional<Read> next();
     const std::optional<Problem>& problem() const { return problem_; }
-    std::uint64_t header_end() const { return header_end_; }  // after the first line and the language line
+    std::uint64_t header_end() const { return header_end_; }  // after the first line and the lines that describe the game
     // The language the game was played in: "cs" where the recording names none.
     const std::string& language() const { return language_; }
+    // When the game began, where the recording says.
+    const std::optional<std::int64_t>& began() const { return began_; }
 
 private:
     enum class Got { line, none, cut_short, too_long, failed };
     Got next_line(std::string_view& line);
-    void read_language();
+    void read_header_lines();
 
     Source source_;
     std::string buffer_;
@@ -107,6 +113,7 @@ private:
     std::string foreign_;
     std::uint64_t header_end_ = 0;
     std::string language_ = "cs";
+    std::optional<std::int64_t> began_;
 };
 
 // A line of a file as a message may quote it: short, in double quotes, with

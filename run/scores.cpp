@@ -1,5 +1,10 @@
 #include "run/scores.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -22,19 +27,84 @@ std::optional<int> number(std::string_view text) {
     return n;
 }
 
+int digits(std::string_view t, std::size_t at, std::size_t count) {
+    int n = 0;
+    for (std::size_t k = at; k < at + count; ++k) n = n * 10 + (t[k] - '0');
+    return n;
+}
+
+// A date and time that can have been: its month has that day, and a
+// second may be a leap second.
 bool is_when(std::string_view t) {
     constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
     if (t.size() != shape.size()) return false;
     for (std::size_t k = 0; k < t.size(); ++k) {
         if (shape[k] == 'd' ? (t[k] < '0' || t[k] > '9') : t[k] != shape[k]) return false;
     }
-    return true;
+    const int year = digits(t, 0, 4);
+    const int month = digits(t, 5, 2);
+    const int day = digits(t, 8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int days_in[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1970 || month < 1 || month > 12) return false;
+    const int last = days_in[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day >= 1 && day <= last && digits(t, 11, 2) < 24 && digits(t, 14, 2) < 60 && digits(t, 17, 2) <= 60;
 }
 
-int digits(std::string_view t, std::size_t at, std::size_t count) {
-    int n = 0;
-    for (std::size_t k = at; k < at + count; ++k) n = n * 10 + (t[k] - '0');
-    return n;
+// A kept game's file name, as a score line names it: one word of the
+// characters such names have.
+bool is_game_name(std::string_view t) {
+    constexpr std::string_view allowed = "0123456789-.abcdefghijklmnopqrstuvwxyz";
+    return !t.empty() && t.size() <= 64 && t.find_first_not_of(allowed) == std::string_view::npos &&
+           t.front() != '.';
+}
+
+std::filesystem::path pending_folder(const std::filesystem::path& scores) {
+    return scores.parent_path() / "pending-scores";
+}
+
+// Whether the file's lines hold this kept game's score already. Games that
+// are not kept are never the same game twice, however alike their lines.
+bool holds(const std::vector<Score>& all, const Score& s) {
+    return !s.game.empty() && std::any_of(all.begin(), all.end(), [&](const Score& o) { return o.game == s.game; });
+}
+
+// The pending scores: their files and their lines.
+std::vector<std::pair<std::filesystem::path, Score>> pending_in(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::filesystem::path, Score>> found;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!name.ends_with(".score")) continue;  // the files being written have other names
+        const std::filesystem::path path = folder / name;
+        const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
+        const std::optional<std::string> bytes = f ? read_all(f.fd(), 1024) : std::nullopt;
+        if (!bytes) continue;
+        const std::vector<Score> lines = parse(*bytes);
+        if (lines.size() == 1) found.emplace_back(path, lines.front());
+    }
+    closedir(dir);
+    return found;
+}
+
+// Keeps the score for the next game: a file of its own in the pending
+// folder, named by its kept game, so that it is pending once only.
+Added keep_pending(const std::filesystem::path& scores, const Score& s, std::string& error) {
+    const std::filesystem::path folder = pending_folder(scores);
+    if (!make_folders(folder, error)) return Added::failed;
+    const std::string base = s.game.empty() ? s.when.substr(0, 10) + "-" + std::to_string(getpid()) : s.game;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path path = folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".score");
+        if (write_new_file(path, format(s))) return Added::pending;
+        if (errno != EEXIST) {
+            error = path.string() + ": " + std::strerror(errno);
+            return Added::failed;
+        }
+        if (!s.game.empty()) return Added::already;
+    }
+    error = folder.string() + ": too many pending scores";
+    return Added::failed;
 }
 
 // How wide a text shows: its code points.
@@ -59,25 +129,25 @@ std::string czech_when(std::string_view iso) {
 
 std::string format(const Score& s) {
     return s.when + '\t' + std::to_string(s.days) + '\t' + std::to_string(s.ore) + '\t' + std::to_string(s.score) +
-           '\n';
+           (s.game.empty() ? "" : '\t' + s.game) + '\n';
 }
 
 std::optional<Score> parse_line(std::string_view line) {
-    std::string_view fields[4];
+    std::string_view fields[5];
     std::size_t count = 0;
     for (std::size_t at = 0;;) {
         const std::size_t tab = line.find('\t', at);
-        if (count == 4) return std::nullopt;
+        if (count == 5) return std::nullopt;
         fields[count++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
         if (tab == std::string_view::npos) break;
         at = tab + 1;
     }
-    if (count != 4 || !is_when(fields[0])) return std::nullopt;
+    if (count < 4 || !is_when(fields[0]) || (count == 5 && !is_game_name(fields[4]))) return std::nullopt;
     const auto days = number(fields[1]);
     const auto ore = number(fields[2]);
     const auto score = number(fields[3]);
     if (!days || !ore || !score) return std::nullopt;
-    return Score{std::string(fields[0]), *days, *ore, *score};
+    return Score{std::string(fields[0]), *days, *ore, *score, std::string(count == 5 ? fields[4] : "")};
 }
 
 std::vector<Score> parse(std::string_view file) {
@@ -114,18 +184,52 @@ std::size_t place(const std::vector<Score>& all, const Score& s) {
     return better + 1;
 }
 
-std::optional<std::filesystem::path> file(const Variables& variables) {
-    std::optional<std::filesystem::path> folder = data_folder(variables);
+std::optional<std::filesystem::path> file(const Environment& environment) {
+    std::optional<std::filesystem::path> folder = data_folder(environment);
     if (!folder) return std::nullopt;
     return *folder / "scores";
 }
 
-bool add(const std::filesystem::path& path, const Score& s, std::string& error) {
-    return make_folders(path.parent_path(), error) && append_line_locked(path, format(s), error);
+Added add(const std::filesystem::path& path, const Score& s, std::string& error, int wait_ms) {
+    auto failed = [&](const std::string& why) {
+        error = path.string() + ": " + why;
+        return Added::failed;
+    };
+    if (!make_folders(path.parent_path(), error)) return Added::failed;
+    FileHandle file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!file) return failed(errno == ELOOP ? "a symbolic link, not a file of the game's" : std::strerror(errno));
+    struct stat st {};
+    if (fstat(file.fd(), &st) != 0) return failed(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return failed("not a regular file");
+    // Games that end at the same moment take turns here; a program that
+    // holds the lock longer than a game waits does not hold the game.
+    if (!lock_within(file.fd(), wait_ms)) {
+        if (errno != EWOULDBLOCK) return failed(std::strerror(errno));
+        return keep_pending(path, s, error);
+    }
+    const std::optional<std::string> bytes = read_all(file.fd(), largest_file);
+    if (!bytes) return failed(std::strerror(errno));
+    std::vector<Score> all = parse(*bytes);
+    const std::vector<std::pair<std::filesystem::path, Score>> pending = pending_in(pending_folder(path));
+    std::string lines;
+    if (!bytes->empty() && bytes->back() != '\n') lines += '\n';  // a torn last line never swallows the next
+    Added result = Added::already;
+    for (const auto& [_, p] : pending) {
+        if (holds(all, p)) continue;
+        lines += format(p);
+        all.push_back(p);
+    }
+    if (!holds(all, s)) {
+        lines += format(s);
+        result = Added::added;
+    }
+    if (!write_all(file.fd(), lines)) return failed(std::strerror(errno));
+    for (const auto& [pending_file, _] : pending) ::unlink(pending_file.c_str());
+    return result;
 }
 
 std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error) {
-    const FileHandle f = open_regular_for_reading(path);
+    const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
     if (!f) {
         if (errno == ENOENT) return std::vector<Score>{};
         error = path.string() + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));

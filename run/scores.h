@@ -15,17 +15,23 @@ namespace kavrin::scores {
 // The best scores: one line for each game that reached the game-over
 // screens, in the data folder's file "scores":
 //
-//     2026-01-01 00:00:46<TAB>12<TAB>340<TAB>1234
+//     2026-01-01 00:00:46<TAB>12<TAB>340<TAB>1234<TAB>20260101-000046.finished.rec
 //
-// when it ended (local time), the days lasted, the ore mined and the score.
-// Lines are added at the end under a lock, so that games ending at the same
-// moment each add theirs whole; a line that is torn or not one of these is
-// passed over when the file is read.
+// when it ended (local time), the days lasted, the ore mined, the score and,
+// for a kept game, the name of its file, which a game's score is added under
+// once only, however often its end is reached. Lines are added at the end
+// under a lock, so that games ending at the same moment each add theirs
+// whole; a line that is torn or not one of these (an impossible date, a
+// number the game cannot hold) is passed over when the file is read. A
+// score that finds the file locked by another program for longer than a
+// game waits is kept in the folder "pending-scores" beside it, and the next
+// game that adds its own adds it too.
 struct Score {
     std::string when;  // "YYYY-MM-DD HH:MM:SS"
     int days = 0;
     int ore = 0;
     int score = 0;
+    std::string game = {};  // the kept game's file name; empty for others
     bool operator==(const Score&) const = default;
 };
 
@@ -40,9 +46,17 @@ std::vector<Score> ranked(std::vector<Score> all);
 std::size_t place(const std::vector<Score>& all, const Score& s);
 
 // The file, or nothing when there is no data folder.
-std::optional<std::filesystem::path> file(const Variables& variables);
-// Adds one line; false with `error` when it cannot.
-bool add(const std::filesystem::path& path, const Score& s, std::string& error);
+std::optional<std::filesystem::path> file(const Environment& environment);
+
+// Adds one line, and those of the pending scores, under the lock, which it
+// waits for `wait_ms` at most.
+enum class Added {
+    added,
+    already,  // a line of the same kept game is there, or pending
+    pending,  // the file stayed locked: kept for the next game to add
+    failed,   // with `error`
+};
+Added add(const std::filesystem::path& path, const Score& s, std::string& error, int wait_ms = lock_wait_ms);
 // Every good line of the file; none when it is not there; nothing, with
 // `error`, when it cannot be read.
 std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error);

@@ -1,19 +1,18 @@
 #include "run/session.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "frontend/frontends.h"
-#include "run/kept_games.h"
 #include "run/language.h"
+#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
-#include <sys/mman.h>
-
 #include "run/share_link.h"
 #endif
 
@@ -25,47 +24,41 @@ constexpr std::size_t largest_recording = 64 * 1024 * 1024;
 
 void say(const std::string& message) { std::fprintf(stderr, "kavrin: %s\n", message.c_str()); }
 
-std::optional<std::string> variable(const Variables& variables, const char* name) {
-    const char* value = variables(name);
+std::optional<std::string> variable(const Environment& environment, const char* name) {
+    const char* value = environment(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
 
-// A file named on the command line or in a variable, made absolute from the
-// folder the program was started in.
-std::filesystem::path absolute(const std::string& name) {
-    if (name.starts_with('/')) return name;
-    char here[4096];
-    if (getcwd(here, sizeof here) == nullptr) return name;
-    return std::filesystem::path(here) / name;
-}
-
-// Why `bytes` cannot be watched, if they cannot: what the first line says.
-std::optional<std::string> not_a_recording(std::string_view bytes) {
-    const std::string header = recording::header();
-    if (bytes.starts_with(header)) return std::nullopt;
-    const std::string name = std::string(recording::format_name) + " ";
-    if (bytes.starts_with(name)) {
-        const std::string_view first = bytes.substr(0, bytes.find('\n'));
-        return "it is a recording of version " + std::string(first.substr(name.size())) +
-               ", and this game reads version " + std::to_string(recording::version);
+// Why a recording that starts as `reader` started cannot be watched, if it cannot.
+std::optional<std::string> not_watchable(recording::Reader& reader) {
+    switch (reader.start()) {
+    case recording::Reader::Start::recording:
+        if (reader.problem()) return "line " + std::to_string(reader.problem()->file_line) + ": " + reader.problem()->what;
+        return std::nullopt;
+    case recording::Reader::Start::empty: return "it is empty";
+    case recording::Reader::Start::foreign: break;
     }
-    return "it is not a Kavrin recording";
+    return reader.foreign();
 }
 
 }  // namespace
 
-// Stands between the game and the replay and recording: hears the score at
-// the game-over screens, for the scores and for the folder of games.
+// Stands between the game and the replay and recording: hears which front
+// end opened, for keeping a new game, and the score at the game-over
+// screens, for the scores and the folder of games.
 class Session::Keeper final : public ForwardingFrontend {
 public:
     Keeper(std::unique_ptr<Frontend> inner, Session& session) : inner_(std::move(inner)), session_(session) {}
 
+    bool open() override {
+        if (!inner_->open()) return false;
+        session_.opened_on(session_.opened_ ? session_.opened_() : std::string_view(session_.frontend_name_));
+        return true;
+    }
+
     void final_score(int days, int ore, int score) override {
-        session_.reached_end_ = true;
-        // A replay that comes to the end again was counted when it was played.
-        const bool replayed = session_.recorder_ != nullptr && session_.recorder_->replaying();
-        if (session_.scoring_ && !replayed && !session_.score_) session_.scored(days, ore, score);
+        session_.reached_end(days, ore, score);
         inner_->final_score(days, ore, score);
     }
 
@@ -77,18 +70,20 @@ private:
     Session& session_;
 };
 
-Session::~Session() {
-    if (watch_fd_ >= 0) close(watch_fd_);
+Session::~Session() = default;
+
+std::int64_t Session::now() const {
+    return outside_.now ? outside_.now() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
-std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, const Variables& variables,
-                                  std::vector<std::string_view> languages) {
+std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, Outside outside) {
     const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc));
     if (read.error) {
         std::fprintf(stderr, "%s\n", see_help(*read.error).c_str());
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
+    const Environment environment = outside.environment;  // outside moves into the session below
 #ifndef __EMSCRIPTEN__  // the browser's command line is the page's, without these
     if (o.help || o.version) {
         const std::string text = o.help ? usage_text() : version_text();
@@ -96,7 +91,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (o.scores) {
-        const std::optional<std::filesystem::path> file = scores::file(variables);
+        const std::optional<std::filesystem::path> file = scores::file(environment);
         std::string error;
         const std::optional<std::vector<scores::Score>> all =
             file ? scores::read(*file, error) : std::vector<scores::Score>{};
@@ -111,170 +106,213 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
 
     std::string language_error;
     const std::optional<std::string> language =
-        choose_language(o.lang ? o.lang->c_str() : nullptr, variable(variables, "KAVRIN_LANG").value_or("").c_str(),
-                        languages, language_error);
+        choose_language(o.lang ? o.lang->c_str() : nullptr, variable(environment, "KAVRIN_LANG").value_or("").c_str(),
+                        outside.languages, language_error);
     if (!language) {
         say(language_error);
         return exit_status::usage;
     }
 
     std::unique_ptr<Session> s(new Session());
-    s->variables_ = variables;
+    s->outside_ = std::move(outside);
     s->language_ = *language;
     s->recording_.language = *language;
-    s->frontend_name_ = o.frontend ? *o.frontend : variable(variables, "KAVRIN_FRONTEND").value_or("");
-    const std::string chosen = s->frontend_name_.empty() ? std::string(automatic_frontend()) : s->frontend_name_;
-    s->terminal_ = chosen == "terminal";
-    const bool keeps = chosen != "plain";  // plain text, for scripts and pipes, keeps only what it is asked to
+    s->frontend_name_ = o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or("");
 
     if (o.watch) {
+        s->watching_ = true;
         s->pace_.speed = o.speed.value_or(1);
 #ifndef __EMSCRIPTEN__
         if (share_link::is_link(*o.watch)) {
             share_link::Opened link = share_link::open(*o.watch);
-            std::optional<std::string> problem = link.recording ? not_a_recording(*link.recording) : link.problem;
-            if (problem) {
-                say("nothing to watch: " + (link.recording ? "the link holds no game: " + *problem : *problem));
+            if (!link.recording) {
+                say("nothing to watch: " + link.problem);
                 return exit_status::nothing_to_watch;
             }
             // The game stays in memory: watching writes nothing anywhere.
-            s->watch_fd_ = memfd_create("kavrin-link", MFD_CLOEXEC);
-            if (s->watch_fd_ < 0 || write(s->watch_fd_, link.recording->data(), link.recording->size()) !=
-                                        static_cast<ssize_t>(link.recording->size())) {
-                say(std::string("cannot hold the linked game: ") + std::strerror(errno));
+            s->watched_link_ = std::move(*link.recording);
+            recording::Reader reader(recording::Reader::from_bytes(s->watched_link_));
+            if (const std::optional<std::string> problem = not_watchable(reader)) {
+                say("nothing to watch: the link holds no game: " + *problem);
                 return exit_status::nothing_to_watch;
             }
-            s->watch_ = "/proc/self/fd/" + std::to_string(s->watch_fd_);
-            s->follow_recorded_language();
+            s->follow_recorded_language(reader.language(), "the linked game");
+            s->recording_.opened = RecordReplayFrontend::Opened{FileHandle(), std::move(reader)};
+            s->recording_.replay_name = "the linked game";
             session = std::move(s);
             return std::nullopt;
         }
 #endif
-        const std::filesystem::path path = absolute(*o.watch);
-        const FileHandle f = open_regular_for_reading(path);
-        std::optional<std::string> bytes = f ? read_all(f.fd(), largest_recording) : std::nullopt;
-        if (!bytes) {
-            say("nothing to watch: cannot read " + path.string() + ": " +
-                (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
+        const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
+        FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
+        if (!f) {
+            say("nothing to watch: cannot read " + (path ? path->string() : *o.watch) + ": " +
+                (path ? why_not_opened(*path, errno) : "the folder it was named from is gone"));
             return exit_status::nothing_to_watch;
         }
-        if (const std::optional<std::string> problem = not_a_recording(*bytes)) {
-            say("nothing to watch in " + path.string() + ": " + *problem);
+        recording::Reader reader(recording::Reader::from_file(f.fd()));
+        if (const std::optional<std::string> problem = not_watchable(reader)) {
+            say("nothing to watch in " + path->string() + ": " + *problem);
             return exit_status::nothing_to_watch;
         }
-        s->watch_ = path;
-        s->follow_recorded_language();
+        s->follow_recorded_language(reader.language(), path->string());
+        s->recording_.opened = RecordReplayFrontend::Opened{std::move(f), std::move(reader)};
+        s->recording_.replay_name = path->string();
         session = std::move(s);
         return std::nullopt;
     }
 
     if (o.continue_game) {
-        const std::optional<std::filesystem::path> games = kept_games::folder(variables);
-        const std::optional<kept_games::Game> game = games ? kept_games::newest_unfinished(*games) : std::nullopt;
-        if (!game) {
-            say(games
-                    ? "there is no unfinished game to continue in " + games->string()
-                    : std::string("there is no unfinished game to continue (neither XDG_STATE_HOME nor HOME is set)"));
+        const std::optional<std::filesystem::path> games = kept_games::folder(environment);
+        std::vector<std::string> notes;
+        std::optional<kept_games::Claimed> claimed =
+            games ? kept_games::claim_newest_unfinished(*games, s->now(), notes) : std::nullopt;
+        for (const std::string& note : notes) say(note);
+        if (!claimed) {
+            say(games ? "there is no unfinished game to continue in " + games->string() +
+                            " (or every one is being played)"
+                      : std::string("there is no unfinished game to continue: neither XDG_STATE_HOME nor HOME "
+                                    "names a folder to keep games in"));
             return exit_status::nothing_to_continue;
         }
         s->games_ = games;
-        s->kept_ = game->path;
-        s->recording_.record = game->path;
-        s->recording_.replay = game->path;
-        s->scoring_ = true;
-        s->follow_recorded_language();
+        s->kept_ = claimed->game;
+        s->held_ = FileHandle(::dup(claimed->file.fd()));  // the lock stays while the run lasts
+        s->recording_.record = claimed->game.path;
+        s->recording_.replay = claimed->game.path;
+        s->follow_recorded_language(claimed->language, claimed->game.path.string());
+        s->recording_.opened = RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)};
         session = std::move(s);
         return std::nullopt;
     }
 
-    const std::optional<std::string> record = o.record ? o.record : variable(variables, "KAVRIN_RECORD");
-    const std::optional<std::string> replay = o.replay ? o.replay : variable(variables, "KAVRIN_REPLAY");
-    if (record) s->recording_.record = absolute(*record);
-    if (replay) s->recording_.replay = absolute(*replay);
+    const std::optional<std::string> record = o.record ? o.record : variable(environment, "KAVRIN_RECORD");
+    const std::optional<std::string> replay = o.replay ? o.replay : variable(environment, "KAVRIN_REPLAY");
+    for (const std::optional<std::string>& name : {record, replay})
+        if (name && !from_start_folder(*name)) {
+            say("cannot use " + *name + ": the folder it is named from is gone");
+            return exit_status::usage;
+        }
+    if (record) s->recording_.record = from_start_folder(*record);
+    if (replay) s->recording_.replay = from_start_folder(*replay);
     // A recording asked for counts its score, in plain text too; a replay
     // alone is somebody's game seen again, and counts nothing.
-    s->scoring_ = record.has_value() || (keeps && !replay);
-    if (keeps && !record && !replay) {
-        s->games_ = kept_games::folder(variables);
-        s->new_game_ = s->games_.has_value();
+    s->scores_user_recording_ = record.has_value();
+    if (!record && !replay) {
+        s->games_ = kept_games::folder(environment);
+        s->new_game_ = true;
     }
-    s->follow_recorded_language();
+    if (replay)
+        if (const std::optional<std::string> recorded = recorded_language(*s->recording_.replay))
+            s->follow_recorded_language(*recorded, s->recording_.replay->string());
     session = std::move(s);
     return std::nullopt;
 }
 
 // A game replayed, continued or watched is played in the language it was
 // recorded in, whatever the player chose: its texts must be the ones its
-// keys and lines answered. Only the recording's first lines are read.
-void Session::follow_recorded_language() {
-    const std::optional<std::filesystem::path>& from = watch_ ? watch_ : recording_.replay;
-    if (!from) return;
-    const std::optional<std::string> recorded = recorded_language(*from);
-    if (!recorded || *recorded == language_) return;
-    say(from->string() + " was recorded in the language \"" + *recorded + "\", and it is played in that language");
-    language_ = *recorded;
-    recording_.language = *recorded;
+// keys and lines answered.
+void Session::follow_recorded_language(const std::string& recorded, const std::string& from) {
+    if (recorded == language_) return;
+    const bool known = std::find(outside_.languages.begin(), outside_.languages.end(), recorded) !=
+                       outside_.languages.end();
+    if (!known) {
+        say(from + " was recorded in the language \"" + recorded + "\", which this version does not have; it is " +
+            "played in \"" + language_ + "\"");
+        return;
+    }
+    say(from + " was recorded in the language \"" + recorded + "\", and it is played in that language");
+    language_ = recorded;
+    recording_.language = recorded;
 }
 
-std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend) {
-    if (watch_) {
+std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend,
+                                               std::function<std::string_view()> opened) {
+    opened_ = std::move(opened);
+    if (watching_) {
         // Watching records nothing, and a watcher who stops early has not
         // cut the recording short: the replay is not told how the game ended.
-        return watching(std::move(frontend), *watch_, pace_, recorder_);
+        return watching(std::move(frontend), std::move(recording_), pace_, recorder_);
     }
-    if (new_game_) {
-        std::string error;
-        kept_ = kept_games::create(*games_, std::time(nullptr), error);
-        if (kept_)
-            recording_.record = kept_;
-        else
-            say("this game is not kept: " + error);
-    }
-    if (recording_.record || recording_.replay) {
-        auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), recording_);
+    if (recording_.record || recording_.replay || recording_.opened || new_game_) {
+        auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_));
         recorder_ = recorder.get();
         frontend = std::move(recorder);
     }
     return std::make_unique<Keeper>(std::move(frontend), *this);
 }
 
-const std::string& Session::language() const { return language_; }
-
-void Session::scored(int days, int ore, int score) {
-    const std::optional<std::filesystem::path> file = scores::file(variables_);
-    if (!file) return;
-    score_ = scores::Score{scores::when(std::time(nullptr)), days, ore, score};
-    std::string error;
-    if (!scores::add(*file, *score_, error)) {
-        say("the score is not kept: " + error);
+// The front end has opened: a new game is kept from here on, unless it
+// plays in plain text, which is for scripts and pipes and keeps only what
+// it is asked to.
+void Session::opened_on(std::string_view frontend) {
+    terminal_ = frontend == "terminal";
+    if (!new_game_ || frontend == "plain") return;
+    scores_new_game_ = true;
+    if (!games_) {
+        later_.push_back("this game is not kept: neither XDG_STATE_HOME nor HOME names a folder to keep games in");
         return;
     }
-    // The place is told in the terminal only; the page ranks the scores itself.
-#ifndef __EMSCRIPTEN__
-    if (!terminal_) return;
-    if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error))
-        place_ = scores::place_line(*all, *score_);
+    std::string error;
+    const std::int64_t began = now();
+    std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error);
+    if (!made) {
+        say("this game is not kept: " + error);
+        return;
+    }
+    held_ = FileHandle(::dup(made->file.fd()));
+    kept_ = made->game;
+    empty_size_ = (recording::header() + recording::began_line(began) + recording::language_line(language_)).size();
+    recorder_->record_into(std::move(made->file), made->game.path, began);
+}
+
+// The game-over screens: the score counts once for each game. A kept game
+// counts when its end is reached, played or inside the replay of a game
+// that stopped there; its line, named by the game's finished file, is added
+// before the file takes that name, so that a run cut off between the two
+// adds nothing twice when the game is continued. A game recorded where the
+// player asked counts when it is played to its end, not when replayed.
+void Session::reached_end(int days, int ore, int score) {
+    reached_end_ = true;
+    if (scored_) return;
+    const bool replayed = recorder_ != nullptr && recorder_->replaying();
+    if (!kept_ && !((scores_user_recording_ || scores_new_game_) && !replayed)) return;
+    scored_ = true;
+    const std::optional<std::filesystem::path> file = scores::file(outside_.environment);
+    scores::Score s{scores::when(static_cast<std::time_t>(now())), days, ore, score,
+                    kept_ ? kept_->finished_path().filename().string() : std::string()};
+    std::string error;
+    const scores::Added added = file ? scores::add(*file, s, error) : scores::Added::failed;
+    if (!file) error = "neither XDG_DATA_HOME nor HOME names a folder to keep it in";
+    switch (added) {
+    case scores::Added::added:
+    case scores::Added::already: break;
+    case scores::Added::pending:
+        later_.push_back("the scores file " + file->string() +
+                         " is held by another program; this score is added when the next game ends");
+        break;
+    case scores::Added::failed: later_.push_back("the score is not kept: " + error); break;
+    }
+    if (kept_ && !kept_games::mark_finished(*kept_, error)) later_.push_back("the finished game stays as unfinished: " + error);
+#ifndef __EMSCRIPTEN__  // the page ranks the scores itself
+    if (added == scores::Added::added || added == scores::Added::already)
+        if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error))
+            place_ = scores::place_line(*all, s);
 #endif
 }
 
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     frontend.reset();  // the recording closed, the terminal as it was
     recorder_ = nullptr;
-    if (kept_) {
-        if (const std::optional<kept_games::Game> game = kept_games::game_of(*kept_)) {
-            struct stat st {};
-            std::string error;
-            if (new_game_ && lstat(kept_->c_str(), &st) == 0 &&
-                static_cast<std::size_t>(st.st_size) <=
-                    (recording::header() + recording::language_line(recording_.language)).size()) {
-                // Nothing happened in it that could be continued.
-                unlink(kept_->c_str());
-            } else if (reached_end_ && !kept_games::mark_finished(*game, error)) {
-                say("the finished game stays as unfinished: " + error);
-            }
-        }
+    if (kept_ && new_game_ && held_) {
+        struct stat st {};
+        // Nothing happened in it that could be continued.
+        if (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_ && !reached_end_)
+            unlink(kept_->path.c_str());
     }
-    if (games_) kept_games::prune(*games_);
+    if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");
+    held_ = FileHandle();  // the game is let go
+    for (const std::string& message : later_) say(message);
     if (terminal_ && place_) {
         std::fputs(place_->c_str(), stdout);
         std::fflush(stdout);

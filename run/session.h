@@ -1,49 +1,65 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/environment.h"
+#include "run/kept_games.h"
 #include "run/options.h"
-#include "run/player_files.h"
 #include "run/recording.h"
 #include "run/scores.h"
 #include "run/watch.h"
 
 namespace kavrin {
 
+// What a run takes from outside: the environment, the calendar clock (for
+// naming and ordering kept games, and dating scores) and the languages the
+// game has texts in.
+struct Outside {
+    Environment environment = process_environment;
+    std::function<std::int64_t()> now;  // the system clock when empty
+    std::vector<std::string_view> languages = {"cs"};
+};
+
 // One run of the program as its command line and variables ask: a new game
 // (kept in the folder of games, unless in plain text), a game continued, a
-// recording watched, or only a list or a text printed.
+// recording watched, or only a list or a text printed. Every decision about
+// what is kept, continued and scored is made here.
 class Session {
 public:
     // Reads the command line and the variables. Called before the game
     // enters a folder of its own, so that relative file names stay where the
     // player meant them. Returns the exit status when the program ends here
     // (--help, --version, --scores, a command line that is not understood,
-    // nothing to continue or to watch); else `session` is set.
-    // `languages` are the languages the game has, for --lang and KAVRIN_LANG.
-    static std::optional<int> start(int argc, char** argv, std::unique_ptr<Session>& session,
-                                    const Variables& variables = process_variable,
-                                    std::vector<std::string_view> languages = {"cs"});
+    // nothing to continue or to watch); else `session` is set. A game to
+    // continue is claimed here, before any front end opens, so that no other
+    // run can take it.
+    static std::optional<int> start(int argc, char** argv, std::unique_ptr<Session>& session, Outside outside = {});
 
     // The language the game is played in: the player's choice, or the one
-    // the replayed or watched recording was made in.
-    const std::string& language() const;
+    // the continued or watched recording was made in.
+    const std::string& language() const { return language_; }
 
     // The front end to make, by name; empty for the automatic choice.
     const std::string& frontend_name() const { return frontend_name_; }
 
     // The front end the game plays on: `frontend`, recorded, replayed,
-    // watched or kept as this run asks; the end of the game reaches the
-    // recording through it (Frontend::game_ended).
-    std::unique_ptr<Frontend> around_game(std::unique_ptr<Frontend> frontend);
+    // watched or kept as this run asks. `opened` names the front end that
+    // actually opened (the table's row; by default the one asked for),
+    // which decides whether a new game is kept and whether its place is
+    // told. The end of the game reaches the recording through it
+    // (Frontend::game_ended).
+    std::unique_ptr<Frontend> around_game(std::unique_ptr<Frontend> frontend,
+                                          std::function<std::string_view()> opened = {});
 
     // After the game: the front end is put away (the terminal restored), the
-    // kept game's file marked, the folder pruned, and a terminal game's score
+    // folder of games pruned, the game let go, and a terminal game's score
     // and place told. Returns the program's exit status.
     int finish(int status, std::unique_ptr<Frontend> frontend);
 
@@ -56,28 +72,38 @@ private:
     class Keeper;
     friend class Keeper;
 
-    void scored(int days, int ore, int score);
-    void follow_recorded_language();
+    std::int64_t now() const;
+    void opened_on(std::string_view frontend);
+    void reached_end(int days, int ore, int score);
+    void follow_recorded_language(const std::string& recorded, const std::string& from);
 
-    Variables variables_;
+    Outside outside_;
     std::string frontend_name_;
     std::string language_;
-    bool terminal_ = false;  // the terminal front end was chosen
+    std::function<std::string_view()> opened_;
+    bool terminal_ = false;  // the game played in the terminal front end
 
     RecordReplayFrontend::Options recording_;
-    std::optional<std::filesystem::path> games_;  // the folder, when this game is kept there
-    bool new_game_ = false;                       // a new file is made in it for this game
-    std::optional<std::filesystem::path> kept_;   // this game's file in the folder
-    bool scoring_ = false;
-    bool reached_end_ = false;
-    std::optional<scores::Score> score_;  // added to the scores by this run
-    std::optional<std::string> place_;    // and the line that tells its place
-
-    std::optional<std::filesystem::path> watch_;
-    WatchPace pace_;
-    int watch_fd_ = -1;  // a link's recording, held in memory
-
     RecordReplayFrontend* recorder_ = nullptr;
+
+    // A kept game: the folder, and the game this run holds (claimed to be
+    // continued, or made once a front end that keeps games has opened).
+    std::optional<std::filesystem::path> games_;
+    bool new_game_ = false;  // a new game, kept if the front end that opens keeps games
+    std::optional<kept_games::Game> kept_;
+    FileHandle held_;  // the kept game's lock, held until the run is over
+    std::uint64_t empty_size_ = 0;
+
+    bool scores_user_recording_ = false;  // --record: its game's end counts, unless replayed
+    bool scores_new_game_ = false;        // a new game in a front end that keeps games, kept or not
+    bool reached_end_ = false;
+    bool scored_ = false;
+    std::optional<std::string> place_;  // the line that tells the score's place
+    std::vector<std::string> later_;    // what is said once the front end is put away
+
+    bool watching_ = false;
+    WatchPace pace_;
+    std::string watched_link_;  // a link's recording, held in memory
 };
 
 }  // namespace kavrin

@@ -7,21 +7,39 @@
 
 namespace kavrin {
 
+namespace {
+
+// getcwd, not std::filesystem::current_path: the same answer, without the
+// library's error machinery in the browser's module.
+std::optional<std::filesystem::path> start_folder() {
+    char* here = getcwd(nullptr, 0);
+    if (here == nullptr) return std::nullopt;
+    std::filesystem::path start(here);
+    std::free(here);
+    return start;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> from_start_folder(const std::string& name) {
+    if (name.starts_with('/')) return name;
+    const std::optional<std::filesystem::path> start = start_folder();
+    if (!start) return std::nullopt;
+    return *start / name;
+}
+
 std::vector<std::string> anchor_to_start_folder() {
     std::vector<std::string> messages;
-    // getcwd, not std::filesystem::current_path: the same answer, without
-    // the library's error machinery in the browser's module.
-    char* here = getcwd(nullptr, 0);
-    const bool gone = here == nullptr;
-    const std::filesystem::path start = gone ? std::filesystem::path() : std::filesystem::path(here);
-    std::free(here);
+    const std::optional<std::filesystem::path> here = start_folder();
+    const bool gone = !here;
+    const std::filesystem::path start = here.value_or(std::filesystem::path());
     if (gone)
         unsetenv("PWD");
     else
         setenv("PWD", start.c_str(), 1);
     for (const char* variable : {"KAVRIN_RECORD", "KAVRIN_REPLAY", "KAVRIN_SCREENSHOTS"}) {
         const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0' || std::filesystem::path(value).is_absolute()) continue;
+        if (value == nullptr || *value == '\0' || value[0] == '/') continue;
         if (gone) {
             messages.push_back(std::string(variable) + "=" + value +
                                " is taken from the folder the game was started from, and that folder is gone; it "

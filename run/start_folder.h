@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,11 @@ namespace kavrin {
 // is gone, a relative name is dropped, and so is PWD. The messages (English,
 // for standard error) say what was dropped.
 std::vector<std::string> anchor_to_start_folder();
+
+// A file the player names, on the command line or in a variable, made
+// absolute from the folder the program was started in (the same rule as
+// above; called before the game enters a folder of its own). Nothing when
+// the name is relative and that folder is gone.
+std::optional<std::filesystem::path> from_start_folder(const std::string& name);
 
 }  // namespace kavrin

@@ -1,5 +1,6 @@
 #include "run/watch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,13 @@ public:
 
     bool sleep(int milliseconds) override { return hold(milliseconds) && replay_->sleep(milliseconds); }
 
+    // Stopped by the watcher or by the front end, the game has not ended
+    // where the recording does, and that is no news to anybody.
+    void game_ended(int status) override {
+        if (stopped_) replay_->cut_short();
+        replay_->game_ended(status);
+    }
+
     // Stopped by the watcher: 0; by the front end: what it says.
     int end_status() const override {
         if (stopped_) return ended_ ? screen_.end_status() : 0;
@@ -84,7 +92,8 @@ private:
     // False when watching ends: Esc or q, or the front end has gone.
     bool hold(int milliseconds) {
         if (stopped_) return false;
-        const auto scaled = static_cast<int>(std::lround(std::max(milliseconds, 0) / pace_.speed));
+        const double wanted = std::max(milliseconds, 0) / pace_.speed;
+        const auto scaled = static_cast<int>(std::lround(std::min(wanted, 1e9)));
         switch (screen_.watch_pause(scaled)) {
         case Watching::went_on: return true;
         case Watching::stop: stopped_ = true; return false;
@@ -116,13 +125,12 @@ void report(const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, const std::filesystem::path& recording,
+std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
                                    WatchPace pace, RecordReplayFrontend*& recorder) {
     Frontend& screen = *frontend;
-    RecordReplayFrontend::Options options;
-    options.replay = recording;
+    options.record.reset();
     options.report = report;
-    auto replay = std::make_unique<RecordReplayFrontend>(std::make_unique<Gate>(std::move(frontend)), options);
+    auto replay = std::make_unique<RecordReplayFrontend>(std::make_unique<Gate>(std::move(frontend)), std::move(options));
     recorder = replay.get();
     return std::make_unique<Watcher>(std::move(replay), screen, pace);
 }

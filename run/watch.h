@@ -23,7 +23,9 @@ struct WatchPace {
     int character_ms = 120;  // each character of a typed line
 };
 
-std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, const std::filesystem::path& recording,
+// `replay` says what is watched: a file (`replay`) or a recording opened
+// already (`opened`), and how messages name it; nothing is recorded.
+std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options replay,
                                    WatchPace pace, RecordReplayFrontend*& recorder);
 
 }  // namespace kavrin

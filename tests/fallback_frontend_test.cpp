@@ -24,23 +24,23 @@ void make_chain(Chain& c, bool first_opens, bool second_opens) {
     first->display_available = first_opens;
     c.first = first.get();
     c.whole = std::make_unique<FallbackFrontend>(
-        std::move(first),
+        std::move(first), "first",
         [&c, second_opens] {
             ++c.made;
             auto second = std::make_unique<HeadlessFrontend>("b");
             second->display_available = second_opens;
             c.second = second.get();
             return std::make_unique<FallbackFrontend>(
-                std::move(second),
+                std::move(second), "second",
                 [&c] {
                     ++c.made;
                     auto third = std::make_unique<HeadlessFrontend>("c");
                     c.third = third.get();
                     return third;
                 },
-                true);
+                "third", true);
         },
-        true);
+        "", true);
 }
 
 TEST(FallbackFrontend, EachThatCannotOpenGivesTheGameToTheNext) {
@@ -65,6 +65,7 @@ TEST(FallbackFrontend, EachThatCannotOpenGivesTheGameToTheNext) {
                                                                : c.third;
         EXPECT_EQ(used->transcript_cp852(), "Je 1 den.") << k.transcript_of;
         EXPECT_EQ(used->unread_input(), 0u) << k.transcript_of;  // its key was the one read
+        EXPECT_EQ(static_cast<FallbackFrontend&>(*c.whole).opened(), k.transcript_of);  // what the run asks
     }
 }
 
@@ -73,29 +74,30 @@ TEST(FallbackFrontend, NamedOneThatCannotOpenIsAFailedStartReportedBehindIt) {
     named->display_available = false;
     HeadlessFrontend* plain = nullptr;
     FallbackFrontend whole(
-        std::move(named),
+        std::move(named), "window",
         [&plain] {
             auto p = std::make_unique<HeadlessFrontend>("k");
             plain = p.get();
             return p;
         },
-        false);
+        "plain", false);
     EXPECT_FALSE(whole.open());  // the game reports that no graphics hardware was found...
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(whole.transcript("Graphics error"));  // ...through the one behind
     EXPECT_EQ(plain->transcript_cp852(), "Graphics error");
+    EXPECT_EQ(whole.opened(), "plain");
 }
 
 TEST(FallbackFrontend, OneThatCouldNotBeMadeGivesWayAtOnce) {
     HeadlessFrontend* behind = nullptr;
     FallbackFrontend whole(
-        nullptr,
+        nullptr, "window",
         [&behind] {
             auto p = std::make_unique<HeadlessFrontend>();
             behind = p.get();
             return p;
         },
-        true);
+        "plain", true);
     EXPECT_TRUE(whole.open());
     ASSERT_NE(behind, nullptr);
 }

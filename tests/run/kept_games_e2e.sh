@@ -18,7 +18,10 @@ libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
 
 work=$(mktemp -d)
 printf 'set-option -g default-terminal tmux-256color\n' > "$work/tmux.conf"
-tmux_() { tmux -S "$work/tmux" -f "$work/tmux.conf" "$@"; }
+# Every game gets a tmux server on a socket of its own: a socket just
+# killed is no place to start the next one.
+server=0
+tmux_() { tmux -S "$work/tmux.$server" -f "$work/tmux.conf" "$@"; }
 cleanup() {
     tmux_ kill-server 2> /dev/null
     rm -rf "$work"
@@ -48,15 +51,24 @@ cd "$work/quick" || exit 1
 
 
 printf '#!/bin/sh\nexec %q %q %q %q %q %q "$@"\n' "${clock[@]}" "$kavrin" > "$work/game.sh"
+# A display that nobody answers: a number no X server here has taken.
+dead=90
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
 chmod +x "$work/game.sh"
 
 # The game in tmux, as a player at a terminal starts it; the pane's shell
 # notes how it ended and stays, so that what the game left can be read.
+# `play_in_terminal [VARIABLE=VALUE...] [OPTION...]`
 play_in_terminal() {
+    local variables=() options=()
+    for a in "$@"; do
+        if [[ $a == -* ]]; then options+=("$a"); else variables+=("$a"); fi
+    done
     tmux_ kill-server 2> /dev/null
+    server=$((server + 1))
     rm -f "$work/status" "$work/pid"
     tmux_ new-session -d -s kavrin -x 80 -y 30 \
-        "sh -c 'echo \$\$ > $work/pid; exec $work/game.sh'; echo \$? > $work/status; exec cat > /dev/null" ||
+        "sh -c 'echo \$\$ > $work/pid; exec env ${variables[*]} $work/game.sh ${options[*]}'; echo \$? > $work/status; exec cat > /dev/null" ||
         fail "tmux did not start"
     wait_for 10 "the game to start" test -s "$work/pid"
     pid=$(cat "$work/pid")
@@ -90,7 +102,7 @@ for day in 1 2; do
     keys 1 0 Enter
     wait_for 5 "the menu of day $day" shows "10-Konec hry bez skore."
     keys 0 Enter
-    wait_for 5 "the chart of day $day" sh -c "! tmux -S '$work/tmux' capture-pane -p -t kavrin | grep -q 'Konec hry bez'"
+    wait_for 5 "the chart of day $day" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Konec hry bez'"
     keys k
     wait_for 5 "day $((day + 1))" shows "Je $((day + 1)) den."
 done
@@ -104,6 +116,19 @@ last_screen "$work/out" > "$work/day3"
 grep -qx 'Je 3 den.' "$work/day3" || fail "not day 3: $(cat "$work/day3")"
 tail -n 1 "$work/day3" | grep -qx 'Kolik surovin prodáš:' || fail "not at the sale prompt: $(cat "$work/day3")"
 [ -s "$work/err" ] && fail "--continue said: $(cat "$work/err")"
+
+step "a game being continued is nobody else's to continue"
+play_in_terminal --continue
+wait_for 10 "day 3" shows "Je 3 den."
+plain --continue < /dev/null > "$work/out" 2> "$work/err"
+status=$?
+[ "$status" -eq 4 ] || fail "a second --continue: status $status"
+[ "$(wc -l < "$work/err")" -eq 1 ] && grep -q 'no unfinished game to continue' "$work/err" ||
+    fail "a second --continue said: $(cat "$work/err")"
+tmux_ kill-server
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+[ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the folder of games: $(ls "$games")"
+plain --continue < /dev/null > "$work/out" 2> /dev/null || fail "--continue once it was let go: status $?"
 
 step "a game quit at the menu continues at that menu"
 play_in_terminal
@@ -133,13 +158,29 @@ wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
 keys 0 Enter
 wait_for 10 "the score" shows "Tvé skore je 10 ."
 keys k
-wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
+wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
 keys k
 wait_for 10 "the end" ended
 wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 1)."
 ls "$games" | grep -q '\.finished\.rec$' || fail "the game is not marked finished: $(ls "$games")"
 "$kavrin" --scores > "$work/out" || fail "--scores: status $?"
 grep -q '^ *1\. *10 *1 *10  1\. 1\. 2026 0:00$' "$work/out" || fail "--scores: $(cat "$work/out")"
+
+step "a terminal game behind a display that does not answer tells its place too"
+play_in_terminal DISPLAY=:$dead
+keys k
+wait_for 10 "the introduction's key" shows "Vítejte"
+keys k
+wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+keys 0 Enter
+wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+keys 0 Enter
+wait_for 10 "the score" shows "Tvé skore je 10 ."
+keys k
+wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
+keys k
+wait_for 10 "the end" ended
+wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 2)."
 
 step "twenty games ending at once leave twenty score lines"
 pids=()
@@ -148,8 +189,9 @@ for n in $(seq 20); do
     pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p" || fail "a parallel game ended with status $?"; done
-[ "$(wc -l < "$XDG_DATA_HOME/kavrin/scores")" -eq 21 ] || fail "$(wc -l < "$XDG_DATA_HOME/kavrin/scores") score lines"
-grep -cvP '^2026-01-01 00:00:46\t1\t10\t10$' "$XDG_DATA_HOME/kavrin/scores" | grep -qx 0 || fail "a score line is torn"
+[ "$(wc -l < "$XDG_DATA_HOME/kavrin/scores")" -eq 22 ] || fail "$(wc -l < "$XDG_DATA_HOME/kavrin/scores") score lines"
+grep -cvP '^2026-01-01 00:00:46\t1\t10\t10(\t[0-9]{8,}-[0-9]{6}(-[0-9]+)?\.finished\.rec)?$' \
+    "$XDG_DATA_HOME/kavrin/scores" | grep -qx 0 || fail "a score line is torn: $(cat "$XDG_DATA_HOME/kavrin/scores")"
 
 step "watching shows what the replay shows, changes nothing, and --speed shortens it"
 rec=$(ls "$games"/*.rec | head -n 1)

@@ -70,7 +70,7 @@ TEST(KeptGames, AGameSeenAgainUpToItsEndIsNotCountedAgain) {
 
     // Killed before its file could be marked: it looks unfinished, and is
     // continued through the score screen once more.
-    const std::filesystem::path unfinished = player.games() / (game->began + ".rec");
+    const std::filesystem::path unfinished = player.games() / (game->stem + ".rec");
     std::filesystem::rename(game->path, unfinished);
     const Player::Result again = player.run({"--continue", "--frontend=plain"}, "kk");
     EXPECT_NE(again.out.find("Konec hry!"), std::string::npos);
@@ -122,8 +122,9 @@ TEST(KeptGames, NewGamesTakeNamesOfTheirOwnAndFollowNoLink) {
     const std::time_t when = 1767225646;  // 2026-01-01 00:00:46 UTC
     std::string error;
     std::vector<std::filesystem::path> made;
-    for (int k = 0; k < 3; ++k) made.push_back(kept_games::create(games, when, error).value());
+    for (int k = 0; k < 3; ++k) made.push_back(kept_games::create(games, when, error).value().game.path);
     const std::string stem = made[0].stem().string();
+    EXPECT_EQ(stem, "20260101-000046");
     EXPECT_EQ(made[1].filename(), stem + "-2.rec");
     EXPECT_EQ(made[2].filename(), stem + "-3.rec");
     // A finished game keeps its name from being used again; so does a link,
@@ -131,12 +132,12 @@ TEST(KeptGames, NewGamesTakeNamesOfTheirOwnAndFollowNoLink) {
     std::ofstream(games / (stem + "-4.finished.rec")) << "kavrin-recording 1\n";
     std::ofstream(dir.path() / "victim") << "the player's own";
     std::filesystem::create_symlink(dir.path() / "victim", games / (stem + "-5.rec"));
-    EXPECT_EQ(kept_games::create(games, when, error).value().filename(), stem + "-6.rec");
+    EXPECT_EQ(kept_games::create(games, when, error).value().game.path.filename(), stem + "-6.rec");
     EXPECT_EQ(read_file(dir.path() / "victim"), "the player's own");
     EXPECT_EQ(std::filesystem::status(games).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     // The link is none of ours, whatever its name says.
-    for (const kept_games::Game& g : kept_games::list(games)) EXPECT_NE(g.number, 5);
+    for (const kept_games::Game& g : kept_games::list(games, when)) EXPECT_NE(g.stem, stem + "-5");
 }
 
 TEST(KeptGames, ContinuingSkipsGamesBeingPlayedAndFilesOnlyBeginning) {
@@ -147,11 +148,14 @@ TEST(KeptGames, ContinuingSkipsGamesBeingPlayedAndFilesOnlyBeginning) {
     std::ofstream(dir.path() / "20260101-000003.finished.rec") << header;
     std::ofstream(dir.path() / "20260101-000004.rec") << "";  // a game that is only now starting
     std::ofstream(dir.path() / "notes.rec") << header;        // not one of ours
-    EXPECT_EQ(kept_games::newest_unfinished(dir.path())->path.filename(), "20260101-000002.rec");
+    const std::int64_t now = 1767225646;
+    std::vector<std::string> notes;
+    EXPECT_EQ(kept_games::claim_newest_unfinished(dir.path(), now, notes)->game.path.filename(), "20260101-000002.rec");
     const int fd = open((dir.path() / "20260101-000002.rec").c_str(), O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);  // being played
-    EXPECT_EQ(kept_games::newest_unfinished(dir.path())->path.filename(), "20260101-000001.rec");
+    EXPECT_EQ(kept_games::claim_newest_unfinished(dir.path(), now, notes)->game.path.filename(), "20260101-000001.rec");
     close(fd);
+    EXPECT_EQ(notes, std::vector<std::string>{});
 }
 
 TEST(KeptGames, TheFolderKeepsEveryUnfinishedGameAndTheNewestFiftyFinished) {
@@ -165,7 +169,7 @@ TEST(KeptGames, TheFolderKeepsEveryUnfinishedGameAndTheNewestFiftyFinished) {
         (k % 11 == 3 ? unfinished : finished).push_back(name);
     }
     std::ofstream(dir.path() / "keep-me.txt") << "not a game";
-    kept_games::prune(dir.path());
+    kept_games::prune(dir.path(), 1767225646);
     std::vector<std::string> expected(finished.end() - 50, finished.end());
     expected.insert(expected.end(), unfinished.begin(), unfinished.end());
     expected.push_back("keep-me.txt");

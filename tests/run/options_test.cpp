@@ -81,7 +81,7 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
     // double holds it exactly, and within a few units of the last place for
     // more digits than that.
     for (const char* text :
-         {"2", "0.5", "1.", ".25", "007.500", "0.1", "1000000", "123456.789", "0.000001", "3.14159265358979",
+         {"2", "0.5", "1.", ".25", "007.500", "0.1", "1000", "123.456789", "0.01", "3.14159265358979",
           "0.1000000000000000055511151231257827", "1.000000000000000000000001", "0.3333333333333333333333333333"}) {
         SCOPED_TRACE(text);
         const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
@@ -93,11 +93,13 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
         else
             EXPECT_DOUBLE_EQ(*read.options.speed, expected);
     }
-    for (const char* text : {"", ".", "0", "0.000", "1.2.3", "1e3", "-1", "+1", " 1", "1000000.5", "inf", "0x10"}) {
+    // Beyond the limits a key wait would last days, or no time at all.
+    for (const char* text : {"", ".", "0", "0.000", "1.2.3", "1e3", "-1", "+1", " 1", "1000.5", "inf", "0x10",
+                             "0.0099", "0.000000001", "1000000"}) {
         SCOPED_TRACE(text);
         const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
         ASSERT_TRUE(read.error);
-        EXPECT_NE(read.error->find("--speed needs a number above 0"), std::string::npos) << *read.error;
+        EXPECT_NE(read.error->find("--speed needs a number from 0.01 to 1000"), std::string::npos) << *read.error;
     }
 }
 

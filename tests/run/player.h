@@ -50,7 +50,7 @@ struct Player {
         return lines;
     }
 
-    Variables lookup() const {
+    Environment lookup() const {
         return [this](const char* name) -> const char* {
             const auto it = variables.find(name);
             return it == variables.end() ? nullptr : it->second.c_str();
@@ -66,23 +66,50 @@ struct Player {
         std::size_t unread_input = 0;
     };
 
-    // `kavrin ARGS...` with `input` typed into the game.
-    Result run(std::vector<std::string> args, std::string input = {},
-               std::optional<std::size_t> stop_watching_at = std::nullopt) const {
+    // The calendar clock the run reads (naming games, dating scores); the
+    // game's own clock is the headless one, a quiet second.
+    std::int64_t now = 1767225646;  // 2026-01-01 00:00:46 UTC
+
+    // `kavrin ARGS...` up to the point where a front end would open: what a
+    // second run started meanwhile meets.
+    std::optional<int> start(std::vector<std::string> args, std::unique_ptr<Session>& session) const {
         args.insert(args.begin(), "kavrin");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        Outside outside;
+        outside.environment = lookup();
+        outside.now = [this] { return now; };
+        outside.languages = {"cs", "en"};
+        return Session::start(static_cast<int>(args.size()), argv.data(), session, std::move(outside));
+    }
+
+    // `kavrin ARGS...` with `input` typed into the game. `opened` is the
+    // front end that opens; by default the one asked for, plain text when
+    // none is.
+    Result run(std::vector<std::string> args, std::string input = {},
+               std::optional<std::size_t> stop_watching_at = std::nullopt,
+               std::optional<std::string> opened = std::nullopt) const {
         Result r;
         std::unique_ptr<Session> session;
-        r.ended_early = Session::start(static_cast<int>(args.size()), argv.data(), session, lookup());
+        r.ended_early = start(std::move(args), session);
         if (r.ended_early) return r;
+        return play_on(std::move(session), std::move(input), stop_watching_at, std::move(opened));
+    }
+
+    // The game of a started run.
+    Result play_on(std::unique_ptr<Session> session, std::string input = {},
+                   std::optional<std::size_t> stop_watching_at = std::nullopt,
+                   std::optional<std::string> opened = std::nullopt) const {
+        Result r;
         r.frontend = session->frontend_name();
+        const std::string row = opened.value_or(r.frontend.empty() ? "plain" : r.frontend);
         auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
         HeadlessFrontend& fe = *headless;
         fe.clock = [] { return GameRun::quiet_second(); };
         fe.stop_watching_at = stop_watching_at;
-        std::unique_ptr<Frontend> frontend = session->around_game(std::move(headless));
+        std::unique_ptr<Frontend> frontend =
+            session->around_game(std::move(headless), [row]() -> std::string_view { return row; });
         Platform io(*frontend, KAVRIN_GAME_DIR, session->language());
         r.status = play(io);
         frontend->game_ended(r.status);

@@ -19,6 +19,7 @@
 #include "bench/calm_game.h"
 #include "game/hra.h"
 #include "run/recording.h"
+#include "run/watch.h"
 #include "screen/cp852.h"
 #include "tests/game_run.h"
 #include "tests/headless.h"
@@ -50,7 +51,6 @@ struct Game {
     bool display = true;
     bool keep_frames = false;
     int end_asked_at = 0;  // the headless front end's end_requested() call that says yes
-    RecordReplayFrontend::Options::Watch watch = {};
 };
 
 struct Played {
@@ -74,7 +74,7 @@ struct Played {
         fe = headless.get();
         auto report = [this](const std::string& m) { reports.push_back(m); };
         recorder = std::make_unique<RecordReplayFrontend>(
-            std::move(headless), RecordReplayFrontend::Options{s.record, s.replay, report, s.watch});
+            std::move(headless), RecordReplayFrontend::Options{s.record, s.replay, report});
         Platform io(*recorder, s.folder);
         status = play(io);
         transcript = fe->transcript_cp852();
@@ -562,7 +562,8 @@ TEST(Recording, WhatIsNoFileIsRefusedWithoutWaiting) {
         {fifo, std::nullopt,
          "cannot record to " + fifo.string() + ": it is a FIFO, not a file; the game is not recorded"},
         {"/dev/null", std::nullopt, "cannot record to /dev/null: it is a device, not a file; the game is not recorded"},
-        {folder, std::nullopt, "cannot record to " + folder.string() + ": Is a directory; the game is not recorded"},
+        {folder, std::nullopt,
+         "cannot record to " + folder.string() + ": it is a folder, not a file; the game is not recorded"},
     };
     for (const Case& c : cases) {
         const Played r("kk", {quiet}, c.record, c.replay);
@@ -690,32 +691,26 @@ TEST(Recording, AReplayEndsWhenThePlayerAsks) {
         }
 }
 
-TEST(Recording, AWatchedReplayShowsWhatTheWatchChooses) {
+TEST(Recording, AWatchedReplayShowsTheScreenAtEachWaitAndStopsWhereTheWatcherDoes) {
     TempDir dir;
     const auto file = dir.path() / "game.rec";
     const Played played(whole_game, whole_clock, file, std::nullopt);
-    std::vector<ReplayedWait::Kind> waits;
-    const Played watched(Game{"",
-                              {0},
-                              std::nullopt,
-                              file,
-                              KAVRIN_GAME_DIR,
-                              true,
-                              false,
-                              0,
-                              [&](Frontend& fe, const Screen& screen, const ReplayedWait& wait) {
-                                  waits.push_back(wait.kind);
-                                  if (wait.kind != ReplayedWait::Kind::pause) fe.show(screen);
-                                  return waits.size() < 30;
-                              }});
+    auto headless = std::make_unique<HeadlessFrontend>();
+    HeadlessFrontend& fe = *headless;
+    fe.stop_watching_at = 29;
+    RecordReplayFrontend* recorder = nullptr;
+    std::unique_ptr<Frontend> watched =
+        watching(std::move(headless), RecordReplayFrontend::Options{std::nullopt, file}, WatchPace{}, recorder);
+    Platform io(*watched, KAVRIN_GAME_DIR);
+    const int status = play(io);
+    watched->game_ended(status);
+    const std::vector<int>& waits = fe.watch_pauses();
     ASSERT_EQ(waits.size(), 30u);
-    EXPECT_EQ(waits.front(), ReplayedWait::Kind::key);  // the title
-    EXPECT_EQ(waits[1], ReplayedWait::Kind::pause);     // the introduction's first line
-    EXPECT_EQ(watched.fe->shows(),
-              static_cast<std::size_t>(std::count(waits.begin(), waits.end(), ReplayedWait::Kind::key) +
-                                       std::count(waits.begin(), waits.end(), ReplayedWait::Kind::line)));
-    EXPECT_EQ(watched.status, 0);
-    EXPECT_LT(watched.transcript.size(), played.transcript.size());
+    EXPECT_EQ(waits.front(), WatchPace{}.key_ms);  // the title
+    EXPECT_LT(waits[1], WatchPace{}.key_ms);       // the introduction's first line
+    EXPECT_GE(fe.shows(), static_cast<std::size_t>(std::count(waits.begin(), waits.end(), WatchPace{}.key_ms)));
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(fe.transcript_cp852().size(), played.transcript.size());
 }
 
 }  // namespace

@@ -21,7 +21,14 @@ TEST(Scores, TornAndForeignLinesArePassedOver) {
         {"2026-01-01 00:00:46\t12\t-340\t-32768", true},
         {"2026-01-01 00:00:46\t1\t10", false},         // torn
         {"2026-01-01 00:00:46\t1\t10\t", false},       // torn
-        {"2026-01-01 00:00:46\t1\t10\t10\t5", false},  // one field too many
+        {"2026-01-01 00:00:46\t1\t10\t10\t20260101-000046.finished.rec", true},  // a kept game's
+        {"2026-01-01 00:00:46\t1\t10\t10\t../x", false},
+        {"2026-01-01 00:00:46\t1\t10\t10\t5\t6", false},  // one field too many
+        {"2026-02-30 00:00:46\t1\t10\t10", false},        // no such day
+        {"2027-13-01 00:00:46\t1\t10\t10", false},
+        {"0000-00-00 00:00:00\t1\t10\t10", false},
+        {"2026-01-01 24:00:46\t1\t10\t10", false},
+        {"2028-02-29 23:59:60\t1\t10\t10", true},         // a leap day, a leap second
         {"2026-01-01 00:00:46\t1\t10\t32768", false},  // no game integer
         {"2026-01-01 00:00:46\t1\t10\t1x", false},
         {"2026-01-01 00:00:46\t1\t10\t+1", false},
@@ -51,7 +58,7 @@ TEST(Scores, ALineAddedAfterATornOneStandsOnItsOwn) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "2026-01-01 00:00:46\t1\t10\t10\nnot ours\n2026-01-01 00:00:47\t2\t2";
     std::string error;
-    ASSERT_TRUE(scores::add(file, {"2026-01-03 00:00:00", 4, 40, 44}, error)) << error;
+    ASSERT_EQ(scores::add(file, {"2026-01-03 00:00:00", 4, 40, 44}, error), scores::Added::added) << error;
     const auto all = scores::read(file, error);
     ASSERT_TRUE(all.has_value()) << error;
     ASSERT_EQ(all->size(), 2u);
@@ -59,10 +66,10 @@ TEST(Scores, ALineAddedAfterATornOneStandsOnItsOwn) {
     // A link or anything not a regular file at the name is not written through.
     std::ofstream(dir.path() / "victim") << "x";
     std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "linked");
-    EXPECT_FALSE(scores::add(dir.path() / "linked", {"2026-01-03 00:00:00", 4, 40, 44}, error));
+    EXPECT_EQ(scores::add(dir.path() / "linked", {"2026-01-03 00:00:00", 4, 40, 44}, error), scores::Added::failed);
     EXPECT_EQ(read_file(dir.path() / "victim"), "x");
     mkfifo((dir.path() / "fifo").c_str(), 0600);
-    EXPECT_FALSE(scores::add(dir.path() / "fifo", {"2026-01-03 00:00:00", 4, 40, 44}, error));
+    EXPECT_EQ(scores::add(dir.path() / "fifo", {"2026-01-03 00:00:00", 4, 40, 44}, error), scores::Added::failed);
     EXPECT_FALSE(scores::read(dir.path() / "fifo", error).has_value());
     EXPECT_EQ(scores::read(dir.path() / "none", error)->size(), 0u);
 }
