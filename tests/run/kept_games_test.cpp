@@ -5,6 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <numeric>
 
 #include "run/kept_games.h"
@@ -176,6 +181,186 @@ TEST(KeptGames, TheFolderKeepsEveryUnfinishedGameAndTheNewestFiftyFinished) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
     EXPECT_EQ(finished.size(), 50u);  // 55 games, 5 of them unfinished
+}
+
+// Two days in the window, closed at the menu of day 2: a game to continue.
+void closed_on_day_2(const Player& player) {
+    ASSERT_EQ(player.run({"--frontend=window"}, "kk5\n10\n0\nk5\n10\n").status, 0);
+}
+
+TEST(KeptGames, ANewestFileThatIsNoGameOfThisVersionShadowsNoGame) {
+    const std::string game = "20260101-000046.rec";  // what the player's clock names the real game
+    const std::string odd = "20260101-000047.rec";   // a second newer
+    struct Case {
+        const char* what;
+        std::function<void(const Player&, const std::filesystem::path&)> make;
+        bool said;
+    };
+    const Case cases[] = {
+        {"not a recording", [](const Player&, const std::filesystem::path& p) { std::ofstream(p) << "my notes\n"; },
+         true},
+        {"of another version",
+         [](const Player&, const std::filesystem::path& p) { std::ofstream(p) << "kavrin-recording 2\nkey\n"; }, true},
+        {"empty", [](const Player&, const std::filesystem::path& p) { std::ofstream{p}; }, false},
+        {"a FIFO", [](const Player&, const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         true},
+        {"a link to a copy of the game",
+         [&](const Player& player, const std::filesystem::path& p) {
+             std::filesystem::copy_file(player.games() / game, player.home.path() / "copy.rec");
+             std::filesystem::create_symlink(player.home.path() / "copy.rec", p);
+         },
+         true},
+        {"a copy that cannot be written",
+         [&](const Player& player, const std::filesystem::path& p) {
+             std::filesystem::copy_file(player.games() / game, p);
+             std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "a copy that cannot be written" && geteuid() == 0) continue;  // root writes it
+        Player player;
+        closed_on_day_2(player);
+        ASSERT_EQ(names_in(player.games()), std::vector<std::string>{game});
+        const std::filesystem::path at = player.games() / odd;
+        c.make(player, at);
+        const auto type = std::filesystem::symlink_status(at).type();
+        const std::string before = std::filesystem::is_regular_file(std::filesystem::symlink_status(at)) ? read_file(at) : "";
+
+        testing::internal::CaptureStderr();
+        const Player::Result r = player.run({"--continue", "--frontend=plain"}, "0\nk0\n0\n0\nk0\n0\nkk");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);  // the real game, continued...
+        EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);  // ...and played to its end
+        std::size_t mentions = 0;
+        for (std::size_t k = err.find(odd); k != std::string::npos; k = err.find(odd, k + 1)) ++mentions;
+        EXPECT_EQ(mentions, c.said ? 1u : 0u) << err;
+        // The odd file stays as it was, under its name; only the game is finished.
+        EXPECT_EQ(std::filesystem::symlink_status(at).type(), type);
+        if (!before.empty()) {
+            EXPECT_EQ(read_file(at), before);
+        }
+        EXPECT_TRUE(std::filesystem::exists(player.games() / "20260101-000046.finished.rec"));
+        EXPECT_EQ(player.score_lines().size(), 1u);
+    }
+}
+
+TEST(KeptGames, TwoRunsNeverContinueOneGame) {
+    Player player;
+    closed_on_day_2(player);
+    // The first run has claimed the game before its front end opens...
+    std::unique_ptr<Session> first;
+    ASSERT_FALSE(player.start({"--continue", "--frontend=plain"}, first).has_value());
+    // ...so a second one started meanwhile finds nothing to continue.
+    std::unique_ptr<Session> second;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.start({"--continue", "--frontend=window"}, second), exit_status::nothing_to_continue);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no unfinished game to continue"), std::string::npos) << err;
+    // The first plays it to its end, once.
+    const Player::Result r = player.play_on(std::move(first), "0\nk0\n0\n0\nk0\n0\nkk");
+    EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);
+    EXPECT_EQ(player.score_lines().size(), 1u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.start({"--continue"}, second), exit_status::nothing_to_continue);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(KeptGames, AGameCutOffInThePauseAfterItsLastMinersLeftCountsOnceWhenContinued) {
+    // The whole of such a game, to take its recording from.
+    Player model;
+    const std::filesystem::path whole = model.home.path() / "whole.rec";
+    ASSERT_EQ(model.run({"--frontend=plain", "--record=" + whole.string()}, "kk0\n0\nkk").status, 0);
+    const std::string recorded = read_file(whole);
+    // Cut off after the last line typed, in the pause before the game-over
+    // screens: the window closed, the program killed there.
+    const std::size_t last_line = recorded.rfind("\nline ");
+    ASSERT_NE(last_line, std::string::npos);
+    std::string cut = recorded.substr(0, recorded.find('\n', last_line + 1) + 1);
+    cut.insert(recording::header().size(), recording::began_line(1767225646));
+
+    Player player;
+    std::filesystem::create_directories(player.games());
+    std::ofstream(player.games() / "20260101-000046.rec") << cut;
+    const Player::Result r = player.run({"--continue", "--frontend=plain"});  // nothing typed at all
+    EXPECT_NE(r.out.find("Tvé skore je"), std::string::npos);
+    ASSERT_EQ(player.score_lines().size(), 1u);
+    EXPECT_TRUE(player.score_lines()[0].ends_with("\t20260101-000046.finished.rec")) << player.score_lines()[0];
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.finished.rec"});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.run({"--continue"}).ended_early, exit_status::nothing_to_continue);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player.score_lines().size(), 1u);
+}
+
+// The zone of the calendar for as long as it stands.
+struct Zone {
+    std::optional<std::string> was;
+    explicit Zone(const char* zone) {
+        if (const char* tz = std::getenv("TZ")) was = tz;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~Zone() {
+        if (was)
+            setenv("TZ", was->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+};
+
+TEST(KeptGames, TheGameBegunLastIsContinuedInAnyZoneAndYear) {
+    const Zone new_york("America/New_York");
+    struct Case {
+        const char* what;
+        std::int64_t first, last;
+        const char* last_name;
+    } cases[] = {
+        // 01:30 summer time, then 01:10 winter time, forty minutes later.
+        {"the autumn's repeated hour", 1793511000, 1793513400, "20261101-061000.rec"},
+        {"the year 10000", 253402300799, 253402300800, "100000101-000000.rec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.now = c.first;
+        ASSERT_EQ(player.run({"--frontend=window"}, "kk5\n10\n").status, 0);  // closed on day 1
+        player.now = c.last;
+        closed_on_day_2(player);
+        EXPECT_TRUE(std::filesystem::exists(player.games() / c.last_name));
+        const Player::Result r = player.run({"--continue", "--frontend=plain"});
+        EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);
+        EXPECT_TRUE(r.out.ends_with(menu_prompt));
+    }
+}
+
+TEST(KeptGames, GamesDatedByAClockThatRanAheadCountAsTheOldest) {
+    Player player;
+    player.now = 4070908800;  // 2099-01-01: the clock ran ahead for a while
+    ASSERT_EQ(player.run({"--frontend=window"}, "kk0\n0\nkk").status, 0);
+    ASSERT_EQ(player.run({"--frontend=window"}, "kk5\n10\n").status, 0);  // unfinished, on day 1
+    std::vector<std::string> from_2099 = names_in(player.games());  // finished, unfinished
+    std::sort(from_2099.begin(), from_2099.end(), [](const std::string& a, const std::string& b) {
+        return a.ends_with(".finished.rec") > b.ends_with(".finished.rec");
+    });
+    player.now = 1767225646;
+    // Set right again: the game played now is the one continued...
+    closed_on_day_2(player);
+    const Player::Result r = player.run({"--continue", "--frontend=plain"});
+    EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);
+    // ...and finished games made now are kept before those of 2099.
+    for (std::size_t k = 0; k < kept_games::kept_finished; ++k) {
+        player.now += 60;
+        ASSERT_EQ(player.run({"--frontend=window"}, "kk0\n0\nkk").status, 0);
+    }
+    const std::vector<std::string> names = names_in(player.games());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".finished.rec"); }),
+              static_cast<std::ptrdiff_t>(kept_games::kept_finished));
+    EXPECT_EQ(std::find(names.begin(), names.end(), from_2099[0]), names.end()) << from_2099[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), from_2099[1]), names.end()) << from_2099[1];  // unfinished: kept
 }
 
 }  // namespace

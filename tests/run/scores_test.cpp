@@ -1,5 +1,8 @@
 // The best scores: their file, their table and the command line that lists them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "run/options.h"
 #include "run/scores.h"
@@ -104,6 +107,31 @@ TEST(Scores, TheListIsPrintedByTheCommandLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--scores"}).ended_early, exit_status::no_scores_file);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the scores"), std::string::npos);
+}
+
+TEST(Scores, AFileHeldByAnotherProgramHoldsTheGameOnlyForAWhileAndTheScoreIsAddedLater) {
+    Player player;
+    std::filesystem::create_directories(player.scores().parent_path());
+    std::ofstream{player.scores()};
+    const int held = open(player.scores().c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    testing::internal::CaptureStderr();
+    const Player::Result r = player.run({"--frontend=window"}, "kk0\n0\nkk");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(err.find("is held by another program"), std::string::npos) << err;
+    EXPECT_EQ(player.score_lines().size(), 0u);
+    EXPECT_EQ(names_in(player.scores().parent_path() / "pending-scores").size(), 1u);
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.finished.rec"});
+    close(held);
+    // The next game to end adds both.
+    player.now += 60;
+    EXPECT_EQ(player.run({"--frontend=window"}, "kk0\n0\nkk").status, 0);
+    const std::vector<std::string> lines = player.score_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with("\t20260101-000046.finished.rec")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("\t20260101-000146.finished.rec")) << lines[1];
+    EXPECT_EQ(names_in(player.scores().parent_path() / "pending-scores"), std::vector<std::string>{});
 }
 
 }  // namespace

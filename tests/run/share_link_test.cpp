@@ -50,6 +50,13 @@ TEST(ShareLink, ALinkIsWatchedLikeItsFile) {
     const Player::Result watched = player.run({"--watch=" + link});
     EXPECT_EQ(watched.status, 0);
     EXPECT_EQ(watched.out, played.out);
+    // A link cut short is named as the player knows it, not by where it is held.
+    const std::string cut = read_file(file).substr(0, read_file(file).rfind("line"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.run({"--watch=https://example.org/" + share_link::fragment(cut + "lin\n")}).status, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the linked game"), std::string::npos) << err;
+    EXPECT_EQ(err.find("/proc/"), std::string::npos) << err;
     // A link that holds something other than a game says so.
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--watch=#" + share_link::fragment("hello\n").substr(1)}).ended_early,

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "run/recording_file.h"
 #include "run/watch.h"
 
 #include "tests/run/player.h"
@@ -64,7 +65,9 @@ TEST_F(Watched, SpeedDividesEveryWait) {
 }
 
 TEST_F(Watched, EscStopsItThereWithStatusZero) {
+    testing::internal::CaptureStderr();
     const Player::Result stopped = player.run({"--watch=" + file.string()}, "", 30);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the watcher knows it stopped
     EXPECT_EQ(stopped.status, 0);
     EXPECT_EQ(stopped.watch_pauses.size(), 31u);
     EXPECT_LT(stopped.out.size(), played.out.size());
@@ -90,6 +93,52 @@ TEST_F(Watched, ARecordingCutShortEndsAtItsEnd) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("watching ends there"), std::string::npos) << err;
     EXPECT_EQ(err.find("you play on"), std::string::npos) << err;
+}
+
+// What a run says when it watches, continues or keeps: what the player
+// named, in words, and nothing that is not so.
+TEST_F(Watched, WhatARunSaysNamesWhatThePlayerMeant) {
+    const std::filesystem::path link = player.home.path() / "link.rec";
+    std::filesystem::create_symlink(file, link);
+    const std::filesystem::path english = player.home.path() / "english.rec";
+    {
+        std::string text = recorded;
+        text.insert(recording::header().size(), "language xx\n");
+        std::ofstream(english) << text;
+    }
+    Player homeless;
+    homeless.variables.clear();
+    struct Case {
+        const Player& who;
+        std::vector<std::string> args;
+        std::string says;  // a part of what standard error holds, or "" for nothing at all
+        std::string never;
+    } cases[] = {
+        // A link the player made to a recording is followed, as --replay follows it.
+        {player, {"--watch=" + link.string()}, "", ""},
+        {player, {"--frontend=plain", "--replay=" + link.string()}, "", ""},
+        // A recorded language this version lacks is said, and the game is played in the chosen one.
+        {player, {"--watch=" + english.string()}, "which this version does not have; it is played in \"cs\"",
+         "played in that language"},
+        // With no home, nothing is kept, and that is said.
+        {homeless, {"--frontend=window"}, "this game is not kept: neither XDG_STATE_HOME nor HOME", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        testing::internal::CaptureStderr();
+        const Player::Result r = c.who.run(c.args, "kk5\n10\n0\nk5\n3\n10\n");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 0);
+        if (c.says.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+        if (!c.never.empty()) {
+            EXPECT_EQ(err.find(c.never), std::string::npos) << err;
+        }
+    }
 }
 
 }  // namespace
