@@ -28,7 +28,7 @@
   const DAY_KEY = 'kavrin:den:';   // + file name: the day it has come to
   const SCORES_KEY = 'kavrin:skore';
   const KEPT = 10;                 // a game is kept until ten newer ones exist
-  const NAME = /^\d{8}-\d{6}(-\d+)?(\.finished)?\.rec$/;
+  const NAME = /^\d{8,}-\d{6}(-\d+)?(\.finished)?\.rec$/;  // the year as long as it needs to be
   const HEADER = 'kavrin-recording 1\n';
   const LINK = /^#hra(\d+)=([^&]*)(?:&|$)/;
   const LINK_VERSION = '1';
@@ -62,11 +62,12 @@
   // Oldest first, as the names say when each game began.
   function byBeginning(a, b) {
     const key = (n) => {
-      const m = n.match(/^(\d{8}-\d{6})(?:-(\d+))?/);
+      const m = n.match(/^(\d{8,}-\d{6})(?:-(\d+))?/);
       return [m[1], Number(m[2] || 1)];
     };
     const [ta, na] = key(a);
     const [tb, nb] = key(b);
+    if (ta.length !== tb.length) return ta.length - tb.length;  // a longer year is a later one
     return ta < tb ? -1 : ta > tb ? 1 : na - nb;
   }
 
@@ -164,7 +165,7 @@
     const text = (storage && storage.getItem(SCORES_KEY)) || '';
     const all = [];
     for (const line of text.split('\n').slice(0, -1)) {  // the last piece is torn, or empty
-      const m = line.match(/^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):\d\d\t(-?\d+)\t(-?\d+)\t(-?\d+)$/);
+      const m = line.match(/^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):\d\d\t(-?\d+)\t(-?\d+)\t(-?\d+)(?:\t[0-9a-z.-]+)?$/);
       if (m) all.push({ when: line.slice(0, 19), date: m, days: +m[6], ore: +m[7], score: +m[8] });
     }
     all.sort((a, b) => b.score - a.score || (a.when < b.when ? -1 : a.when > b.when ? 1 : 0));
