@@ -99,6 +99,11 @@
     }
   }
 
+  function begun(text) {
+    return text.startsWith(HEADER) &&
+      text.slice(HEADER.length).split('\n').some((l) => l && !l.startsWith('began ') && !l.startsWith('language '));
+  }
+
   // What the game has written since the last wait goes to the storage; the
   // oldest games beyond the newest ten go from both.
   function toStorage() {
@@ -112,11 +117,12 @@
         // already gone
       }
     }
-    // A game that has not begun (nothing in it but the first line) is not kept.
+    // A game that has not begun (nothing in it but the lines that describe
+    // it: the first, when it began, its language) is not kept.
     const kept = new Set(names.slice(gone.length));
     for (const name of kept) {
       const text = readText(`${GAMES}/${name}`);
-      if (text === null || text.length <= HEADER.length) {
+      if (text === null || !begun(text)) {
         kept.delete(name);
         continue;
       }
