@@ -4,7 +4,8 @@ if(NOT KAVRIN_HAVE_TERMINAL)
   return()
 endif()
 
-target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/terminal/terminal_test.cpp)
+target_sources(kavrin_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/terminal/terminal_test.cpp
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/terminal/sixel_test.cpp)
 target_link_libraries(kavrin_tests PRIVATE kavrin_terminal_objects)
 
 add_test(NAME terminal_e2e
