@@ -9,6 +9,12 @@
 //   BM_TerminalCells/FROM      the same days turned into terminal cells only
 //   BM_TerminalFullScreen/... one screen drawn whole on a fresh terminal
 //                             (the chart, the report): bytes per full redraw
+//   BM_SixelDays/FROM          the same days as sixel pictures, at the
+//                             screen's own size: bytes per day
+//   BM_SixelFullFrame/ENCODER/CHART
+//                             one whole screen as a sixel picture, by our
+//                             encoder (0) or by libsixel (1, where its
+//                             development files were found): bytes and time
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -28,11 +34,15 @@
 
 #include "bench/calm_game.h"
 #include "frontend/parts/cells.h"
+#include "frontend/parts/sixel.h"
 #include "frontend/terminal.h"
 #include "game/hra.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
 #include "tests/headless.h"
+#ifdef KAVRIN_HAVE_LIBSIXEL
+#include <sixel/sixel.h>
+#endif
 
 namespace {
 
@@ -177,6 +187,7 @@ kavrin::TerminalFrontend open_on(const Pty& pty, ColourDepth depth) {
     setup.output = pty.slave();
     setup.term = "xterm-256color";  // and its sibling xterm-direct for 24 bits
     setup.colours = depth;
+    setup.graphics = kavrin::TerminalGraphics::cells;
     return kavrin::TerminalFrontend(setup);
 }
 
@@ -228,19 +239,24 @@ void BM_TerminalCells(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalCells)->ArgName("from_day")->Arg(1)->Arg(995)->Unit(benchmark::kMillisecond);
 
+// The first day's report as the sale prompt waits, or its chart; none: the
+// number of frames.
+std::size_t first_screen(const Recording& rec, bool chart) {
+    for (std::size_t i = rec.first_day; i < rec.frames.size(); ++i) {
+        const kavrin::Screen& s = rec.frames[i].screen;
+        const bool is_chart = !s.drawn.empty() && s.drawn.back().text == "Horníci"_852;
+        const bool is_report = s.text.row_text(8).starts_with("Kolik surovin"_852) && s.text.cursor_column == 21;
+        if (chart ? is_chart : is_report) return i;
+    }
+    return rec.frames.size();
+}
+
 // One screen drawn whole, as after a resize or fg: on a terminal opened afresh.
 void BM_TerminalFullScreen(benchmark::State& state) {
     const auto depth = static_cast<ColourDepth>(state.range(0));
     const bool chart = state.range(1) != 0;
     const Recording& rec = recording();
-    // The first day's report as the sale prompt waits, or its chart.
-    std::size_t pick = rec.frames.size();
-    for (std::size_t i = rec.first_day; i < rec.frames.size() && pick == rec.frames.size(); ++i) {
-        const kavrin::Screen& s = rec.frames[i].screen;
-        const bool is_chart = !s.drawn.empty() && s.drawn.back().text == "Horníci"_852;
-        const bool is_report = s.text.row_text(8).starts_with("Kolik surovin"_852) && s.text.cursor_column == 21;
-        if (chart ? is_chart : is_report) pick = i;
-    }
+    const std::size_t pick = first_screen(rec, chart);
     if (pick == rec.frames.size()) {
         state.SkipWithError("no such screen in the game");
         return;
@@ -267,6 +283,95 @@ BENCHMARK(BM_TerminalFullScreen)
                    {0, 1}})
     ->ArgNames({"depth", "chart"})
     ->Unit(benchmark::kMillisecond);
+
+// ---- Sixel ---------------------------------------------------------------------------
+
+// The screen at its own size in a terminal of 8 x 16 cells, one row to spare.
+kavrin::SixelLayout sixel_layout_1x() {
+    kavrin::GraphicsAnswers a;
+    a.sixel = true;
+    a.cell_width = 8;
+    a.cell_height = 16;
+    return *kavrin::sixel_layout(80, 31, a, 0, 0);
+}
+
+void BM_SixelDays(benchmark::State& state) {
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    kavrin::SixelScreen screen(sixel_layout_1x());
+    for (std::size_t i = 0; i < rec.first_day; ++i) screen.update(rec.frames[i].screen.pixels, std::nullopt, i == 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (std::size_t i = rec.first_day; i < rec.frames.size(); ++i)
+            bytes += screen.update(rec.frames[i].screen.pixels, std::nullopt, false).size();
+    }
+    const double days = static_cast<double>(state.iterations()) * rec.days;
+    state.counters["bytes_per_day"] = static_cast<double>(bytes) / days;
+    // One whole chart of these days, as after a resize or fg.
+    const std::size_t chart = first_screen(rec, true);
+    kavrin::SixelScreen fresh(sixel_layout_1x());
+    if (chart < rec.frames.size())
+        state.counters["full_chart_bytes"] =
+            static_cast<double>(fresh.update(rec.frames[chart].screen.pixels, std::nullopt, true).size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(days));  // items = days
+}
+BENCHMARK(BM_SixelDays)->ArgName("from_day")->Arg(1)->Arg(995)->Unit(benchmark::kMillisecond);
+
+#ifdef KAVRIN_HAVE_LIBSIXEL
+int count_bytes(char* data, int size, void* priv) {
+    static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+    return 0;
+}
+#endif
+
+void BM_SixelFullFrame(benchmark::State& state) {
+    const bool libsixel = state.range(0) != 0;
+    const Recording& rec = recording();
+    const std::size_t pick = first_screen(rec, state.range(1) != 0);
+    if (pick == rec.frames.size()) {
+        state.SkipWithError("no such screen in the game");
+        return;
+    }
+    const kavrin::Framebuffer& fb = rec.frames[pick].screen.pixels;
+    std::vector<std::uint8_t> pixels(fb.data(), fb.data() + 640 * 480);
+    std::vector<std::uint32_t> registers;
+    for (const kavrin::Rgb& c : kavrin::palette)
+        registers.push_back(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+    std::string out;
+    std::size_t bytes = 0;
+    if (!libsixel) {
+        for (auto _ : state) {
+            out.clear();
+            kavrin::encode_sixel(pixels.data(), 640, 480, registers, out);
+            bytes += out.size();
+        }
+    } else {
+#ifdef KAVRIN_HAVE_LIBSIXEL
+        sixel_output_t* output = nullptr;
+        sixel_dither_t* dither = nullptr;
+        std::vector<unsigned char> rgb;
+        for (const kavrin::Rgb& c : kavrin::palette) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        if (SIXEL_FAILED(sixel_output_new(&output, count_bytes, &out, nullptr)) ||
+            SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
+            state.SkipWithError("libsixel did not start");
+            return;
+        }
+        sixel_dither_set_palette(dither, rgb.data());
+        sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+        for (auto _ : state) {
+            out.clear();
+            sixel_encode(pixels.data(), 640, 480, 8, dither, output);
+            bytes += out.size();
+        }
+        sixel_dither_unref(dither);
+        sixel_output_unref(output);
+#else
+        state.SkipWithError("built without libsixel (Debian package libsixel-dev)");
+        return;
+#endif
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SixelFullFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"libsixel", "chart"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

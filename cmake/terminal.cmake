@@ -20,6 +20,7 @@ endif()
 if(KAVRIN_HAVE_TERMINAL)
   kavrin_frontend_module(terminal
     SOURCES ${CMAKE_SOURCE_DIR}/frontend/terminal.cpp ${CMAKE_SOURCE_DIR}/frontend/terminal_signals.cpp
+            ${CMAKE_SOURCE_DIR}/frontend/parts/sixel.cpp
     LIBS PkgConfig::NCURSESW)
   target_compile_definitions(kavrin_frontend PRIVATE KAVRIN_HAVE_TERMINAL=1)
 endif()

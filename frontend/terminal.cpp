@@ -139,6 +139,16 @@ struct TerminalFrontend::Curses {
     bool too_small = false;
     int quiet_wakeups = 0;  // readable input that brought nothing
 
+    // Sixel graphics: the terminal's answers, read out of its input for as
+    // long as some are still to come, and the picture while it is shown.
+    GraphicsProbe probe;
+    bool probing = false;
+    bool sixel_asked = false;
+    bool sixel_possible = false;  // the terminal answered that it shows sixel, or the player said so
+    std::chrono::steady_clock::time_point asked_at;
+    std::optional<SixelScreen> sixel;
+    std::optional<Framebuffer> pixels;  // the game's screen as last shown
+
     void use_locale();
     void restore_locale() { std::setlocale(LC_CTYPE, previous_ctype.c_str()); }
     bool start(const std::string& name, const Setup& setup);
@@ -167,6 +177,18 @@ std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
         std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
                      asked.c_str());
     return depth;
+}
+
+// The graphics asked for: by the setup, or else by KAVRIN_GRAPHICS.
+std::optional<TerminalGraphics> asked_graphics(std::optional<TerminalGraphics> setup) {
+    if (setup) return setup;
+    const std::string asked = environment_value("KAVRIN_GRAPHICS");
+    if (asked.empty()) return std::nullopt;
+    const std::optional<TerminalGraphics> graphics = parse_terminal_graphics(asked);
+    if (!graphics)
+        std::fprintf(stderr, "kavrin: KAVRIN_GRAPHICS=%s is not sixel or cells; using what the terminal says\n",
+                     asked.c_str());
+    return graphics;
 }
 
 // Which colours: asked for, or as the terminal says; then the first
@@ -267,6 +289,9 @@ void TerminalFrontend::Curses::set_colours() {
 // main screen, then the modes the shell had.
 void TerminalFrontend::Curses::prepare_restore(const Setup& setup) {
     std::string bytes;
+    // Pictures are cleared with the screen they stand on, so that none is
+    // left behind in a terminal that keeps them.
+    if (sixel_possible) bytes += without_padding(tigetstr("clear"));
     for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += without_padding(tigetstr(cap));
     signals.prepare_restore(setup.input, setup.output, bytes, have_shell_modes ? &shell_modes : nullptr);
 }
@@ -277,6 +302,9 @@ TerminalFrontend::~TerminalFrontend() { close(); }
 
 ColourDepth TerminalFrontend::colour_depth() const { return curses_ ? curses_->depth : ColourDepth::none; }
 bool TerminalFrontend::unicode() const { return curses_ && curses_->unicode; }
+TerminalGraphics TerminalFrontend::graphics() const {
+    return curses_ && curses_->sixel ? TerminalGraphics::sixel : TerminalGraphics::cells;
+}
 
 bool TerminalFrontend::open() {
     if (curses_) return true;
@@ -292,6 +320,10 @@ bool TerminalFrontend::open() {
 
     auto c = std::make_unique<Curses>();
     c->depth = choice.depth;
+    const std::optional<TerminalGraphics> graphics = asked_graphics(setup_.graphics);
+    c->sixel_asked = graphics == TerminalGraphics::sixel;
+    c->probing = graphics != TerminalGraphics::cells;
+    c->probe = GraphicsProbe(c->sixel_asked);
     c->use_locale();
     c->cells.emplace(c->unicode);
     c->signals.take();
@@ -309,6 +341,7 @@ bool TerminalFrontend::open() {
     keys_ = KeyQueue{};
     ended_ = false;
     end_status_ = 0;
+    if (curses_->probing) probe_terminal();
     redraw();
     return true;
 }
@@ -316,6 +349,7 @@ bool TerminalFrontend::open() {
 void TerminalFrontend::close() {
     if (!curses_) return;
     Curses& c = *curses_;
+    clear_pictures();
     curs_set(1);
     endwin();
     delscreen(c.screen);
@@ -348,8 +382,48 @@ void TerminalFrontend::draw_cells() {
     c.all_dirty = false;
 }
 
+// Bytes of our own (the questions, the pictures) after what ncurses has
+// sent, on the same line.
+void TerminalFrontend::send(std::string_view bytes) {
+    Curses& c = *curses_;
+    std::fflush(c.out);
+    const int fd = fileno(c.out);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            struct pollfd out {
+                fd, POLLOUT, 0
+            };
+            poll(&out, 1, 1000);
+        } else if (n < 0 && errno != EINTR) {
+            return;  // the terminal has gone; the next wait notices
+        }
+    }
+}
+
+// A clear of the whole terminal, which takes the pictures with it.
+void TerminalFrontend::clear_pictures() {
+    Curses& c = *curses_;
+    if (!c.sixel) return;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+}
+
 void TerminalFrontend::place_cursor() {
     Curses& c = *curses_;
+    if (c.sixel) {
+        // The cursor is the window's, drawn into the picture.
+        curs_set(0);
+        if (c.have_screen && c.pixels) {
+            std::optional<SixelScreen::Cursor> cursor;
+            if (typing_) cursor = SixelScreen::Cursor{c.cursor_column, c.cursor_row};
+            send(c.sixel->update(*c.pixels, cursor, false));
+        }
+        return;
+    }
     if (typing_ && !c.too_small && c.have_screen) {
         wmove(stdscr, c.top + c.cursor_row, c.left + c.cursor_column);
         curs_set(1);
@@ -369,6 +443,28 @@ void TerminalFrontend::redraw() {
     int height = 0;
     int width = 0;
     getmaxyx(stdscr, height, width);
+    if (c.sixel_possible) {
+        const std::optional<SixelLayout> layout =
+            sixel_layout(width, height, c.probe.answers(), size.ws_xpixel, size.ws_ypixel);
+        if (!layout)
+            c.sixel.reset();
+        else if (!c.sixel || c.sixel->layout() != *layout)
+            c.sixel.emplace(*layout);
+    }
+    if (c.sixel) {
+        // Everything anew: the clear takes the old pictures away.
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        c.too_small = false;
+        curs_set(0);
+        wrefresh(stdscr);
+        if (c.have_screen && c.pixels) {
+            std::optional<SixelScreen::Cursor> cursor;
+            if (typing_) cursor = SixelScreen::Cursor{c.cursor_column, c.cursor_row};
+            send(c.sixel->update(*c.pixels, cursor, true));
+        }
+        return;
+    }
     c.too_small = width < screen_columns || height < screen_rows;
     c.left = c.too_small ? 0 : (width - screen_columns) / 2;
     c.top = c.too_small ? 0 : (height - screen_rows) / 2;
@@ -394,7 +490,10 @@ bool TerminalFrontend::show(const Screen& screen) {
     const bool first = !c.have_screen;
     c.have_screen = true;
     if (first) c.all_dirty = true;
-    if (!c.too_small) {
+    if (!screen.pixels.empty()) c.pixels = screen.pixels;
+    if (c.sixel) {
+        place_cursor();
+    } else if (!c.too_small) {
         draw_cells();
         place_cursor();
         wrefresh(stdscr);
@@ -414,34 +513,89 @@ bool TerminalFrontend::read_keys() {
         const int got = wget_wch(stdscr, &wc);
         if (got == ERR) {
             if (errno == EIO) ended_ = true;  // the terminal has gone
+            // An Escape key alone is no beginning of an answer: ncurses
+            // has waited for what follows it.
+            if (c.probing && c.probe.holding_escape())
+                for (char32_t held : c.probe.give_up()) key_char(held);
             return any;
         }
         c.quiet_wakeups = 0;
         any = true;
         if (got == KEY_CODE_YES) {
+            if (c.probing)
+                for (char32_t held : c.probe.give_up()) key_char(held);
             switch (wc) {
             case KEY_RESIZE: redraw(); continue;
             case KEY_ENTER: keys_.press(KeyPress::Kind::enter); break;
             case KEY_BACKSPACE: keys_.press(KeyPress::Kind::backspace); break;
             default: keys_.press(KeyPress::Kind::other); break;
             }
-        } else if (wc == L'\r' || wc == L'\n') {
-            keys_.press(KeyPress::Kind::enter);
-        } else if (wc == 0x7F || wc == 0x08) {
-            keys_.press(KeyPress::Kind::backspace);
-        } else if (wc == 0x1B) {
-            keys_.press(KeyPress::Kind::escape);
-        } else if (wc < 0x20) {
-            keys_.press(KeyPress::Kind::other);
+            if (c.too_small) keys_ = KeyQueue{};
+        } else if (c.probing) {
+            // The terminal's answers come in among the keys.
+            for (char32_t key : c.probe.feed(static_cast<char32_t>(wc))) key_char(key);
+            probe_step();
         } else {
-            keys_.press(KeyPress::Kind::other, utf8(static_cast<char32_t>(wc)));
+            key_char(static_cast<char32_t>(wc));
         }
-        // Keys typed at a screen that cannot be seen do not count.
-        if (c.too_small) keys_ = KeyQueue{};
+    }
+}
+
+void TerminalFrontend::key_char(char32_t wc) {
+    if (wc == U'\r' || wc == U'\n') {
+        keys_.press(KeyPress::Kind::enter);
+    } else if (wc == 0x7F || wc == 0x08) {
+        keys_.press(KeyPress::Kind::backspace);
+    } else if (wc == 0x1B) {
+        keys_.press(KeyPress::Kind::escape);
+    } else if (wc < 0x20) {
+        keys_.press(KeyPress::Kind::other);
+    } else {
+        keys_.press(KeyPress::Kind::other, utf8(wc));
+    }
+    // Keys typed at a screen that cannot be seen do not count.
+    if (curses_->too_small) keys_ = KeyQueue{};
+}
+
+// Asks the terminal's next round of questions, if one is due, and once all
+// are answered takes the answers: a terminal that shows sixel from now on
+// shows the pixels.
+void TerminalFrontend::probe_step() {
+    Curses& c = *curses_;
+    const std::string questions = c.probe.questions();
+    if (!questions.empty()) {
+        send(questions);
+        c.asked_at = std::chrono::steady_clock::now();
+    }
+    if (!c.probe.done()) return;
+    c.probing = false;
+    const bool possible = c.sixel_asked || c.probe.answers().sixel;
+    if (possible == c.sixel_possible) return;
+    c.sixel_possible = possible;
+    c.prepare_restore(setup_);
+    if (c.have_screen) redraw();  // an answer that came late
+}
+
+// The questions, and a short wait for their answers: a terminal that answers
+// nothing costs that wait once, and an answer that comes later is taken then.
+void TerminalFrontend::probe_terminal() {
+    Curses& c = *curses_;
+    probe_step();
+    for (;;) {
+        const auto waited = std::chrono::steady_clock::now() - c.asked_at;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::milliseconds(setup_.answer_wait_ms) - waited).count();
+        if (!c.probing || left <= 0) break;
+        struct pollfd fd {
+            c.input, POLLIN, 0
+        };
+        if (poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        read_keys();
+        if (ended_) break;
     }
 }
 
 void TerminalFrontend::suspend() {
+    clear_pictures();
     curs_set(1);
     endwin();
     curses_->signals.stop();

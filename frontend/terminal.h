@@ -6,6 +6,7 @@
 
 #include "frontend/parts/cells.h"
 #include "frontend/parts/input.h"
+#include "frontend/parts/sixel.h"
 #include "screen/frontend.h"
 
 namespace kavrin {
@@ -16,6 +17,11 @@ namespace kavrin {
 // palette's colours as closely as the terminal allows; the
 // 80 x 30 screen centred in a larger terminal. Keys without Enter, lines
 // edited in place with the terminal's cursor at the input point.
+//
+// Where the terminal shows sixel graphics (it says so when asked, and says
+// how large its cells are) and has room for the screen at half its size or
+// more, the screen is its pixels instead, exactly as the window shows them,
+// with the window's cursor; only the rows that changed are sent again.
 //
 // The terminal is restored on every way out: the end of the game, the end of
 // input, every signal whose default ends the program (the game ends with
@@ -31,6 +37,8 @@ public:
         int output = 1;
         std::string term;                    // empty: $TERM
         std::optional<ColourDepth> colours;  // nothing: KAVRIN_COLORS, or else the guess
+        std::optional<TerminalGraphics> graphics;  // nothing: KAVRIN_GRAPHICS, or else what the terminal answers
+        int answer_wait_ms = 100;  // for each round of questions to the terminal
     };
 
     TerminalFrontend();
@@ -55,6 +63,8 @@ public:
     // Unicode (braille, accents) rather than ASCII.
     ColourDepth colour_depth() const;
     bool unicode() const;
+    // How the graphics are shown now: as pixels or in the cells.
+    TerminalGraphics graphics() const;
 
 private:
     struct Curses;
@@ -63,6 +73,11 @@ private:
     enum class Wake { woken, timed_out, ended };
     Wake pump(int timeout_ms);
     bool read_keys();  // what can be read without waiting; true if any key came
+    void key_char(char32_t wc);
+    void probe_terminal();
+    void probe_step();
+    void send(std::string_view bytes);
+    void clear_pictures();
     void handle_signals();
     void suspend();
     void redraw();

@@ -30,8 +30,10 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark
     libncurses-dev ncurses-term
     unifont hershey-fonts-data gettext)
 # What the tests need besides: a virtual X server, keys and screenshots; tmux
-# for the terminal; the validators of the installed desktop files and manual
-# pages; the Debian package's tools and lintian; clang with libFuzzer for the
-# fuzzing targets; bash-completion, whose helpers the game's completion uses.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux
+# and xterm (which shows sixel graphics) for the terminal; libsixel, beside
+# which a benchmark measures our sixel encoder; the validators of the
+# installed desktop files and manual pages; the Debian package's tools and
+# lintian; clang with libFuzzer for the fuzzing targets; bash-completion,
+# whose helpers the game's completion uses.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux xterm libsixel-dev
     desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)

@@ -10,11 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/terminal.h"
@@ -26,7 +28,7 @@ namespace {
 // reads (and throws away) what the game writes.
 class Pty {
 public:
-    explicit Pty(int columns = 80, int rows = 30) {
+    explicit Pty(int columns = 80, int rows = 30, int pixel_width = 0, int pixel_height = 0) {
         player_ = posix_openpt(O_RDWR | O_NOCTTY);
         EXPECT_GE(player_, 0);
         grantpt(player_);
@@ -36,6 +38,8 @@ public:
         struct winsize ws {};
         ws.ws_row = static_cast<unsigned short>(rows);
         ws.ws_col = static_cast<unsigned short>(columns);
+        ws.ws_xpixel = static_cast<unsigned short>(pixel_width);
+        ws.ws_ypixel = static_cast<unsigned short>(pixel_height);
         ioctl(game_, TIOCSWINSZ, &ws);
         fcntl(player_, F_SETFL, O_NONBLOCK);
     }
@@ -61,6 +65,7 @@ public:
         close(player_);
         player_ = -1;
     }
+    int player() const { return player_; }
 
 private:
     int player_ = -1;
@@ -73,6 +78,7 @@ TerminalFrontend::Setup on(const Pty& pty) {
     setup.output = pty.game();
     setup.term = "xterm-256color";
     setup.colours = ColourDepth::xterm256;
+    setup.graphics = TerminalGraphics::cells;  // no questions that nobody answers
     return setup;
 }
 
@@ -178,6 +184,126 @@ TEST(Terminal, FlowControlIsOffWhileTheGameRuns) {
     other.hang_up();  // a swallowed key leaves key() nothing but the hang-up
     EXPECT_TRUE(game.key());
     game.close();
+}
+
+// ---- The terminal's answers: a fake terminal at the pty's far end ----------------------
+
+// Answers the questions the game asks, as xterm started as a VT340 does, or
+// as a terminal without sixel (tmux) does; keeps all the game wrote.
+class FakeTerminal {
+public:
+    enum class Kind { vt340, tmux, silent };
+    FakeTerminal(Pty& pty, Kind kind) : pty_(pty), kind_(kind), thread_([this] { run(); }) {}
+    ~FakeTerminal() { stop(); }
+    FakeTerminal(const FakeTerminal&) = delete;
+    FakeTerminal& operator=(const FakeTerminal&) = delete;
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string written() {
+        stop();
+        return written_;
+    }
+
+private:
+    void run() {
+        std::size_t answered_up_to = 0;
+        while (!stop_) {
+            struct pollfd fd {
+                pty_.player(), POLLIN, 0
+            };
+            poll(&fd, 1, 10);
+            written_ += pty_.screen_bytes();
+            for (std::size_t at; (at = written_.find("\x1b[c", answered_up_to)) != std::string::npos;) {
+                const bool sizes = written_.find("\x1b[16t", answered_up_to) < at;
+                answered_up_to = at + 3;
+                switch (kind_) {
+                case Kind::vt340:
+                    if (sizes) pty_.type("\x1b[6;13;6t\x1b[?2;0;720;520S\x1b[?2;0;1000;1000S\x1b[?1;0;1024S");
+                    pty_.type("\x1b[?63;1;2;4;6;9;15;16;22;28c");
+                    break;
+                case Kind::tmux: pty_.type("\x1b[?1;2c"); break;
+                case Kind::silent: break;
+                }
+            }
+        }
+    }
+    Pty& pty_;
+    Kind kind_;
+    std::atomic<bool> stop_{false};
+    std::string written_;
+    std::thread thread_;
+};
+
+TEST(Terminal, ShowsSixelPixelsWhereTheTerminalSaysItCanAndCellsElsewhere) {
+    struct Case {
+        FakeTerminal::Kind kind;
+        std::optional<TerminalGraphics> asked;
+        TerminalGraphics shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {FakeTerminal::Kind::vt340, std::nullopt, TerminalGraphics::sixel, "a VT340"},
+        {FakeTerminal::Kind::tmux, std::nullopt, TerminalGraphics::cells, "tmux"},
+        {FakeTerminal::Kind::silent, std::nullopt, TerminalGraphics::cells, "a terminal that answers nothing"},
+        {FakeTerminal::Kind::vt340, TerminalGraphics::cells, TerminalGraphics::cells, "a VT340 asked for cells"},
+        {FakeTerminal::Kind::tmux, TerminalGraphics::sixel, TerminalGraphics::sixel, "tmux asked for sixel"},
+    };
+    for (const Case& c : cases) {
+        Pty pty(120, 40, 724, 524);  // the window's size, as xterm gives it, border included
+        FakeTerminal terminal(pty, c.kind);
+        TerminalFrontend::Setup setup = on(pty);
+        setup.graphics = c.asked;
+        TerminalFrontend fe(setup);
+        pty.type("k");  // typed while the game asks: a key all the same
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(fe.open()) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
+        EXPECT_EQ(fe.graphics(), c.shown) << c.what;
+        Screen screen;
+        screen.pixels.line(6, 50, 6, 150, colour::green);
+        EXPECT_TRUE(fe.show(screen));
+        EXPECT_TRUE(fe.key()) << c.what;
+        pty.type("7\r");
+        Echo echo;
+        EXPECT_EQ(fe.line(echo), "7") << c.what << ": an answer became keys";
+        fe.close();
+        const std::string bytes = terminal.written();
+        const bool pictures = bytes.find("\x1bP0;1;0q") != std::string::npos;
+        EXPECT_EQ(pictures, c.shown == TerminalGraphics::sixel) << c.what;
+        EXPECT_EQ(bytes.find("\x1b[c") != std::string::npos, c.asked != TerminalGraphics::cells) << c.what;
+        if (pictures) {
+            // Cleared before the main screen comes back: no picture stays.
+            const std::size_t last_picture = bytes.rfind("\x1b\\");
+            const std::size_t clear = bytes.find("\x1b[2J", last_picture);
+            EXPECT_NE(clear, std::string::npos) << c.what;
+            EXPECT_LT(clear, bytes.rfind("\x1b[?1049l")) << c.what;
+        }
+    }
+}
+
+TEST(Terminal, AnAnswerThatComesLateIsTakenAndNeverBecomesKeys) {
+    Pty pty(120, 40);
+    TerminalFrontend::Setup setup = on(pty);
+    setup.graphics = std::nullopt;
+    TerminalFrontend fe(setup);
+    ASSERT_TRUE(fe.open());  // nobody answers in time
+    EXPECT_EQ(fe.graphics(), TerminalGraphics::cells);
+    Screen screen;
+    EXPECT_TRUE(fe.show(screen));
+    pty.screen_bytes();
+    // Now the answer, with the answers to the questions it brings.
+    FakeTerminal terminal(pty, FakeTerminal::Kind::vt340);
+    pty.type("\x1b[?63;1;2;4;6;9;15;16;22;28c");
+    for (int i = 0; i < 100 && fe.graphics() != TerminalGraphics::sixel; ++i) EXPECT_TRUE(fe.sleep(10));
+    EXPECT_EQ(fe.graphics(), TerminalGraphics::sixel);
+    pty.type("42\r");
+    Echo echo;
+    EXPECT_EQ(fe.line(echo), "42");
+    EXPECT_EQ(echo.echoed, "42");
+    fe.close();
+    EXPECT_NE(terminal.written().find("\x1bP0;1;0q"), std::string::npos) << "no picture after the late answer";
 }
 
 // ---- Signals: a game in a child process, watched from its terminal's far end ----------
