@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
     std::string error;
-    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error);
+    kavrin::Chosen chosen{session->own_frontend(), {}};
+    if (!chosen.frontend) chosen = kavrin::make_frontend(session->frontend_name(), error);
     if (!chosen.frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;

@@ -17,6 +17,9 @@ include(GNUInstallDirs)  # already in, for the modules' folder
 # icon alike.
 set(KAVRIN_APP_ID "example.kavrin.Kavrin" CACHE STRING "Reverse-DNS id of the desktop entry, metadata and icon")
 set(KAVRIN_HOMEPAGE "https://kavrin.example/" CACHE STRING "The game's web page, ending in /")
+# The browser page, where the line a finished day's mine ends with links to.
+set(KAVRIN_PAGE_URL "${KAVRIN_HOMEPAGE}" CACHE STRING "Where the game's browser page is published, ending in /")
+target_compile_definitions(kavrin_run PRIVATE KAVRIN_PAGE_URL="${KAVRIN_PAGE_URL}")
 set(KAVRIN_SCREENSHOT_URL "${KAVRIN_HOMEPAGE}screenshots/" CACHE STRING
     "Where the screenshots made at build time are published, ending in /")
 

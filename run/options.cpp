@@ -89,6 +89,8 @@ constexpr Row rows[] = {
     {"frontend", "NAME", "window, terminal or plain (default: the best one here)", frontend_name},
     {"continue", nullptr, "continue the newest unfinished game",
      [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
+    {"daily", nullptr, "play the day's mine: today's game, the same for everyone",
+     [](CommandLine& o, std::string_view, std::string&) { return o.daily = true; }},
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
     {"scores", nullptr, "list the ten best scores",
      [](CommandLine& o, std::string_view, std::string&) { return o.scores = true; }},
@@ -96,6 +98,8 @@ constexpr Row rows[] = {
     {"watch", "FILE|LINK", "watch a recorded or shared game; Esc or q stops",
      [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.watch, v, "watch", e); }},
     {"speed", "N", "watch N times as fast", speed},
+    {"verify", "FILE|LINK", "replay a recorded or shared game unseen and tell its score",
+     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.verify, v, "verify", e); }},
     {"lang", "LANG", "play in LANG: cs (Czech, the default) or en (English)",
      [](CommandLine& o, std::string_view v, std::string& e) {
          if (v.empty()) {
@@ -128,7 +132,13 @@ std::optional<std::string> conflict(const CommandLine& o) {
     if (o.watch && o.replay) return both("watch", "replay");
     if (o.continue_game && o.record) return both("continue", "record");
     if (o.continue_game && o.replay) return both("continue", "replay");
-    if (o.scores && (o.watch || o.continue_game || o.record || o.replay)) return "--scores does not go with a game";
+    if (o.daily && o.watch) return both("daily", "watch");
+    if (o.daily && o.replay) return both("daily", "replay");
+    if (o.daily && o.continue_game) return both("daily", "continue");
+    if (o.scores && (o.watch || o.continue_game || o.record || o.replay || o.daily || o.verify))
+        return "--scores does not go with a game";
+    if (o.verify && (o.frontend || o.watch || o.continue_game || o.record || o.replay || o.daily))
+        return "--verify goes with no other option but --lang";
     return std::nullopt;
 }
 
@@ -218,6 +228,9 @@ std::string usage_text() {
             "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
             "that is not understood, 4 when there is no game to continue, 5 when there is\n"
             "no game to watch, 6 when the scores cannot be read.\n"
+            "--verify ends with 0 when the game reaches its end (for a day's mine, by the\n"
+            "rule), 7 when it does not, 8 when a day's mine's clock is not the rule's, 5\n"
+            "when the file or link holds no game.\n"
             "See kavrin(6) for more.\n";
     return text;
 }

@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<std::string> record;    // --record=FILE
     std::optional<std::string> replay;    // --replay=FILE
     bool continue_game = false;           // --continue
+    bool daily = false;                   // --daily
+    std::optional<std::string> verify;    // --verify=FILE|LINK
     std::optional<std::string> watch;     // --watch=FILE|LINK
     std::optional<double> speed;          // --speed=N, from slowest_speed to fastest_speed
     std::optional<std::string> lang;      // --lang=LANG
@@ -41,8 +43,13 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments);  /
 namespace exit_status {
 inline constexpr int usage = 2;  // a command line that is not understood
 inline constexpr int nothing_to_continue = 4;
-inline constexpr int nothing_to_watch = 5;  // a file or link that holds no game to watch
+inline constexpr int nothing_to_watch = 5;  // a file or link that holds no game to watch or to verify
 inline constexpr int no_scores_file = 6;    // the scores cannot be read
+// --verify: the game does not reach its end (quit, cut short, or the
+// recording stops fitting it), or it says it is a day's mine and a clock
+// reading in it is not the rule's.
+inline constexpr int game_does_not_end = 7;
+inline constexpr int not_the_days_mine = 8;
 }  // namespace exit_status
 
 std::string usage_text();    // --help

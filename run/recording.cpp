@@ -260,7 +260,7 @@ void RecordReplayFrontend::game_started() {
 // From `keep_bytes` of what the file holds on, or afresh after the header.
 void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
     const std::string h = recording::header() + (options_.began ? recording::began_line(*options_.began) : "") +
-                          recording::language_line(options_.language);
+                          recording::language_line(options_.language) + recording::daily_line(options_.daily);
     bool ok = false;
     if (keep_bytes > 0) {
         ok = ::ftruncate(record_fd_, static_cast<off_t>(keep_bytes)) == 0;
@@ -356,6 +356,7 @@ std::optional<Event> RecordReplayFrontend::take(Event::Kind kind) {
 }
 
 void RecordReplayFrontend::stop(Problem why) {
+    stopped_at_ = why;
     const std::optional<std::filesystem::path> kept = finish_replay(true);
     std::string message = "kavrin: the replay of " + replay_name() + " stops at line " +
                           std::to_string(why.file_line) + ": " + why.what + "; you play on from here";

@@ -56,6 +56,8 @@ public:
         std::string language = "cs";
         // When the game began, which a new recording of a kept game notes.
         std::optional<std::int64_t> began = {};
+        // The date of the day's mine the game is, which a new recording notes.
+        std::optional<std::int64_t> daily = {};
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};
@@ -79,6 +81,8 @@ public:
 
     // Whether recorded events still stand in for the player.
     bool replaying() const { return replaying_; }
+    // Where and why the replay stopped before the recording's end, if it did.
+    const std::optional<recording::Problem>& stopped_at() const { return stopped_at_; }
 
     // Records into `file`, which the run has made (empty) and locked for a
     // kept game: once the front end has opened, before the game starts.
@@ -126,6 +130,7 @@ private:
     std::optional<recording::Reader> reader_;
     std::deque<Read> ahead_;
     bool replaying_ = false;
+    std::optional<recording::Problem> stopped_at_;
     bool continuing_ = false;         // both files are one: the game goes on in it
     std::uint64_t replayed_end_ = 0;  // offset after the last event used
 

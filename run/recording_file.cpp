@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/parts/input.h"
+#include "run/daily.h"
 #include "screen/cp852.h"
 
 namespace kavrin {
@@ -115,6 +116,10 @@ std::string began_line(std::int64_t seconds) { return "began " + std::to_string(
 
 std::string language_line(std::string_view language) {
     return language == "cs" ? std::string() : "language " + std::string(language) + "\n";
+}
+
+std::string daily_line(std::optional<std::int64_t> date) {
+    return date ? "daily " + daily::date_text(*date) + "\n" : std::string();
 }
 
 std::string format(const Event& e) {
@@ -234,6 +239,7 @@ Reader::Start Reader::start() {
 void Reader::read_header_lines() {
     bool began = false;
     bool language = false;
+    bool day = false;
     for (;;) {
         const std::uint64_t offset_before = offset_;
         const std::size_t line_before = file_line_;
@@ -241,6 +247,18 @@ void Reader::read_header_lines() {
         const Got got = next_line(line);
         constexpr std::string_view language_prefix = "language ";
         constexpr std::string_view began_prefix = "began ";
+        constexpr std::string_view daily_prefix = "daily ";
+        if (got == Got::line && !day && line.starts_with(daily_prefix)) {
+            const std::optional<std::int64_t> date = daily::parse_date(line.substr(daily_prefix.size()));
+            if (!date) {
+                problem_ = Problem{file_line_, quoted(line) + " is not the date of a day's mine"};
+                return;
+            }
+            daily_ = *date;
+            day = true;
+            header_end_ = offset_;
+            continue;
+        }
         if (got == Got::line && !language && line.starts_with(language_prefix)) {
             // A code like those of po/: never more than a word, so that it can
             // name nothing but a language.

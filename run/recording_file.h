@@ -18,6 +18,9 @@ namespace kavrin {
 //                         here, after the first line, and only in kept games
 //     language en         the language of the game, when it is not Czech:
 //                         only here, after the first line
+//     daily 2027-01-02    the game is the day's mine of that date (UTC), its
+//                         clock read by the rule of run/daily.h: only here,
+//                         after the first line
 //     key                 a key press
 //     line 10 20          a typed line: UTF-8, with \\ and \xHH for the bytes
 //                         that are no printable character
@@ -42,6 +45,9 @@ std::string began_line(std::int64_t seconds);
 // The line that names the game's language, with its line end; none for Czech,
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
+// The line that marks the day's mine of `date` (days since 1970), with its
+// line end; none for any other game.
+std::string daily_line(std::optional<std::int64_t> date);
 std::string format(const Event& e);  // one line, with its line end; a typed line cut to what the game holds
 // What the game is waiting for, or what the recording has, in a message.
 std::string_view describe(Event::Kind kind);
@@ -96,6 +102,9 @@ public:
     const std::string& language() const { return language_; }
     // When the game began, where the recording says.
     const std::optional<std::int64_t>& began() const { return began_; }
+    // The date of the day's mine the game is, days since 1970, where the
+    // recording says it is one.
+    const std::optional<std::int64_t>& daily() const { return daily_; }
 
 private:
     enum class Got { line, none, cut_short, too_long, failed };
@@ -114,6 +123,7 @@ private:
     std::uint64_t header_end_ = 0;
     std::string language_ = "cs";
     std::optional<std::int64_t> began_;
+    std::optional<std::int64_t> daily_;
 };
 
 // A line of a file as a message may quote it: short, in double quotes, with

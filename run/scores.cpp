@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "run/daily.h"
+
 namespace kavrin::scores {
 
 namespace {
@@ -129,25 +131,33 @@ std::string czech_when(std::string_view iso) {
 
 std::string format(const Score& s) {
     return s.when + '\t' + std::to_string(s.days) + '\t' + std::to_string(s.ore) + '\t' + std::to_string(s.score) +
-           (s.game.empty() ? "" : '\t' + s.game) + '\n';
+           (s.game.empty() && s.daily.empty() ? "" : '\t' + s.game) + (s.daily.empty() ? "" : '\t' + s.daily) + '\n';
 }
 
 std::optional<Score> parse_line(std::string_view line) {
-    std::string_view fields[5];
+    std::string_view fields[6];
     std::size_t count = 0;
     for (std::size_t at = 0;;) {
         const std::size_t tab = line.find('\t', at);
-        if (count == 5) return std::nullopt;
+        if (count == 6) return std::nullopt;
         fields[count++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
         if (tab == std::string_view::npos) break;
         at = tab + 1;
     }
-    if (count < 4 || !is_when(fields[0]) || (count == 5 && !is_game_name(fields[4]))) return std::nullopt;
+    if (count < 4 || !is_when(fields[0])) return std::nullopt;
+    // A game's name, or, before a day's mine's date, none.
+    if (count >= 5 && !is_game_name(fields[4]) && !(count == 6 && fields[4].empty())) return std::nullopt;
+    if (count == 6 && !daily::parse_date(fields[5])) return std::nullopt;
     const auto days = number(fields[1]);
     const auto ore = number(fields[2]);
     const auto score = number(fields[3]);
     if (!days || !ore || !score) return std::nullopt;
-    return Score{std::string(fields[0]), *days, *ore, *score, std::string(count == 5 ? fields[4] : "")};
+    return Score{std::string(fields[0]),
+                 *days,
+                 *ore,
+                 *score,
+                 std::string(count >= 5 ? fields[4] : ""),
+                 std::string(count == 6 ? fields[5] : "")};
 }
 
 std::vector<Score> parse(std::string_view file) {

@@ -19,7 +19,10 @@ namespace kavrin::scores {
 //
 // when it ended (local time), the days lasted, the ore mined, the score and,
 // for a kept game, the name of its file, which a game's score is added under
-// once only, however often its end is reached. Lines are added at the end
+// once only, however often its end is reached. A day's mine has a sixth
+// field, its date (after an empty fifth when the game is not kept):
+//
+//     2027-01-02 10:00:00<TAB>3<TAB>40<TAB>96<TAB>20270102-090000.finished.rec<TAB>2027-01-02 Lines are added at the end
 // under a lock, so that games ending at the same moment each add theirs
 // whole; a line that is torn or not one of these (an impossible date, a
 // number the game cannot hold) is passed over when the file is read. A
@@ -31,7 +34,8 @@ struct Score {
     int days = 0;
     int ore = 0;
     int score = 0;
-    std::string game = {};  // the kept game's file name; empty for others
+    std::string game = {};   // the kept game's file name; empty for others
+    std::string daily = {};  // a day's mine's date, "YYYY-MM-DD"; empty for others
     bool operator==(const Score&) const = default;
 };
 

@@ -10,10 +10,16 @@
 #include <cstring>
 #include <ctime>
 
+#include "run/daily.h"
+#include "run/daily_words.h"
 #include "run/language.h"
 #include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
+#endif
+
+#ifndef KAVRIN_PAGE_URL
+#define KAVRIN_PAGE_URL ""
 #endif
 
 namespace kavrin {
@@ -100,6 +106,13 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             return exit_status::no_scores_file;
         }
         std::fputs(scores::table(*all).c_str(), stdout);
+        std::string unknown;
+        const std::string mines = daily::scores_table(
+            choose_language(o.lang ? o.lang->c_str() : nullptr,
+                            variable(environment, "KAVRIN_LANG").value_or("").c_str(), outside.languages, unknown)
+                .value_or("cs"),
+            *all);
+        if (!mines.empty()) std::fputs(("\n" + mines).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 #endif
@@ -118,6 +131,13 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->language_ = *language;
     s->recording_.language = *language;
     s->frontend_name_ = o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or("");
+    s->words_language_ = *language;
+
+    if (o.verify) {
+        if (const std::optional<int> done = s->open_to_verify(*o.verify)) return done;
+        session = std::move(s);
+        return std::nullopt;
+    }
 
     if (o.watch) {
         s->watching_ = true;
@@ -181,6 +201,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         s->recording_.record = claimed->game.path;
         s->recording_.replay = claimed->game.path;
         s->follow_recorded_language(claimed->language, claimed->game.path.string());
+        s->daily_ = claimed->reader->daily();  // a day's mine stays the mine of its own date
+        s->recording_.daily = s->daily_;
         s->recording_.opened = RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)};
         session = std::move(s);
         return std::nullopt;
@@ -205,6 +227,17 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     if (replay)
         if (const std::optional<std::string> recorded = recorded_language(*s->recording_.replay))
             s->follow_recorded_language(*recorded, s->recording_.replay->string());
+    // A day's mine replayed goes on as that mine, and its recording says so.
+    if (replay) s->daily_ = daily::recorded_date(*s->recording_.replay);
+    if (o.daily) {
+        s->daily_ = daily::date_of(s->now());
+        if (!s->daily_) {
+            say(daily::say(s->words_language_, daily::Word::daily_no_date));
+            return 1;
+        }
+    }
+    s->recording_.daily = s->daily_;
+    s->recorded_ = s->recording_.record;
     session = std::move(s);
     return std::nullopt;
 }
@@ -234,6 +267,12 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
         // cut the recording short: the replay is not told how the game ended.
         return watching(std::move(frontend), std::move(recording_), pace_, recorder_);
     }
+    if (verifying_) {
+        recording_.report = [](const std::string&) {};  // the check tells what the replay met
+        return verify::checking(std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_)),
+                                outcome_);
+    }
+    if (daily_) frontend = std::make_unique<daily::Clock>(std::move(frontend), *daily_);
     if (recording_.record || recording_.replay || recording_.opened || new_game_) {
         auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_));
         recorder_ = recorder.get();
@@ -244,10 +283,11 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
 
 // The front end has opened: a new game is kept from here on, unless it
 // plays in plain text, which is for scripts and pipes and keeps only what
-// it is asked to.
+// it is asked to; a day's mine, which is played to be shown, is kept there too.
 void Session::opened_on(std::string_view frontend) {
     terminal_ = frontend == "terminal";
-    if (!new_game_ || frontend == "plain") return;
+    plain_ = frontend == "plain";
+    if (!new_game_ || (plain_ && !daily_)) return;
     scores_new_game_ = true;
     if (!games_) {
         later_.push_back("this game is not kept: neither XDG_STATE_HOME nor HOME names a folder to keep games in");
@@ -262,7 +302,9 @@ void Session::opened_on(std::string_view frontend) {
     }
     held_ = FileHandle(::dup(made->file.fd()));
     kept_ = made->game;
-    empty_size_ = (recording::header() + recording::began_line(began) + recording::language_line(language_)).size();
+    empty_size_ = (recording::header() + recording::began_line(began) + recording::language_line(language_) +
+                   recording::daily_line(daily_))
+                      .size();
     recorder_->record_into(std::move(made->file), made->game.path, began);
 }
 
@@ -275,12 +317,18 @@ void Session::opened_on(std::string_view frontend) {
 void Session::reached_end(int days, int ore, int score) {
     reached_end_ = true;
     if (scored_) return;
+    end_days_ = days;
+    end_score_ = score;
     const bool replayed = recorder_ != nullptr && recorder_->replaying();
     if (!kept_ && !((scores_user_recording_ || scores_new_game_) && !replayed)) return;
     scored_ = true;
     const std::optional<std::filesystem::path> file = scores::file(outside_.environment);
-    scores::Score s{scores::when(static_cast<std::time_t>(now())), days, ore, score,
-                    kept_ ? kept_->finished_path().filename().string() : std::string()};
+    scores::Score s{scores::when(static_cast<std::time_t>(now())),
+                    days,
+                    ore,
+                    score,
+                    kept_ ? kept_->finished_path().filename().string() : std::string(),
+                    daily_ ? daily::date_text(*daily_) : std::string()};
     std::string error;
     const scores::Added added = file ? scores::add(*file, s, error) : scores::Added::failed;
     if (!file) error = "neither XDG_DATA_HOME nor HOME names a folder to keep it in";
@@ -304,6 +352,11 @@ void Session::reached_end(int days, int ore, int score) {
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     frontend.reset();  // the recording closed, the terminal as it was
     recorder_ = nullptr;
+    if (verifying_) {
+        const verify::Told told = verify::tell(words_language_, outcome_);
+        std::fputs(told.text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? told.status : 1;
+    }
     if (kept_ && new_game_ && held_) {
         struct stat st {};
         // Nothing happened in it that could be continued.
@@ -317,7 +370,72 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
         std::fputs(place_->c_str(), stdout);
         std::fflush(stdout);
     }
+    if (daily_ && scored_ && (terminal_ || plain_)) tell_share_line();
     return status;
+}
+
+}  // namespace kavrin
+
+namespace kavrin {
+
+std::unique_ptr<Frontend> Session::own_frontend() const { return verifying_ ? verify::silent() : nullptr; }
+
+// --verify: the recording or link opened as watching opens it, and no longer
+// than watching takes; the game is replayed in its own language, and the
+// check speaks the player's.
+std::optional<int> Session::open_to_verify(const std::string& what) {
+    verifying_ = true;
+    const auto refuse = [&](const std::string& name, const std::string& why) {
+        say(daily::say(words_language_, daily::Word::cannot_verify, {name, why}));
+        return exit_status::nothing_to_watch;
+    };
+    const auto opened = [&](FileHandle file, recording::Reader reader, const std::string& name) {
+        if (const std::optional<std::string> problem = not_watchable(reader))
+            return std::optional<int>(refuse(name, *problem));
+        outcome_.daily = reader.daily();
+        if (std::find(outside_.languages.begin(), outside_.languages.end(), reader.language()) !=
+            outside_.languages.end())
+            language_ = reader.language();
+        recording_.language = language_;
+        recording_.opened = RecordReplayFrontend::Opened{std::move(file), std::move(reader)};
+        recording_.replay_name = name;
+        return std::optional<int>();
+    };
+#ifndef __EMSCRIPTEN__
+    if (share_link::is_link(what)) {
+        const std::string name = daily::say(words_language_, daily::Word::the_link);
+        share_link::Opened link = share_link::open(what);
+        if (!link.recording) return refuse(name, link.problem);
+        watched_link_ = std::move(*link.recording);
+        return opened(FileHandle(), recording::Reader(recording::Reader::from_bytes(watched_link_)), name);
+    }
+#endif
+    const std::optional<std::filesystem::path> path = from_start_folder(what);
+    FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
+    if (!f)
+        return refuse(path ? path->string() : what,
+                      path ? why_not_opened(*path, errno) : "the folder it was named from is gone");
+    struct stat st {};
+    if (fstat(f.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > largest_recording)
+        return refuse(path->string(), daily::say(words_language_, daily::Word::too_long));
+    const int fd = f.fd();
+    return opened(std::move(f), recording::Reader(recording::Reader::from_file(fd)), path->string());
+}
+
+// The line to paste anywhere after a finished day's mine: the whole game in
+// a link to the page, from the file it was recorded into.
+void Session::tell_share_line() const {
+    std::string link;
+#ifndef __EMSCRIPTEN__  // the page shares its games itself
+    const std::optional<std::filesystem::path> file = kept_ ? std::optional(kept_->path) : recorded_;
+    const FileHandle f = file ? open_regular(*file, O_RDONLY, Links::follow) : FileHandle();
+    if (const std::optional<std::string> bytes = f ? read_all(f.fd(), largest_recording) : std::nullopt)
+        link = KAVRIN_PAGE_URL + share_link::fragment(*bytes);
+#endif
+    std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link);
+    if (link.empty()) line.erase(line.find_last_not_of(" \n") + 1).push_back('\n');
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace kavrin

@@ -14,6 +14,7 @@
 #include "run/options.h"
 #include "run/recording.h"
 #include "run/scores.h"
+#include "run/verify.h"
 #include "run/watch.h"
 
 namespace kavrin {
@@ -48,6 +49,10 @@ public:
 
     // The front end to make, by name; empty for the automatic choice.
     const std::string& frontend_name() const { return frontend_name_; }
+
+    // The front end the run brings itself, instead of one from the table:
+    // one that shows nothing, to verify a game (--verify). Empty otherwise.
+    std::unique_ptr<Frontend> own_frontend() const;
 
     // The front end the game plays on: `frontend`, recorded, replayed,
     // watched or kept as this run asks. `opened` names the front end that
@@ -100,6 +105,22 @@ private:
     bool scored_ = false;
     std::optional<std::string> place_;  // the line that tells the score's place
     std::vector<std::string> later_;    // what is said once the front end is put away
+
+    // The day's mine: its date (days since 1970), the words said to the
+    // player in their own language, the game's end for its share line.
+    std::optional<std::int64_t> daily_;
+    std::string words_language_;
+    bool plain_ = false;                             // the game played in plain text
+    std::optional<std::filesystem::path> recorded_;  // a file the player asked to record into
+    int end_days_ = 0;
+    int end_score_ = 0;
+    void tell_share_line() const;
+    // Opens what --verify names; the exit status when there is nothing to verify in it.
+    std::optional<int> open_to_verify(const std::string& what);
+
+    // Verifying a game: what its replay reached.
+    bool verifying_ = false;
+    verify::Outcome outcome_;
 
     bool watching_ = false;
     WatchPace pace_;
