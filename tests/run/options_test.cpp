@@ -47,6 +47,15 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
         {{"--watch=https://example.org/#hra1=AAAA"}, {}, 5, ""},  // damaged
         {{"--scores"}, {}, 0, ""},
         {{"--scores"}, {{"KAVRIN_FRONTEND", "plain"}}, 0, ""},
+        {{"--daily"}, {}, std::nullopt, ""},
+        {{"--daily", "--replay=b.rec"}, {}, 2, ""},
+        {{"--daily", "--watch=a.rec"}, {}, 2, ""},
+        {{"--daily", "--continue"}, {}, 2, ""},
+        {{"--verify=a.rec", "--frontend=plain"}, {}, 2, ""},
+        {{"--verify=a.rec", "--daily"}, {}, 2, ""},
+        {{"--verify=missing.rec"}, {}, 5, ""},
+        {{"--verify=https://example.org/#hra1=AAAA"}, {}, 5, ""},  // damaged
+        {{"--verify=https://example.org/#hra7=AAAA"}, {}, 5, ""},  // another version
     };
     for (const Case& c : cases) {
         Player player;
@@ -110,7 +119,7 @@ TEST(CommandLine, HelpAndVersionAreShortAndOnStandardOutput) {
     const std::string help = testing::internal::GetCapturedStdout();
     EXPECT_EQ(help.find("Usage: kavrin [OPTION]..."), 0u);
     for (const char* option : {"--frontend=NAME", "--record=FILE", "--replay=FILE", "--continue", "--watch=FILE|LINK",
-                               "--speed=N", "--lang=LANG", "--scores", "--help", "--version"})
+                               "--speed=N", "--lang=LANG", "--scores", "--help", "--version", "--daily", "--verify=FILE|LINK"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {

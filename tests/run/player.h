@@ -69,6 +69,8 @@ struct Player {
     // The calendar clock the run reads (naming games, dating scores); the
     // game's own clock is the headless one, a quiet second.
     std::int64_t now = 1767225646;  // 2026-01-01 00:00:46 UTC
+    // The game's clock, when it is not that quiet second.
+    std::optional<std::int64_t> game_clock;
 
     // `kavrin ARGS...` up to the point where a front end would open: what a
     // second run started meanwhile meets.
@@ -106,10 +108,12 @@ struct Player {
         const std::string row = opened.value_or(r.frontend.empty() ? "plain" : r.frontend);
         auto headless = std::make_unique<HeadlessFrontend>(std::move(input));
         HeadlessFrontend& fe = *headless;
-        fe.clock = [] { return GameRun::quiet_second(); };
+        fe.clock = [second = game_clock.value_or(GameRun::quiet_second())] { return second; };
         fe.stop_watching_at = stop_watching_at;
-        std::unique_ptr<Frontend> frontend =
-            session->around_game(std::move(headless), [row]() -> std::string_view { return row; });
+        // A run that brings its own front end (one that shows nothing) plays on that.
+        std::unique_ptr<Frontend> own = session->own_frontend();
+        std::unique_ptr<Frontend> frontend = session->around_game(own ? std::move(own) : std::move(headless),
+                                                                  [row]() -> std::string_view { return row; });
         Platform io(*frontend, KAVRIN_GAME_DIR, session->language());
         r.status = play(io);
         frontend->game_ended(r.status);
