@@ -59,8 +59,9 @@ TEST(Daily, TheRuleGivesEachDayOfEachDateItsSecond) {
     // Next dates seed the generator 20865 apart: odd, so no date of 65536 in a
     // row repeats another's seeds.
     EXPECT_EQ((daily::reading(20821, 1) - daily::reading(20820, 1)) % 65536, 20865);
-    for (const char* text : {"2027-02-29", "2027-04-31", "2027-13-01", "2027-00-10", "2027-01-00", "1969-12-31",
-                             "2027-1-02", "02027-01-02", "2027/01/02", "", "2027-01-02 ", "+2027-01-02", "9999999-01-01"})
+    for (const char* text :
+         {"2027-02-29", "2027-04-31", "2027-13-01", "2027-00-10", "2027-01-00", "1969-12-31", "2027-1-02",
+          "02027-01-02", "2027/01/02", "", "2027-01-02 ", "+2027-01-02", "9999999-01-01"})
         EXPECT_FALSE(daily::parse_date(text)) << text;
     EXPECT_FALSE(daily::date_of(-1));
 }
@@ -176,8 +177,7 @@ TEST(Daily, VerifyTellsTheScoreAndWhetherEveryReadingIsTheRules) {
          "The game does not reach its end: the recording stops on day 1, before the game-over screens.\n"},
         {"a line of another game", replaced("key\nline 0\n", "key\nkey\n"), exit_status::game_does_not_end,
          "The recording stops fitting the game at line 6"},
-        {"another version", replaced("kavrin-recording 1", "kavrin-recording 2"), exit_status::nothing_to_watch,
-         ""},
+        {"another version", replaced("kavrin-recording 1", "kavrin-recording 2"), exit_status::nothing_to_watch, ""},
         {"not a recording", "my notes\n", exit_status::nothing_to_watch, ""},
         {"empty", "", exit_status::nothing_to_watch, ""},
     };
@@ -231,10 +231,12 @@ TEST(Daily, ScoresKeepTheDaysMineApartAndOldLinesReadAsTheyDid) {
     };
     const Case cases[] = {
         {"2027-01-02 10:00:00\t3\t40\t96", scores::Score{"2027-01-02 10:00:00", 3, 40, 96}},
-        {"2027-01-02 10:00:00\t3\t40\t96\tg.finished.rec", scores::Score{"2027-01-02 10:00:00", 3, 40, 96, "g.finished.rec"}},
+        {"2027-01-02 10:00:00\t3\t40\t96\tg.finished.rec",
+         scores::Score{"2027-01-02 10:00:00", 3, 40, 96, "g.finished.rec"}},
         {"2027-01-02 10:00:00\t3\t40\t96\tg.finished.rec\t2027-01-02",
          scores::Score{"2027-01-02 10:00:00", 3, 40, 96, "g.finished.rec", "2027-01-02"}},
-        {"2027-01-02 10:00:00\t3\t40\t96\t\t2027-01-02", scores::Score{"2027-01-02 10:00:00", 3, 40, 96, "", "2027-01-02"}},
+        {"2027-01-02 10:00:00\t3\t40\t96\t\t2027-01-02",
+         scores::Score{"2027-01-02 10:00:00", 3, 40, 96, "", "2027-01-02"}},
         {"2027-01-02 10:00:00\t3\t40\t96\t", std::nullopt},
         {"2027-01-02 10:00:00\t3\t40\t96\tg.rec\t2027-02-30", std::nullopt},
         {"2027-01-02 10:00:00\t3\t40\t96\tg.rec\t2027-01-02\tmore", std::nullopt},
