@@ -215,6 +215,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             say("cannot use " + *name + ": the folder it is named from is gone");
             return exit_status::usage;
         }
+    if (o.daily && replay) {  // --replay itself is refused with the command line
+        std::fprintf(stderr, "%s\n", see_help("--daily and KAVRIN_REPLAY do not go together").c_str());
+        return exit_status::usage;
+    }
     if (record) s->recording_.record = from_start_folder(*record);
     if (replay) s->recording_.replay = from_start_folder(*replay);
     // A recording asked for counts its score, in plain text too; a replay

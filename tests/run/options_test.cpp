@@ -51,6 +51,7 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
         {{"--daily", "--replay=b.rec"}, {}, 2, ""},
         {{"--daily", "--watch=a.rec"}, {}, 2, ""},
         {{"--daily", "--continue"}, {}, 2, ""},
+        {{"--daily"}, {{"KAVRIN_REPLAY", "b.rec"}}, 2, ""},
         {{"--verify=a.rec", "--frontend=plain"}, {}, 2, ""},
         {{"--verify=a.rec", "--daily"}, {}, 2, ""},
         {{"--verify=missing.rec"}, {}, 5, ""},
