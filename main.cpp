@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
     std::string error;
-    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error);
+    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error, session->language());
     if (!chosen.frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;

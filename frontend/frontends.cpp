@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/environment.h"
+#include "base/words.h"
 #include "frontend/module.h"
 #include "frontend/parts/can_run.h"
 #include "frontend/plain.h"
@@ -101,30 +102,27 @@ std::unique_ptr<FallbackFrontend> first_that_runs(const Row* first) {
 
 // Asked for by name: a front end that cannot open is a failed graphics
 // start-up, reported in plain text.
-std::unique_ptr<FallbackFrontend> named(const Row& row) {
+std::unique_ptr<FallbackFrontend> named(const Row& row, std::string_view language) {
     if (&row == &plain_row)
         return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), row.name, nullptr, "", true);
     std::string why;
     std::unique_ptr<Frontend> made = row.make(why);
     if (!made)
-        std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n", static_cast<int>(row.name.size()),
-                     row.name.data(), why.c_str());
+        std::fprintf(stderr, "kavrin: %s\n", words(language, "the {1} front end cannot start: {2}", {row.name, why}).c_str());
     return std::make_unique<FallbackFrontend>(
         std::move(made), row.name, [] { return std::make_unique<PlainFrontend>(); }, plain_row.name, false);
 }
 
-std::unique_ptr<FallbackFrontend> chosen(std::string_view name, std::string& error) {
+std::unique_ptr<FallbackFrontend> chosen(std::string_view name, std::string& error, std::string_view language) {
     if (name.empty()) return first_that_runs(rows);
     for (const Row& row : rows)
-        if (row.built && row.name == name) return named(row);
-    error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known:";
-    const char* separator = " ";
+        if (row.built && row.name == name) return named(row, language);
+    std::string known;
     for (const Row& row : rows) {
         if (!row.built) continue;
-        error += separator;
-        error += row.name;
-        separator = ", ";
+        known += (known.empty() ? "" : ", ") + std::string(row.name);
     }
+    error = words(language, "unknown front end \"{1}\" in KAVRIN_FRONTEND; known: {2}", {name, known});
     return nullptr;
 }
 
@@ -137,8 +135,8 @@ std::vector<std::string_view> frontend_names() {
     return names;
 }
 
-Chosen make_frontend(std::string_view name, std::string& error) {
-    std::unique_ptr<FallbackFrontend> table = chosen(name, error);
+Chosen make_frontend(std::string_view name, std::string& error, std::string_view language) {
+    std::unique_ptr<FallbackFrontend> table = chosen(name, error, language);
     if (!table) return {};
     Chosen c;
     c.opened = [row = table.get()] { return row->opened(); };

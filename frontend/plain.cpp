@@ -1,5 +1,7 @@
 #include "frontend/plain.h"
 
+#include "base/words.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -80,7 +82,8 @@ bool PlainFrontend::output_failed() {
     const int error = errno;
     if (error != EPIPE && end_status_ == 0) {
         end_status_ = write_error_status;
-        std::fprintf(stderr, "kavrin: cannot write the game to standard output: %s\n", std::strerror(error));
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language_, "cannot write the game to standard output: {1}", {std::strerror(error)}).c_str());
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "screen/frontend.h"
 
 namespace kavrin {
@@ -11,6 +13,7 @@ public:
     PlainFrontend();
     ~PlainFrontend() override;
 
+    void set_language(std::string_view code) override { language_ = code; }
     bool wants_pixels() const override { return false; }
     bool transcript(std::string_view cp852) override;
     bool key() override;
@@ -27,6 +30,7 @@ private:
     bool output_failed();
 
     int end_status_ = 0;
+    std::string language_ = "cs";
 };
 
 }  // namespace kavrin

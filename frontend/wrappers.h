@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "screen/frontend.h"
@@ -12,6 +13,7 @@ namespace kavrin {
 // thing derive from it and override only that.
 class ForwardingFrontend : public Frontend {
 public:
+    void set_language(std::string_view code) override { inner().set_language(code); }
     bool open() override { return inner().open(); }
     void close() override { inner().close(); }
     void game_started() override { inner().game_started(); }
@@ -46,6 +48,7 @@ public:
     FallbackFrontend(std::unique_ptr<Frontend> first, std::string_view name, Make second, std::string_view second_name,
                      bool quiet);
 
+    void set_language(std::string_view code) override;
     bool open() override;
     std::string_view opened() const;
 
@@ -58,6 +61,7 @@ private:
     Make second_;
     std::string_view second_name_;
     bool quiet_;
+    std::string language_;  // for the second, made later
     bool fell_back_ = false;
 };
 

@@ -34,6 +34,11 @@ class Frontend {
 public:
     virtual ~Frontend() = default;
 
+    // The language of the game, for the words a front end shows around it (a
+    // window's title, a note on a screen too small): called before open().
+    // Optional.
+    virtual void set_language(std::string_view code) { (void)code; }
+
     // Graphics mode starts. False when the game cannot be shown here (no
     // display, no terminal); the game then reports that no graphics hardware
     // was found. Optional: a front end that is always ready needs nothing.

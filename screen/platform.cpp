@@ -21,7 +21,9 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string
       folder_(std::move(folder)),
       language_(std::move(language)),
       pixels_(frontend.wants_pixels()),
-      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {}
+      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {
+    frontend_.set_language(language_);
+}
 
 void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
 
