@@ -134,7 +134,13 @@ public:
         announce(false);
         for (;;) {
             take_from_page();
-            if (keys_.take_key()) return true;
+            if (const std::optional<KeyPress> press = keys_.take_key()) {
+                // At the chart's wait, H asks for the history, and the wait goes on.
+                if (!announcer_.chart_waiting() || (press->text != "h" && press->text != "H")) return true;
+                if (const std::optional<std::string> table = announcer_.history())
+                    kavrin_page_announce(0, table->data(), static_cast<int>(table->size()));
+                continue;
+            }
             kavrin_page_wait(for_key, 0);
         }
     }

@@ -135,12 +135,28 @@ std::string Announcer::news(bool line_follows) {
     const int shift = scroll();
     const int typed_row = typed_row_ - shift;
     std::string out;
+    // A text that runs on past the last column goes on at the start of the
+    // next row: such rows, when both are new, are told as the one line they
+    // are.
+    std::string running;
+    const auto tell_running = [&] {
+        if (std::optional<std::string> line = readable(running)) add_line(out, *line);
+        running.clear();
+    };
     for (int r = 0; r < TextGrid::rows; ++r) {
         // What the player typed at the last prompt, they know.
         const int columns = r == typed_row ? typed_column_ : TextGrid::columns;
-        if (same_row(r, r + shift, columns)) continue;
-        if (std::optional<std::string> line = readable(now_.row_text(r))) add_line(out, *line);
+        if (same_row(r, r + shift, columns)) {
+            tell_running();
+            continue;
+        }
+        std::string row = now_.row_text(r);
+        const bool runs_on = row.back() != ' ';
+        if (!runs_on) row.erase(row.find_last_not_of(' ') + 1);
+        running += row;
+        if (!runs_on) tell_running();
     }
+    tell_running();
     const bool telling_chart = chart_ && !chart_->told;
     for (const DrawnText& d : now_drawn_) {
         if (telling_chart) break;  // the chart's line tells what its legend names
