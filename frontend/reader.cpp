@@ -18,7 +18,7 @@ bool ReaderFrontend::show(const Screen& screen) {
 bool ReaderFrontend::tell(const std::string& lines) { return lines.empty() || write(lines + '\n'); }
 
 bool ReaderFrontend::key() {
-    if (!tell(announcer_.news(false))) return false;
+    if (!tell(announcer_.news(Announcer::Next::key))) return false;
     for (;;) {
         const int c = read_key();
         if (c == EOF) return false;
@@ -30,7 +30,7 @@ bool ReaderFrontend::key() {
 }
 
 std::optional<std::string> ReaderFrontend::line(LineEcho& echo) {
-    if (!tell(announcer_.news(true))) return std::nullopt;
+    if (!tell(announcer_.news(Announcer::Next::line))) return std::nullopt;
     // The terminal echoes the line as it is typed; the screen gets it too,
     // and Enter, as in a window, so that what the game writes next starts
     // on a row of its own and the typed number is no news.

@@ -25,7 +25,9 @@ public:
         return PlainFrontend::watch_pause(milliseconds);
     }
     void chart_drawn(const ChartHistory& chart) override { announcer_.chart_drawn(chart); }
-    void watched_wait() override { tell(announcer_.news(false)); }
+    void watched_wait(bool line) override {
+        tell(announcer_.news(line ? Announcer::Next::replayed_line : Announcer::Next::key));
+    }
 
 private:
     bool tell(const std::string& lines);

@@ -94,7 +94,7 @@ public:
         return kavrin_page_open() != 0;
     }
     void close() override {
-        announce(false);
+        announce(Announcer::Next::key);
         kavrin_page_close();
     }
 
@@ -131,7 +131,7 @@ public:
     }
 
     bool key() override {
-        announce(false);
+        announce(Announcer::Next::key);
         for (;;) {
             take_from_page();
             if (const std::optional<KeyPress> press = keys_.take_key()) {
@@ -146,7 +146,7 @@ public:
     }
 
     std::optional<std::string> line(LineEcho& echo) override {
-        announce(true);
+        announce(Announcer::Next::line);
         LineEditor editor;
         for (;;) {
             take_from_page();
@@ -167,7 +167,7 @@ public:
     void day_began(int day) override { kavrin_page_day(day); }
     void chart_drawn(const ChartHistory& chart) override { announcer_.chart_drawn(chart); }
     // A watched game is told as a played one is.
-    void watched_wait() override { announce(false); }
+    void watched_wait(bool line) override { announce(line ? Announcer::Next::replayed_line : Announcer::Next::key); }
 
     // The pause goes by in short steps, so that Esc or q stops the watching
     // at once; every other key is dropped.
@@ -193,8 +193,8 @@ private:
         }
     }
 
-    void announce(bool line_follows) {
-        const std::string news = announcer_.news(line_follows);
+    void announce(Announcer::Next next) {
+        const std::string news = announcer_.news(next);
         if (news.empty() && !cleared_) return;
         kavrin_page_announce(cleared_ ? 1 : 0, news.data(), static_cast<int>(news.size()));
         cleared_ = false;

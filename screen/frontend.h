@@ -141,10 +141,11 @@ public:
     // screen changes. Optional.
     virtual void chart_drawn(const ChartHistory& chart) { (void)chart; }
 
-    // While a recording is watched: the recorded game now waits for a key or
-    // a line, and the pause that holds it follows (watch_pause). The screen
-    // stands as the player saw it at that wait. Optional.
-    virtual void watched_wait() {}
+    // While a recording is watched: the recorded game now waits for a key or,
+    // with `line`, a typed line, and the pause that holds it follows
+    // (watch_pause). The screen stands as the player saw it at that wait.
+    // Optional.
+    virtual void watched_wait(bool line) { (void)line; }
 
     // A pause while a recording is watched: as sleep(), except that keys
     // pressed meanwhile are the watcher's, not the game's: Esc or q ends the

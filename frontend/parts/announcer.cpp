@@ -75,7 +75,7 @@ void Announcer::shown(const Screen& screen) {
 
 void Announcer::cleared() {
     if (paused_) {
-        const std::string seen = news(false);
+        const std::string seen = news(Next::key);
         if (!seen.empty()) add_line(seen_, seen);
     }
     cleared_ = true;
@@ -124,7 +124,7 @@ int Announcer::scroll() const {
     return best;
 }
 
-std::string Announcer::news(bool line_follows) {
+std::string Announcer::news(Next next) {
     if (cleared_) {
         // What the clear covered is gone: every row of the window is new.
         told_.clear_rows(0, TextGrid::window_rows, colour::black);
@@ -144,13 +144,20 @@ std::string Announcer::news(bool line_follows) {
         running.clear();
     };
     for (int r = 0; r < TextGrid::rows; ++r) {
-        // What the player typed at the last prompt, they know.
-        const int columns = r == typed_row ? typed_column_ : TextGrid::columns;
-        if (same_row(r, r + shift, columns)) {
+        std::string row = now_.row_text(r);
+        if (r == typed_row && same_row(r, r + shift, typed_column_)) {
+            // The prompt stands as it was told: what follows it was typed.
+            // The player knows what they typed; a recording's answer is news.
+            tell_running();
+            if (typed_is_news_) running = row.substr(static_cast<std::size_t>(typed_column_));
+            if (same_row(r, r + shift, TextGrid::columns)) running.clear();
             tell_running();
             continue;
         }
-        std::string row = now_.row_text(r);
+        if (same_row(r, r + shift, TextGrid::columns)) {
+            tell_running();
+            continue;
+        }
         const bool runs_on = row.back() != ' ';
         if (!runs_on) row.erase(row.find_last_not_of(' ') + 1);
         running += row;
@@ -171,8 +178,9 @@ std::string Announcer::news(bool line_follows) {
     }
     told_ = now_;
     told_drawn_ = now_drawn_;
-    typed_row_ = line_follows ? now_.cursor_row : -1;
+    typed_row_ = next == Next::key ? -1 : now_.cursor_row;
     typed_column_ = now_.cursor_column;
+    typed_is_news_ = next == Next::replayed_line;
     paused_ = false;
     if (!seen_.empty()) {
         if (!out.empty()) seen_ += '\n';

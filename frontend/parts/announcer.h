@@ -23,7 +23,7 @@ namespace kavrin {
 // and go, a run of one punctuation character or of blanks reads as one,
 // and a row left without a letter or a digit is no news. Rows that only
 // moved up with a scroll are no news either, nor what the player typed
-// at the last prompt.
+// at the last prompt (what a watched recording typed is).
 //
 // Everything it hands out is UTF-8, one line per row or text, without a
 // line end after the last.
@@ -43,9 +43,12 @@ public:
     // The history chart has been drawn; its line goes with the next news.
     void chart_drawn(const ChartHistory& chart);
 
-    // What is new since the last call. `line_follows` when the wait is for
-    // a typed line: its echo is then no news at the next call.
-    std::string news(bool line_follows);
+    // What the game waits for: a key, a line the player types (its echo is
+    // no news at the next call), or a line a recording types (only its echo
+    // is news then, not the prompt again).
+    enum class Next { key, line, replayed_line };
+    // What is new since the last call.
+    std::string news(Next next);
 
     // Whether the chart's key wait is on, when the history can be asked for.
     bool chart_waiting() const { return chart_.has_value(); }
@@ -71,10 +74,12 @@ private:
     bool cleared_ = false;
     bool paused_ = false;
     std::string seen_;  // told with the next news: what a clear took after a pause
-    // Where the player typed at the last wait, while it can still be seen
-    // there: the row, and the column the line began in.
+    // Where a line was typed at the last wait, while it can still be seen
+    // there: the row, and the column the line began in; and whether it is
+    // news, being a recording's.
     int typed_row_ = -1;
     int typed_column_ = 0;
+    bool typed_is_news_ = false;
 
     struct Chart {
         ChartHistory history;

@@ -63,11 +63,11 @@ public:
 
     std::string key_wait() {
         io.delay(0);  // shows the screen as a wait does
-        return announcer.news(false);
+        return announcer.news(Announcer::Next::key);
     }
-    std::string line_wait() {
+    std::string line_wait(Announcer::Next next = Announcer::Next::line) {
         io.delay(0);
-        return announcer.news(true);
+        return announcer.news(next);
     }
     // What the player types at a prompt, as the reader echoes it.
     void typed(std::string_view text) {
@@ -106,6 +106,13 @@ TEST(Announcer, EachWaitTellsTheRowsThatChanged) {
     t.typed("10");
     t.io.printf("Kolik jídla:"_852);
     EXPECT_EQ(t.line_wait(), "Kolik jídla:");
+
+    // What a watched recording typed is news, its prompt not again.
+    t.typed("7");
+    t.io.printf("Zvol:"_852);
+    EXPECT_EQ(t.line_wait(Announcer::Next::replayed_line), "Zvol:");
+    t.typed("0");
+    EXPECT_EQ(t.key_wait(), "0");
 
     // After a clear the screen is new, rows that read as before included.
     t.io.clrscr();
@@ -151,7 +158,7 @@ TEST(Announcer, DrawnTextsAreToldWhileTheyAreOnTheScreen) {
     // told exactly what stands on it.
     Announcer fresh;
     fresh.shown(t.io.screen());
-    EXPECT_EQ(fresh.news(false), "Vítejte");
+    EXPECT_EQ(fresh.news(Announcer::Next::key), "Vítejte");
     // The caption below the console's window stays after its clear.
     t.io.cleardevice();
     t.io.outtextxy(300, 440, "Konec hry!"_852);
@@ -159,7 +166,7 @@ TEST(Announcer, DrawnTextsAreToldWhileTheyAreOnTheScreen) {
     t.io.clrscr();
     Announcer after_clear;
     after_clear.shown(t.io.screen());
-    EXPECT_EQ(after_clear.news(false), "Konec hry!");
+    EXPECT_EQ(after_clear.news(Announcer::Next::key), "Konec hry!");
 }
 
 // Whole games through the rules: the chart's line after each chart, in the
@@ -178,7 +185,7 @@ public:
     }
     void chart_drawn(const ChartHistory& chart) override { announcer.chart_drawn(chart); }
     bool key() override {
-        told.push_back(announcer.news(false));
+        told.push_back(announcer.news(Announcer::Next::key));
         if (announcer.chart_waiting())
             for (int i = 0; i < history_requests; ++i) told.push_back(announcer.history().value_or("none"));
         return fe.key();
