@@ -86,7 +86,7 @@ bool speed(CommandLine& o, std::string_view text, std::string& error) {
 }
 
 constexpr Row rows[] = {
-    {"frontend", "NAME", "window, terminal, reader or plain (default: the best one here)", frontend_name},
+    {"frontend", "NAME", "window, terminal, reader or plain (default: best here)", frontend_name},
     {"continue", nullptr, "continue the newest unfinished game",
      [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
