@@ -32,6 +32,14 @@ tmux_() { tmux -S "$work/tmux.$server" "$@"; }
 cleanup() {
     local s
     for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
+    # A game still running ends on the hang-up; its clock's files go after it.
+    if [ -s "$work/clock.pids" ]; then
+        local p i
+        while read -r p; do
+            for i in $(seq 100); do kill -0 "$p" 2> /dev/null || break; sleep 0.05; done
+        done < "$work/clock.pids"
+        "$tests/with_clock.sh" --forget "$work/clock.pids"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -73,7 +81,7 @@ if command -v tmux > /dev/null; then
     shown() { tmux_ capture-pane -p -t reader -S -200 | grep -qF -- "$1"; }
     server=1
     tmux_ new-session -d -s reader -x 100 -y 50 \
-        "cd '$game' && TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 '$tests/with_clock.sh' '2026-01-01 00:00:08' \
+        "cd '$game' && WITH_CLOCK_PIDS='$work/clock.pids' TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 '$tests/with_clock.sh' '2026-01-01 00:00:08' \
          '$kavrin' --frontend=reader --lang=en 2> '$work/tmux-err'; echo \"status \$?\"; sleep 60"
     wait_for 20 "the title" shown 'Kavrin Druvelo.'
     tmux_ send-keys -t reader k
