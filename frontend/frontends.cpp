@@ -10,6 +10,9 @@
 #include "frontend/module.h"
 #include "frontend/parts/can_run.h"
 #include "frontend/plain.h"
+#ifndef __EMSCRIPTEN__
+#include "frontend/reader.h"
+#endif
 #include "frontend/wrappers.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web.h"
@@ -20,6 +23,7 @@ namespace kavrin {
 namespace {
 
 bool anywhere() { return true; }
+bool only_when_named() { return false; }
 
 // The window's own check: a display is named that SDL can be asked for.
 bool window_can_show() { return !video_drivers(process_environment).empty(); }
@@ -28,6 +32,13 @@ bool window_can_show() { return !video_drivers(process_environment).empty(); }
 bool real_terminal() { return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr; }
 
 std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
+#ifdef __EMSCRIPTEN__  // the page tells the screen itself, in its live region
+constexpr bool reader_built = false;
+std::unique_ptr<Frontend> reader(std::string&) { return nullptr; }
+#else
+constexpr bool reader_built = true;
+std::unique_ptr<Frontend> reader(std::string&) { return std::make_unique<ReaderFrontend>(); }
+#endif
 
 #ifdef __EMSCRIPTEN__  // a page opens no modules: the browser build has its front end inside
 template <const char* Name>
@@ -80,6 +91,8 @@ constexpr Row rows[] = {
     {"web", web_built, anywhere, web},
     {window_name, window_built, if_built(window_built, window_can_show), module<window_name>},
     {terminal_name, terminal_built, if_built(terminal_built, real_terminal), module<terminal_name>},
+    // For screen readers: the player asks for it, the automatic choice never takes it.
+    {"reader", reader_built, if_built(reader_built, only_when_named), reader},
     {"plain", true, anywhere, plain},
 };
 

@@ -68,8 +68,9 @@ PlainFrontend::~PlainFrontend() {
     std::fflush(stdout);
 }
 
-bool PlainFrontend::transcript(std::string_view cp852) {
-    const std::string utf8 = cp852_to_utf8(cp852);
+bool PlainFrontend::transcript(std::string_view cp852) { return write(cp852_to_utf8(cp852)); }
+
+bool PlainFrontend::write(std::string_view utf8) {
     return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() || output_failed();
 }
 
@@ -88,10 +89,12 @@ bool PlainFrontend::output_failed() {
     return false;
 }
 
-bool PlainFrontend::key() {
-    if (!flush()) return false;
+bool PlainFrontend::key() { return read_key() != EOF; }
+
+int PlainFrontend::read_key() {
+    if (!flush()) return EOF;
     SingleKeyMode single_key;
-    return std::getchar() != EOF;
+    return std::getchar();
 }
 
 std::optional<std::string> PlainFrontend::line(LineEcho&) {

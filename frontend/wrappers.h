@@ -28,6 +28,8 @@ public:
     int end_status() const override { return inner().end_status(); }
     void day_began(int day) override { inner().day_began(day); }
     void final_score(int days, int ore, int score) override { inner().final_score(days, ore, score); }
+    void chart_drawn(const ChartHistory& chart) override { inner().chart_drawn(chart); }
+    void watched_wait(bool line) override { inner().watched_wait(line); }
     Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
     void game_ended(int status) override { inner().game_ended(status); }
 

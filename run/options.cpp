@@ -90,7 +90,7 @@ bool speed(CommandLine& o, std::string_view text, std::string& error, std::strin
 }
 
 constexpr Row rows[] = {
-    {"frontend", "NAME", W_("window, terminal or plain (default: the best one here)"), frontend_name},
+    {"frontend", "NAME", W_("window, terminal, reader or plain (default: best here)"), frontend_name},
     {"continue", nullptr, W_("continue the newest unfinished game"),
      [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.continue_game = true; }},
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on

@@ -47,9 +47,13 @@ public:
     bool wants_pixels() const override { return screen_.wants_pixels(); }
     bool show(const Screen& screen) override { return screen_.show(screen); }
 
-    bool key() override { return hold(pace_.key_ms) && replay_->key(); }
+    bool key() override {
+        if (!stopped_) screen_.watched_wait(false);
+        return hold(pace_.key_ms) && replay_->key();
+    }
 
     std::optional<std::string> line(LineEcho& echo) override {
+        if (!stopped_) screen_.watched_wait(true);
         if (!hold(pace_.key_ms)) return std::nullopt;
         TypedSlowly slowly(*this, echo);
         std::optional<std::string> typed = replay_->line(slowly);

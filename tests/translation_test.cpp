@@ -164,6 +164,7 @@ TEST(Translation, AWholeEnglishGameStandsOnTheRowsOfTheCzechOne) {
     const Language* english = find_language("en");
     ASSERT_NE(english, nullptr);
     for (const Translation& t : english->texts) {
+        if (std::ranges::find(texty::told::all, t.czech) != std::end(texty::told::all)) continue;  // never on the screen
         EXPECT_TRUE(shows(cs_out, t.czech)) << "the game never shows " << cp852_to_utf8(t.czech);
         EXPECT_TRUE(shows(en_out, t.text)) << "the English game never shows " << cp852_to_utf8(t.text);
     }
