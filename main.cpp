@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 #endif
     std::string error;
     kavrin::Chosen chosen{session->own_frontend(), {}};
-    if (!chosen.frontend) chosen = kavrin::make_frontend(session->frontend_name(), error);
+    if (!chosen.frontend) chosen = kavrin::make_frontend(session->frontend_name(), error, session->language());
     if (!chosen.frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;

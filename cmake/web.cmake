@@ -25,7 +25,7 @@ endif()
 # Debian's Emscripten runs its JavaScript optimiser under node, which finds
 # the optimiser's modules only through NODE_PATH; the build sets it itself.
 set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_frontend kavrin_run kavrin)
+foreach(t kavrin_words kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_frontend kavrin_run kavrin)
   set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
 endforeach()
 

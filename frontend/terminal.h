@@ -49,6 +49,7 @@ public:
 
     // False, with the reason on standard error, when there is no usable
     // terminal: input or output is not one, TERM is unset, "dumb" or unknown.
+    void set_language(std::string_view code) override { language_ = code; }
     bool open() override;
     void close() override;
     bool show(const Screen& screen) override;
@@ -68,6 +69,7 @@ public:
 
 private:
     struct Curses;
+    std::string language_ = "cs";
     // Waits at most `timeout_ms` (-1: no limit) for new keys, a signal or a
     // resize, and queues the keys.
     enum class Wake { woken, timed_out, ended };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/words.h"
 #include "run/daily_words.h"
 #include "run/player_files.h"
 #include "run/recording_file.h"
@@ -109,11 +110,8 @@ std::optional<std::int64_t> recorded_date(const std::filesystem::path& file) {
     return reader.daily();
 }
 
-std::string share_line(std::string_view language, std::int64_t date, int days_lasted, int score,
-                       std::string_view link) {
-    return say(language, Word::share,
-               {date_words(language, date), days(language, days_lasted), std::to_string(score), std::string(link)}) +
-           "\n";
+std::string share_line(std::string_view language, std::int64_t date, int days, int score, std::string_view link) {
+    return say(language, Word::share, {date_text(date), std::to_string(days), std::to_string(score), link}) + "\n";
 }
 
 std::string scores_table(std::string_view language, const std::vector<scores::Score>& all) {
@@ -122,26 +120,15 @@ std::string scores_table(std::string_view language, const std::vector<scores::Sc
         if (!s.daily.empty()) mines.push_back(s);
     if (mines.empty()) return {};
     mines = scores::ranked(std::move(mines));
-    std::vector<std::string> heading;
-    const std::string columns = say(language, Word::scores_columns);
-    for (std::size_t at = 0;;) {
-        const std::size_t tab = columns.find('\t', at);
-        heading.push_back(columns.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-        if (tab == std::string::npos) break;
-        at = tab + 1;
-    }
-    heading.resize(5);
-    constexpr std::size_t widths[] = {7, 8, 6, 10};
+    // The columns of the best scores, and the date of each mine.
     std::string out = say(language, Word::scores_heading) + "\n\n";
-    for (std::size_t k = 0; k < 4; ++k) out += right(heading[k], widths[k]);
-    out += "  " + heading[4] + "\n";
+    out += right(word(language, "Place"), 7) + right(word(language, "Score"), 8) + right(word(language, "Days"), 6) +
+           right(word(language, "Ore (t)"), 10) + "  " + say(language, Word::mine_of) + "\n";
     constexpr std::size_t shown = 10;
     for (std::size_t k = 0; k < mines.size() && k < shown; ++k) {
         const scores::Score& s = mines[k];
-        const std::optional<std::int64_t> date = parse_date(s.daily);
-        out += right(std::to_string(k + 1) + ".", widths[0]) + right(std::to_string(s.score), widths[1]) +
-               right(std::to_string(s.days), widths[2]) + right(std::to_string(s.ore), widths[3]) + "  " +
-               (date ? date_words(language, *date) : s.daily) + "\n";
+        out += right(std::to_string(k + 1) + ".", 7) + right(std::to_string(s.score), 8) +
+               right(std::to_string(s.days), 6) + right(std::to_string(s.ore), 10) + "  " + s.daily + "\n";
     }
     return out;
 }

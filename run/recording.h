@@ -61,6 +61,10 @@ public:
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};
+        // The language the reports are in: the player's.
+        std::string message_language = "en";
+        // Watched, not played: a replay that stops is where watching ends.
+        bool watched = false;
     };
     RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
     ~RecordReplayFrontend() override;

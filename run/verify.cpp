@@ -77,7 +77,7 @@ Told tell(std::string_view language, const Outcome& o) {
         told.text += say(language, Word::does_not_fit, {std::to_string(o.stopped->file_line)}) + "\n";
     if (o.ended) {
         told.text += say(language, Word::reaches_end,
-                         {daily::days(language, o.days), std::to_string(o.ore), std::to_string(o.score)}) +
+                         {std::to_string(o.days), std::to_string(o.ore), std::to_string(o.score)}) +
                      "\n";
     } else {
         told.text += (o.day == 0 ? say(language, Word::stops_before_day)
@@ -87,12 +87,12 @@ Told tell(std::string_view language, const Outcome& o) {
     }
     if (o.daily && o.wrong) {
         told.text += say(language, Word::reading_not_rule,
-                         {daily::date_words(language, *o.daily), std::to_string(o.wrong->day),
+                         {daily::date_text(*o.daily), std::to_string(o.wrong->day),
                           std::to_string(o.wrong->read), std::to_string(o.wrong->rule)}) +
                      "\n";
         told.status = exit_status::not_the_days_mine;
     } else if (o.daily && o.ended) {
-        told.text += say(language, Word::is_daily, {daily::date_words(language, *o.daily)}) + "\n";
+        told.text += say(language, Word::is_daily, {daily::date_text(*o.daily)}) + "\n";
     } else if (!o.daily && o.ended) {
         told.text += say(language, Word::not_daily) + "\n";
     }

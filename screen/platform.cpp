@@ -21,7 +21,9 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string
       folder_(std::move(folder)),
       language_(std::move(language)),
       pixels_(frontend.wants_pixels()),
-      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {}
+      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {
+    frontend_.set_language(language_);
+}
 
 void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
 
@@ -136,6 +138,7 @@ void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c 
 void Platform::clrscr() {
     screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
     if (pixels_) screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
+    screen_.drawn_before_clrscr = screen_.drawn.size();
     screen_.text.cursor_column = 0;
     screen_.text.cursor_row = 0;
     changed_ = true;
@@ -264,6 +267,7 @@ void Platform::cleardevice() {
     screen_.text.clear_rows(0, TextGrid::rows, colour::black);
     screen_.drawn.clear();
     screen_.drawn_ink.clear();
+    screen_.drawn_before_clrscr = 0;
     x_ = 0;
     y_ = 0;
     changed_ = true;

@@ -66,6 +66,9 @@ public:
     void final_score(Int16 days, Int16 ore, Int16 score) {
         frontend_.final_score(days.value(), ore.value(), score.value());
     }
+    // What the history chart has drawn, told to the front end
+    // (Frontend::chart_drawn); nothing is shown.
+    void chart_drawn(const ChartHistory& chart) { frontend_.chart_drawn(chart); }
 
     // Graphics.
     void initgraph(int& gdriver, int& gmode);  // files from the current directory

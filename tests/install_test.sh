@@ -71,7 +71,7 @@ action=$(exec_line 'Desktop Action continue')
 grep -q '^Name\[cs\]=Pokračovat v rozehrané hře$' "$desktop" || fail "desktop action: its Czech name"
 # shellcheck disable=SC2086
 "$usr/bin/kavrin" $action < /dev/null > "$work/out" 2> "$work/err"
-[ $? -eq 4 ] && grep -q 'no unfinished game' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
+[ $? -eq 4 ] && grep -qE 'no unfinished game|není rozehraná hra' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
 if [ "$window" = window ]; then
     mkdir -p "$XDG_STATE_HOME/kavrin/games"
     # A game left at its menu.

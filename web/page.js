@@ -264,21 +264,16 @@
 
   // ---- Text for screen readers -----------------------------------------
 
-  // Box drawing, blocks and shades are pictures, not words.
-  const pictures = /[\u2500-\u259f]+/g;
-  const words = /[\p{L}\p{N}]/u;
-
   // What settled on the screen when the game waits for the player goes to
-  // the live region, the rows in order, so that a screen reader reads a
-  // report and its prompt together; a clear of the screen starts afresh.
+  // the live region, told as the game tells a screen reader (one line a row
+  // or text, in reading order, pictures left out), so that a screen reader
+  // reads a report and its prompt together; a clear of the screen starts
+  // afresh.
   function announce(cleared, bytes) {
     if (cleared) region.textContent = '';
-    const lines = decoder.decode(bytes).split('\n')
-      .map((line) => line.replace(pictures, ' ').trim())
-      .filter((line) => words.test(line));
-    if (!lines.length) return;
+    if (!bytes.length) return;
     const p = document.createElement('p');
-    p.textContent = lines.join('\n');
+    p.textContent = decoder.decode(bytes);
     region.appendChild(p);
   }
 

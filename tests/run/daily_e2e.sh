@@ -50,7 +50,7 @@ cmp -s "$work/early" "$work/next" && fail "the games of 2027-01-02 and 2027-01-0
 # A game to its end: the line to share is the last of its output.
 printf "$lost" | at UTC '2027-01-02 13:00:00' --daily --frontend=plain --lang=en > "$work/out" || fail "the lost game: $?"
 share=$(tail -n 1 "$work/out")
-[[ $share == "Kavrin, the day's mine of 2027-01-02: 1 day, score 10 https://"*"#hra1="* ]] || fail "share line: $share"
+[[ $share == "Kavrin, the day's mine of 2027-01-02: days 1, score 10 https://"*"#hra1="* ]] || fail "share line: $share"
 link=${share##* }
 file=$(grep -l '^end 0$' "$games"/*.finished.rec | xargs ls -t | head -n 1)
 [ -n "$file" ] || fail "no finished game kept: $(ls "$games")"

@@ -138,18 +138,18 @@ TEST(Daily, VerifyTellsTheScoreAndWhetherEveryReadingIsTheRules) {
 
     Verified v = verify(player, game.string());
     EXPECT_EQ(v.status, 0) << v.out << v.err;
-    EXPECT_EQ(v.out, "The game reaches its end: 1 day, 10 t of ore, score 10.\n"
+    EXPECT_EQ(v.out, "The game reaches its end: days 1, ore 10 t, score 10.\n"
                      "It is the day's mine of 2027-01-02: every clock reading follows the rule, and the score is "
                      "verified.\n");
     v = verify(player, game.string(), "cs");
     EXPECT_EQ(v.status, 0);
-    EXPECT_NE(v.out.find("Hra dojde do konce: 1 den, 10 t rudy, skóre 10.\n"), std::string::npos) << v.out;
-    EXPECT_NE(v.out.find("Je to důl dne 2. 1. 2027"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("Hra dojde do konce: dnů 1, rudy 10 t, skóre 10.\n"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("Je to důl dne 2027-01-02"), std::string::npos) << v.out;
 
     // The line to share ends the game, and its link verifies alike.
     const std::size_t link_at = shared.rfind("https://");
     ASSERT_NE(link_at, std::string::npos) << shared;
-    EXPECT_NE(shared.find("Kavrin, důl dne 2. 1. 2027: 1 den, skóre 10 https://"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10 https://"), std::string::npos) << shared;
     const std::string link = shared.substr(link_at, shared.size() - link_at - 1);
     EXPECT_EQ(share_link::open(link).recording, recording);
     EXPECT_EQ(verify(player, link).out, verify(player, game.string()).out);
@@ -210,7 +210,7 @@ TEST(Daily, VerifyOfAQuitGameSaysItDidNotEndAndOfAnOrdinaryOneTellsItsScore) {
     ASSERT_EQ(player.run({"--record=" + ordinary.string()}, "kk0\n0\nkk").status, 0);
     v = verify(player, ordinary.string(), "cs");
     EXPECT_EQ(v.status, 0) << v.out << v.err;
-    EXPECT_EQ(v.out, "Hra dojde do konce: 1 den, 10 t rudy, skóre 10.\n"
+    EXPECT_EQ(v.out, "Hra dojde do konce: dnů 1, rudy 10 t, skóre 10.\n"
                      "Hra není důl dne: náhodu v ní dávaly hodiny jejího hráče.\n");
     // Verifying writes nothing and scores nothing.
     EXPECT_EQ(player.score_lines().size(), 1u);  // the ordinary game's own
