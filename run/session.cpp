@@ -12,6 +12,7 @@
 
 #include "base/words.h"
 #include "run/language.h"
+#include "run/settings.h"
 #include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
@@ -89,9 +90,11 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
+    const Settings settings = read_settings(environment, desktop);
+    for (const std::string& problem : settings.problems) say(problem);
     std::string language_error;
-    const std::optional<std::string> language =
-        choose_language(o.lang ? o.lang->c_str() : nullptr, environment, outside.languages, language_error);
+    const std::optional<std::string> language = choose_language(o.lang ? o.lang->c_str() : nullptr, environment,
+                                                                outside.languages, language_error, settings.language);
     if (!language) {
         say(language_error);
         return exit_status::usage;
@@ -122,7 +125,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->language_ = *language;
     s->recording_.language = *language;
     s->recording_.message_language = *language;
-    s->frontend_name_ = o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or("");
+    s->frontend_name_ = o.frontend ? *o.frontend
+                                   : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
+    if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
+    if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
 
     if (o.watch) {
         s->watching_ = true;
