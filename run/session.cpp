@@ -231,6 +231,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
             say("this game is not kept: " + error);
     }
     if (recording_.record || recording_.replay) {
+        recording_.transcript_from_last_clear = true;  // plain text too shows only the screen it takes over at
         auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), recording_);
         recorder_ = recorder.get();
         frontend = std::move(recorder);

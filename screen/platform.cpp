@@ -40,6 +40,70 @@ void Platform::tell(std::string_view cp852) {
     if (!frontend_.transcript(cp852)) end();
 }
 
+// ---- Pixels ----------------------------------------------------------------
+
+// A replay of thousands of days shows nobody the screens it passes: their
+// pixels are kept undrawn, and only what stands on the screen when it is
+// shown again gets drawn, in the order it was drawn in.
+void Platform::before_wait(Frontend::Wait next) {
+    if (!pixels_) return;
+    const bool shown = frontend_.shows_wait(next);
+    if (shown && keeping_) draw_kept();
+    keeping_ = !shown;
+}
+
+void Platform::draw(const Drawing& d) {
+    if (!pixels_) return;
+    if (!keeping_) {
+        draw_now(d);
+        return;
+    }
+    kept_.push_back(d);
+    // Between two clears of the whole screen little is ever drawn; should a
+    // screen hold more, what is kept is drawn and kept no longer.
+    constexpr std::size_t most_kept = 64 * 1024;
+    if (kept_.size() >= most_kept) {
+        draw_kept();
+        keeping_ = true;
+    }
+}
+
+void Platform::clear_pixels() {
+    if (!pixels_) return;
+    if (keeping_) {
+        // Nothing drawn before shows any more.
+        kept_.clear();
+        cleared_while_kept_ = true;
+        return;
+    }
+    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+}
+
+void Platform::draw_kept() {
+    keeping_ = false;
+    if (cleared_while_kept_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    cleared_while_kept_ = false;
+    for (const Drawing& d : kept_) draw_now(d);
+    kept_.clear();
+}
+
+void Platform::draw_now(const Drawing& d) {
+    Framebuffer& fb = screen_.pixels;
+    switch (d.kind) {
+    case Drawing::Kind::cell: draw_cell(fb, d.a, d.b, d.byte, d.colour, colour::black); break;
+    case Drawing::Kind::fill_rows: fb.fill_rows(d.a, d.b, d.colour); break;
+    case Drawing::Kind::line: fb.line(d.a, d.b, d.c, d.d, d.colour); break;
+    case Drawing::Kind::scroll: fb.scroll_up(d.a); break;
+    case Drawing::Kind::text: {
+        const auto i = static_cast<std::size_t>(d.a);
+        const DrawnText& t = screen_.drawn[i];
+        const StrokeFont* font = t.style.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+        screen_.drawn_ink[i] = draw_text(fb, font, t.x, t.y, t.text, t.colour, t.style);
+        break;
+    }
+    }
+}
+
 // ---- Console ---------------------------------------------------------------
 
 void Platform::printf(std::string_view format, std::initializer_list<PrintArg> args) {
@@ -86,7 +150,7 @@ void Platform::write(std::string_view bytes) {
 void Platform::put_cell(unsigned char byte) {
     TextGrid& grid = screen_.text;
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{byte, text_colour};
-    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, byte, text_colour, colour::black);
+    draw({Drawing::Kind::cell, text_colour, byte, grid.cursor_column, grid.cursor_row});
     changed_ = true;
     if (++grid.cursor_column == TextGrid::columns) {
         grid.cursor_column = 0;
@@ -99,7 +163,7 @@ void Platform::next_row() {
     if (++grid.cursor_row == TextGrid::rows) {
         grid.cursor_row = TextGrid::rows - 1;
         grid.scroll_up();
-        if (pixels_) screen_.pixels.scroll_up(cell_height);
+        draw({Drawing::Kind::scroll, 0, 0, cell_height});
         changed_ = true;
     }
 }
@@ -115,6 +179,7 @@ void Platform::show() {
 }
 
 std::string Platform::next_line() {
+    before_wait(Frontend::Wait::line);
     show();
     if (ended_) end();
     std::optional<std::string> line = frontend_.line(*this);
@@ -127,6 +192,7 @@ void Platform::scanf(Int16& into) {
 }
 
 void Platform::getch() {
+    before_wait(Frontend::Wait::key);
     show();
     if (ended_ || !frontend_.key()) end();
 }
@@ -135,7 +201,7 @@ void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c 
 
 void Platform::clrscr() {
     screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
-    if (pixels_) screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
+    draw({Drawing::Kind::fill_rows, console_colour_, 0, 0, window_pixel_rows});
     screen_.text.cursor_column = 0;
     screen_.text.cursor_row = 0;
     changed_ = true;
@@ -151,6 +217,7 @@ void Platform::gotoxy(int column, int row) {
 }
 
 void Platform::delay(int milliseconds) {
+    before_wait(Frontend::Wait::pause);
     show();
     if (ended_ || !frontend_.sleep(milliseconds)) end();
 }
@@ -177,7 +244,7 @@ void Platform::erase() {
         return;
     }
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{' ', text_colour};
-    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, ' ', text_colour, colour::black);
+    draw({Drawing::Kind::cell, text_colour, ' ', grid.cursor_column, grid.cursor_row});
     changed_ = true;
     show();
 }
@@ -204,7 +271,7 @@ void Platform::initgraph(int& gdriver, int& gmode) {
     colour_ = colour::white;
     x_ = 0;
     y_ = 0;
-    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    clear_pixels();
     changed_ = true;
     frontend_.game_started();
 }
@@ -234,11 +301,8 @@ void Platform::settextjustify(int horizontal, int vertical) {
 
 void Platform::outtextxy(int x, int y, std::string_view text) {
     screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, text_style_});
-    PixelRect& ink = screen_.drawn_ink.emplace_back();
-    if (pixels_) {
-        const StrokeFont* font = text_style_.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-        ink = draw_text(screen_.pixels, font, x, y, text, colour_, text_style_);
-    }
+    screen_.drawn_ink.emplace_back();
+    draw({Drawing::Kind::text, 0, 0, static_cast<int>(screen_.drawn.size() - 1)});
     changed_ = true;
     std::string line(text);
     line += '\n';
@@ -253,14 +317,14 @@ void Platform::moveto(int x, int y) {
 }
 
 void Platform::lineto(int x, int y) {
-    if (pixels_) screen_.pixels.line(x_, y_, x, y, colour_);
+    draw({Drawing::Kind::line, colour_, 0, x_, y_, x, y});
     changed_ = true;
     x_ = x;
     y_ = y;
 }
 
 void Platform::cleardevice() {
-    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    clear_pixels();
     screen_.text.clear_rows(0, TextGrid::rows, colour::black);
     screen_.drawn.clear();
     screen_.drawn_ink.clear();
@@ -271,6 +335,8 @@ void Platform::cleardevice() {
 }
 
 void Platform::closegraph() {
+    // The screen the game ends on is whole, shown or not.
+    if (keeping_) draw_kept();
     if (display_open_) {
         display_open_ = false;
         frontend_.close();

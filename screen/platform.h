@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/int16.h"
 #include "screen/frontend.h"
@@ -86,6 +87,26 @@ public:
     const std::string& language() const { return language_; }
 
 private:
+    // What is drawn on the pixels, as it is drawn or, while nobody is shown
+    // them, kept to be drawn later: only what was drawn since the whole
+    // screen was last cleared is ever kept.
+    struct Drawing {
+        enum class Kind : std::uint8_t { cell, fill_rows, line, scroll, text };
+        Kind kind = Kind::cell;
+        std::uint8_t colour = 0;
+        std::uint8_t byte = 0;  // a cell's character
+        int a = 0;              // cell: column, row; fill_rows: y0, y1; line: x0, y0, x1, y1;
+        int b = 0;              // scroll: rows; text: which of screen_.drawn
+        int c = 0;
+        int d = 0;
+    };
+    void draw(const Drawing& d);
+    void draw_now(const Drawing& d);
+    void clear_pixels();  // the whole screen black
+    void draw_kept();
+    // Before a wait: whether it is shown, and so whether the pixels must be drawn.
+    void before_wait(Frontend::Wait next);
+
     void write(std::string_view bytes);  // at the cursor, to grid and pixels
     void put_cell(unsigned char byte);
     void next_row();
@@ -104,6 +125,9 @@ private:
     std::string language_;
     const bool pixels_;
     Screen screen_;
+    bool keeping_ = false;           // the pixels are not drawn but kept in `kept_`
+    bool cleared_while_kept_ = false;  // ... after the whole screen was cleared
+    std::vector<Drawing> kept_;
     bool changed_ = true;
     int shown_column_ = -1;  // where the cursor stood when the screen was last shown
     int shown_row_ = -1;
