@@ -47,32 +47,41 @@ void Platform::tell(std::string_view cp852) {
 // shown again gets drawn, in the order it was drawn in.
 void Platform::before_wait(Frontend::Wait next) {
     if (!pixels_) return;
-    const bool shown = frontend_.shows_wait(next);
-    if (shown && keeping_) draw_kept();
-    keeping_ = !shown;
+    if (frontend_.shows_wait(next)) {
+        if (keeping()) draw_kept();
+    } else if (!keeping()) {
+        start_keeping();
+    }
 }
 
-void Platform::draw(const Drawing& d) {
+void Platform::start_keeping() {
+    if (!kept_) {
+        kept_.reset(new Drawing[most_kept]);
+        kept_limit_ = kept_.get() + most_kept;
+    }
+    kept_end_ = kept_.get();
+}
+
+void Platform::spill() {
+    draw_kept();
+    start_keeping();
+}
+
+void Platform::draw_unkept(Drawing::Kind kind, std::uint8_t c, int a, int b, int x, int y) {
     if (!pixels_) return;
-    if (!keeping_) {
-        draw_now(d);
-        return;
-    }
-    kept_.push_back(d);
-    // Between two clears of the whole screen little is ever drawn; should a
-    // screen hold more, what is kept is drawn and kept no longer.
-    constexpr std::size_t most_kept = 64 * 1024;
-    if (kept_.size() >= most_kept) {
-        draw_kept();
-        keeping_ = true;
-    }
+    // Drawn at once, in its turn: after everything kept.
+    const bool was_keeping = keeping();
+    if (was_keeping) draw_kept();
+    if (kind == Drawing::Kind::line) screen_.pixels.line(a, b, x, y, c);
+    if (kind == Drawing::Kind::text) draw_drawn_text(static_cast<std::size_t>(a));
+    if (was_keeping) start_keeping();
 }
 
 void Platform::clear_pixels() {
     if (!pixels_) return;
-    if (keeping_) {
+    if (keeping()) {
         // Nothing drawn before shows any more.
-        kept_.clear();
+        kept_end_ = kept_.get();
         cleared_while_kept_ = true;
         return;
     }
@@ -80,11 +89,10 @@ void Platform::clear_pixels() {
 }
 
 void Platform::draw_kept() {
-    keeping_ = false;
     if (cleared_while_kept_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
     cleared_while_kept_ = false;
-    for (const Drawing& d : kept_) draw_now(d);
-    kept_.clear();
+    for (const Drawing* d = kept_.get(); d != kept_end_; ++d) draw_now(*d);
+    kept_end_ = nullptr;
 }
 
 void Platform::draw_now(const Drawing& d) {
@@ -94,14 +102,14 @@ void Platform::draw_now(const Drawing& d) {
     case Drawing::Kind::fill_rows: fb.fill_rows(d.a, d.b, d.colour); break;
     case Drawing::Kind::line: fb.line(d.a, d.b, d.c, d.d, d.colour); break;
     case Drawing::Kind::scroll: fb.scroll_up(d.a); break;
-    case Drawing::Kind::text: {
-        const auto i = static_cast<std::size_t>(d.a);
-        const DrawnText& t = screen_.drawn[i];
-        const StrokeFont* font = t.style.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-        screen_.drawn_ink[i] = draw_text(fb, font, t.x, t.y, t.text, t.colour, t.style);
-        break;
+    case Drawing::Kind::text: draw_drawn_text(static_cast<std::size_t>(d.a)); break;
     }
-    }
+}
+
+void Platform::draw_drawn_text(std::size_t i) {
+    const DrawnText& t = screen_.drawn[i];
+    const StrokeFont* font = t.style.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+    screen_.drawn_ink[i] = draw_text(screen_.pixels, font, t.x, t.y, t.text, t.colour, t.style);
 }
 
 // ---- Console ---------------------------------------------------------------
@@ -150,7 +158,8 @@ void Platform::write(std::string_view bytes) {
 void Platform::put_cell(unsigned char byte) {
     TextGrid& grid = screen_.text;
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{byte, text_colour};
-    draw({Drawing::Kind::cell, text_colour, byte, grid.cursor_column, grid.cursor_row});
+    draw(Drawing::Kind::cell, text_colour, byte, static_cast<std::int16_t>(grid.cursor_column),
+         static_cast<std::int16_t>(grid.cursor_row));
     changed_ = true;
     if (++grid.cursor_column == TextGrid::columns) {
         grid.cursor_column = 0;
@@ -163,7 +172,7 @@ void Platform::next_row() {
     if (++grid.cursor_row == TextGrid::rows) {
         grid.cursor_row = TextGrid::rows - 1;
         grid.scroll_up();
-        draw({Drawing::Kind::scroll, 0, 0, cell_height});
+        draw(Drawing::Kind::scroll, 0, 0, cell_height);
         changed_ = true;
     }
 }
@@ -201,7 +210,7 @@ void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c 
 
 void Platform::clrscr() {
     screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
-    draw({Drawing::Kind::fill_rows, console_colour_, 0, 0, window_pixel_rows});
+    draw(Drawing::Kind::fill_rows, console_colour_, 0, 0, window_pixel_rows);
     screen_.text.cursor_column = 0;
     screen_.text.cursor_row = 0;
     changed_ = true;
@@ -244,7 +253,8 @@ void Platform::erase() {
         return;
     }
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{' ', text_colour};
-    draw({Drawing::Kind::cell, text_colour, ' ', grid.cursor_column, grid.cursor_row});
+    draw(Drawing::Kind::cell, text_colour, ' ', static_cast<std::int16_t>(grid.cursor_column),
+         static_cast<std::int16_t>(grid.cursor_row));
     changed_ = true;
     show();
 }
@@ -302,7 +312,7 @@ void Platform::settextjustify(int horizontal, int vertical) {
 void Platform::outtextxy(int x, int y, std::string_view text) {
     screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, text_style_});
     screen_.drawn_ink.emplace_back();
-    draw({Drawing::Kind::text, 0, 0, static_cast<int>(screen_.drawn.size() - 1)});
+    draw_wide(Drawing::Kind::text, 0, static_cast<int>(screen_.drawn.size() - 1));
     changed_ = true;
     std::string line(text);
     line += '\n';
@@ -317,7 +327,7 @@ void Platform::moveto(int x, int y) {
 }
 
 void Platform::lineto(int x, int y) {
-    draw({Drawing::Kind::line, colour_, 0, x_, y_, x, y});
+    draw_wide(Drawing::Kind::line, colour_, x_, y_, x, y);
     changed_ = true;
     x_ = x;
     y_ = y;
@@ -336,7 +346,7 @@ void Platform::cleardevice() {
 
 void Platform::closegraph() {
     // The screen the game ends on is whole, shown or not.
-    if (keeping_) draw_kept();
+    if (keeping()) draw_kept();
     if (display_open_) {
         display_open_ = false;
         frontend_.close();
