@@ -169,8 +169,15 @@ public:
     // the console's stream says where the screen was cleared and what was
     // drawn in between.
     bool transcript(std::string_view cp852) override {
-        if (cp852.find('\f') != std::string_view::npos) cleared_ = true;
-        written_ += cp852;
+        // Only what follows the last clear can still be on the screen, so
+        // the stream never holds more than a screen's worth however long the
+        // game goes without a wait (a replay of thousands of days).
+        if (const std::size_t clear = cp852.rfind('\f'); clear != std::string_view::npos) {
+            cleared_ = true;
+            written_.assign(cp852.substr(clear + 1));
+        } else {
+            written_ += cp852;
+        }
         return true;
     }
 
