@@ -12,6 +12,32 @@ build_web() {
     cmake --build build-web -j "$1"
 }
 
+# Usage: build_web_offline JOBS   the same build in a network namespace of
+# its own, where not even loopback is up, so that any download (an
+# Emscripten port, a FetchContent, a package) fails it. Where one can be
+# made, build-web/offline-build says which namespace it was, for the test
+# web_build_offline; elsewhere the build runs as build_web does.
+build_web_offline() {
+    local offline= try
+    for try in "unshare --net" "unshare --map-root-user --net"; do
+        if $try true 2> /dev/null; then
+            offline=$try
+            break
+        fi
+    done
+    rm -f build-web/offline-build
+    if [ -z "$offline" ]; then
+        echo "no network namespace can be made here (unshare --net): the browser build runs with the network" >&2
+        build_web "$1"
+        return
+    fi
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    $offline bash -c 'set -e
+        emcmake cmake -S . -B build-web
+        cmake --build build-web -j "$1"
+        readlink /proc/self/ns/net > build-web/offline-build' sh "$1"
+}
+
 # The tests' node modules (playwright-core, pngjs, @axe-core/playwright,
 # lighthouse), as the committed package-lock.json pins them, in
 # build-web/e2e/; only when the lock changed.

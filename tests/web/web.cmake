@@ -46,6 +46,5 @@ add_test(NAME web_asyncify_list
 
 add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAVRIN_SITE_DIR})
 
-add_test(NAME web_build_offline
-         COMMAND ${_web_tests}/offline_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/offline-build)
-set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+add_test(NAME web_build_offline COMMAND ${_web_tests}/offline_build.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77)
