@@ -28,7 +28,8 @@ struct Game {
 // A game of the calm script and its clock, recorded into `record` and
 // replayed from `replay` (either may be missing).
 Game play_game(const std::string& input, std::optional<std::filesystem::path> record,
-               std::optional<std::filesystem::path> replay, bool from_last_clear = false) {
+               std::optional<std::filesystem::path> replay, bool from_last_clear = false,
+               const std::filesystem::path& folder = KAVRIN_GAME_DIR) {
     Game g;
     auto headless = std::make_unique<HeadlessFrontend>(input);
     const std::int64_t second = calm_second();
@@ -39,7 +40,7 @@ Game play_game(const std::string& input, std::optional<std::filesystem::path> re
                                           [&g](const std::string& m) { g.reports.push_back(m); }};
     options.transcript_from_last_clear = from_last_clear;
     RecordReplayFrontend recorder(std::move(headless), std::move(options));
-    Platform io(recorder, KAVRIN_GAME_DIR);
+    Platform io(recorder, folder);
     recorder.game_ended(play(io));
     g.screen = io.screen();
     for (const HeadlessFrontend::Frame& f : fe->frames()) g.shown.push_back(f.screen);
@@ -104,6 +105,29 @@ TEST(ContinuedScreen, IsTheScreenThePlayedGameShowedThere) {
         EXPECT_EQ(cp852_to_utf8(continued.transcript),
                   cp852_to_utf8(played.transcript.substr(clear == std::string::npos ? 0 : clear)))
             << c.where;
+    }
+}
+
+// An introduction far longer than the game's own draws more between two
+// clears of the whole screen than is kept at once: what is kept is drawn on
+// the way, and the screen at its end is the same all the same.
+TEST(ContinuedScreen, AScreenThatDrawsMoreThanIsKeptIsTheSame) {
+    TempDir dir;
+    const auto folder = dir.path() / "game";
+    std::filesystem::create_directory(folder);
+    for (const char* f : {"EGAVGA.BGI", "TRIP.CHR", "VTIPY.TXT"})
+        std::filesystem::copy_file(std::filesystem::path(KAVRIN_GAME_DIR) / f, folder / f);
+    std::string intro;
+    for (int line = 0; intro.size() < 200 * 1024; ++line)
+        intro += "Line " + std::to_string(line) + " of a long introduction, to be read one by one.\n";
+    std::ofstream(folder / "kavint.txt", std::ios::binary) << intro;
+    const auto file = dir.path() / "game.rec";
+    for (const std::string input : {"k", "kk"}) {
+        const Game played = play_game(input, std::nullopt, std::nullopt, false, folder);
+        (void)play_game(input, file, std::nullopt, false, folder);
+        const Game continued = play_game("", file, file, true, folder);
+        ASSERT_EQ(continued.shown.size(), 1u) << input;
+        expect_same_screen(continued.shown.front(), played.screen, "after the keys " + input);
     }
 }
 
