@@ -14,6 +14,11 @@
 //   four times, as on a phone; beside two floors: the bare page, and a page
 //   whose frame a tiny WebAssembly module fetched and compiled as the game's
 //   is fills (bench/web/wasm.html);
+// - a day's cost: the page's main-thread busy time (Chromium's
+//   TaskDuration) per key over three days played key by key from day 1's
+//   sale (the numbers typed, Enter, the key after the chart), beside the
+//   bare page drawing a frame at each key; at full speed and with the CPU
+//   throttled four times;
 // - CPU while waiting: the page's main-thread busy time (Chromium's
 //   TaskDuration) at the title's key wait, over its first 5 s (the browser
 //   still tidies up after loading) and over the 5 s after them;
@@ -152,6 +157,36 @@ async function firstFrames(browser, url, slower) {
   return { first: median(first), second: median(second) };
 }
 
+const dayKeys = ['1', '0', 'Enter', '1', '0', 'Enter', '0', 'Enter', 'k'];
+
+// Main-thread busy milliseconds per key: KEYS pressed one at a time, each
+// once the page waits again; the game first comes to day 1's sale.
+async function perKey(browser, url, slower, game) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await throttled(context, slower);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
+  const press = async (key, until) => {
+    const n = await page.evaluate(() => window.kavrin.waits);
+    await page.keyboard.press(key);
+    await page.waitForFunction(([n, until]) => window.kavrin.waits > n && until.includes(window.kavrin.waiting),
+                               [n, until], { timeout: 60000 });
+  };
+  if (game) {
+    await press('k', ['key']);   // the title
+    await press('k', ['line']);  // the introduction, to day 1's sale
+  }
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const keys = [].concat(dayKeys, dayKeys, dayKeys);
+  const before = await busy();
+  for (const key of keys) await press(key, ['key', 'line']);
+  const ms = ((await busy()) - before) * 1000 / keys.length;
+  await context.close();
+  return ms;
+}
+
 async function measure(browser, url) {
   const first = [];
   const second = [];
@@ -202,6 +237,16 @@ async function measure(browser, url) {
     const g4 = await firstFrames(browser, game.url, 4);
     const b4 = await firstFrames(browser, bare.url + 'bare.html', 4);
     const w4 = await firstFrames(browser, bare.url + 'wasm.html', 4);
+    const day = {};
+    for (const slower of [1, 4]) {
+      const g = [];
+      const f = [];
+      for (let i = 0; i < 3; ++i) {
+        g.push(await perKey(browser, game.url, slower, true));
+        f.push(await perKey(browser, bare.url + 'bare.html', slower, false));
+      }
+      day[slower] = { game: median(g), bare: median(f) };
+    }
     const wasmName = fs.readdirSync(site).find((f) => /^kavrin\.([0-9a-f]{16}\.)?wasm$/.test(f));
     const wasm = path.join(site, wasmName);
     const wasmGz = fs.existsSync(wasm + '.gz') ? fs.statSync(wasm + '.gz').size
@@ -231,6 +276,10 @@ async function measure(browser, url) {
     row('second visit, CPU x1', vs(g.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
     row('first visit, CPU x4', vs(g4.first, w4.first), `${ms(w4.first).padEnd(13)}${ms(b4.first)}`);
     row('second visit, CPU x4', vs(g4.second, w4.second), `${ms(w4.second).padEnd(13)}${ms(b4.second)}`);
+    console.log('\na day, main-thread busy time per key (medians of 3 x 27 keys)');
+    row('', 'game', 'bare frame per key');
+    row('CPU x1', vs(day[1].game, day[1].bare), ms(day[1].bare));
+    row('CPU x4', vs(day[4].game, day[4].bare), ms(day[4].bare));
     console.log('');
     row(`CPU, first ${idleSeconds} s waiting`, ms(g.settling * 1000), ms(b.settling * 1000));
     row(`CPU, next ${idleSeconds} s waiting`, ms(g.idle * 1000), ms(b.idle * 1000));
