@@ -4,10 +4,13 @@
 //                                      as a killed game leaves it, at the
 //                                      next day's sale; about 43 bytes a day
 //   continue_tool headless FILE RUNS   continuing a copy of FILE in the
-//                                      headless front end, drawing pixels as
-//                                      the window and the terminal do, up to
-//                                      where the player takes over: the
-//                                      median of RUNS, in microseconds
+//                                      headless front end, with pixels as
+//                                      the window and the terminal have
+//                                      them, up to where the player takes
+//                                      over: the median of RUNS, in
+//                                      microseconds
+//   continue_tool plain FILE RUNS      the same without pixels, as plain
+//                                      text continues
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "record") return record(args[1], std::atoi(args[2].c_str()));
     if (args.size() == 3 && args[0] == "headless")
         return headless(args[1], std::max(1, std::atoi(args[2].c_str())), true);
-    if (args.size() == 3 && args[0] == "plain") return headless(args[1], std::max(1, std::atoi(args[2].c_str())), false);
-    std::fprintf(stderr, "usage: continue_tool record FILE DAYS | headless FILE RUNS\n");
+    if (args.size() == 3 && args[0] == "plain")
+        return headless(args[1], std::max(1, std::atoi(args[2].c_str())), false);
+    std::fprintf(stderr, "usage: continue_tool record FILE DAYS | headless FILE RUNS | plain FILE RUNS\n");
     return 2;
 }

@@ -137,7 +137,7 @@ private:
     void spill();  // what is kept is drawn, and keeping starts afresh
     void draw_now(const Drawing& d);
     void draw_drawn_text(std::size_t i);  // screen_.drawn[i], and where it landed
-    void clear_pixels();  // the whole screen black
+    void clear_pixels();                  // the whole screen black
     void draw_kept();
     // Before a wait: whether it is shown, and so whether the pixels must be drawn.
     void before_wait(Frontend::Wait next);

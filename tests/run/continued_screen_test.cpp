@@ -19,9 +19,9 @@ namespace kavrin {
 namespace {
 
 struct Game {
-    Screen screen;               // as the game left it: where its input ended, or where it took over
-    std::vector<Screen> shown;   // what the front end was shown
-    std::string transcript;      // what it was told
+    Screen screen;              // as the game left it: where its input ended, or where it took over
+    std::vector<Screen> shown;  // what the front end was shown
+    std::string transcript;     // what it was told
     std::vector<std::string> reports;
 };
 
@@ -71,8 +71,8 @@ TEST(ContinuedScreen, IsTheScreenThePlayedGameShowedThere) {
     const std::string days = calm_script(260);  // past day 100, where the chart's days leave the history
     struct Case {
         const char* where;
-        std::string played;    // the game played through, up to the wait where it is continued
-        std::string recorded;  // ... and as it was recorded: the same, or with the quit that left it
+        std::string played;         // the game played through, up to the wait where it is continued
+        std::string recorded;       // ... and as it was recorded: the same, or with the quit that left it
         std::string appended = {};  // lines added to the recording that do not fit the game there
     };
     const std::vector<Case> cases = {
@@ -83,8 +83,7 @@ TEST(ContinuedScreen, IsTheScreenThePlayedGameShowedThere) {
         {"at the food", days + "9\n", days + "9\n"},
         {"at the menu, left with the quit", days + "9\n10\n", days + "9\n10\n10\n"},
         {"at the chart", days + "9\n10\n0\n", days + "9\n10\n0\n"},
-        {"at the chart, with a line where its key should be", days + "9\n10\n0\n", days + "9\n10\n0\n",
-         "line 5\n"},
+        {"at the chart, with a line where its key should be", days + "9\n10\n0\n", days + "9\n10\n0\n", "line 5\n"},
         {"at the summary of a lost game", "kk0\n0\n", "kk0\n0\n"},
         {"at the end of a lost game", "kk0\n0\nk", "kk0\n0\nk"},
     };
@@ -142,7 +141,8 @@ TEST(ContinuedScreen, AGameThatEndsInItsReplayEndsOnItsLastScreen) {
     const Game continued = play_game("", file, file, true);
     EXPECT_TRUE(continued.shown.empty());
     expect_same_screen(continued.screen, played.screen, "the caption");
-    EXPECT_EQ(cp852_to_utf8(continued.transcript), cp852_to_utf8(played.transcript.substr(played.transcript.rfind('\f'))));
+    EXPECT_EQ(cp852_to_utf8(continued.transcript),
+              cp852_to_utf8(played.transcript.substr(played.transcript.rfind('\f'))));
     EXPECT_TRUE(continued.reports.empty());
 }
 
