@@ -250,6 +250,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
         return watching(std::move(frontend), std::move(recording_), pace_, recorder_);
     }
     if (recording_.record || recording_.replay || recording_.opened || new_game_) {
+        recording_.transcript_from_last_clear = true;  // plain text too shows only the screen it takes over at
         auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_));
         recorder_ = recorder.get();
         frontend = std::move(recorder);
