@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
+    for (const auto& [name, value] : session->front_end_variables()) setenv(name.c_str(), value.c_str(), 0);
     std::string error;
     kavrin::Chosen chosen{session->own_frontend(), {}};
     if (!chosen.frontend) chosen = kavrin::make_frontend(session->frontend_name(), error, session->language());

@@ -650,6 +650,15 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
 // A signal that ends the game waits, blocked, for the next wait; between
 // waits only its being there is looked at, and then it is let in.
 bool TerminalFrontend::end_requested() {
+    // A replay asks at each of its steps, thousands of times a second: past
+    // the first few asks of every few milliseconds, the answer stands until
+    // they are over, without a system call each time.
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end_asks_until_) {
+        end_asks_until_ = now + std::chrono::milliseconds(5);
+        end_asks_ = 0;
+    }
+    if (++end_asks_ > 16) return ended_;
     sigset_t pending;
     if (curses_ && !ended_ && sigpending(&pending) == 0 &&
         (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||

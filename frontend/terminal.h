@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,8 @@ private:
     bool ended_ = false;
     int end_status_ = 0;
     bool typing_ = false;
+    std::chrono::steady_clock::time_point end_asks_until_{};  // end_requested()'s asks counted since then
+    int end_asks_ = 0;
 };
 
 }  // namespace kavrin

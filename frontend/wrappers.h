@@ -18,6 +18,7 @@ public:
     void close() override { inner().close(); }
     void game_started() override { inner().game_started(); }
     bool wants_pixels() const override { return inner().wants_pixels(); }
+    bool shows_wait(Wait next) override { return inner().shows_wait(next); }
     bool transcript(std::string_view cp852) override { return inner().transcript(cp852); }
     bool show(const Screen& screen) override { return inner().show(screen); }
     bool key() override { return inner().key(); }

@@ -38,10 +38,12 @@ std::string desktop_language(const Environment& environment, std::span<const std
 }
 
 std::optional<std::string> choose_language(const char* option, const Environment& environment,
-                                           std::span<const std::string_view> known, std::string& error) {
+                                           std::span<const std::string_view> known, std::string& error,
+                                           const std::optional<std::string>& settings) {
     const bool from_option = option != nullptr && *option != '\0';
     const std::string variable = environment_value("KAVRIN_LANG", environment);
     const std::string asked = from_option ? std::string(option) : variable;
+    if (asked.empty() && settings && has(known, *settings)) return *settings;
     if (asked.empty()) return desktop_language(environment, known);
     if (has(known, asked)) return asked;
     std::string list;

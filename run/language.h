@@ -21,8 +21,11 @@ namespace kavrin {
 // language asked for by name that is unknown gives nothing, and `error`
 // names it, where it came from and the languages there are, in the
 // desktop's language.
+// `settings` is the player's settings file's language, between
+// KAVRIN_LANG and the desktop's.
 std::optional<std::string> choose_language(const char* option, const Environment& environment,
-                                           std::span<const std::string_view> known, std::string& error);
+                                           std::span<const std::string_view> known, std::string& error,
+                                           const std::optional<std::string>& settings = std::nullopt);
 
 // The desktop's language alone (LANGUAGE and the locale), for what is said
 // before the command line is understood.

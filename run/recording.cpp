@@ -410,12 +410,47 @@ bool RecordReplayFrontend::ended() {
 
 // The screen the replay kept from the front end, shown as the player takes over.
 bool RecordReplayFrontend::show_unshown() {
+    if (!pass_held_transcript()) return false;
     if (!unshown_) return true;
     unshown_ = false;
     return inner_->show(*screen_) || ended();
 }
 
-bool RecordReplayFrontend::transcript(std::string_view cp852) { return inner_->transcript(cp852) || ended(); }
+bool RecordReplayFrontend::holds_transcript() const {
+    return options_.transcript_from_last_clear && continuing_ && !options_.watched && started_ && replaying_;
+}
+
+bool RecordReplayFrontend::pass_held_transcript() {
+    if (held_transcript_.empty()) return true;
+    const std::string held = std::move(held_transcript_);
+    held_transcript_.clear();
+    return inner_->transcript(held) || ended();
+}
+
+bool RecordReplayFrontend::transcript(std::string_view cp852) {
+    if (holds_transcript()) {
+        // Only what follows the last clear can still be on the screen.
+        const std::size_t clear = cp852.rfind('\f');
+        if (clear != std::string_view::npos) {
+            held_transcript_.assign(cp852.substr(clear));
+        } else {
+            held_transcript_ += cp852;
+        }
+        return true;
+    }
+    return (pass_held_transcript() && inner_->transcript(cp852)) || ended();
+}
+
+// A wait the replay answers shows nothing; the player takes over at the
+// first one the recording has no answer for, or a wrong one.
+bool RecordReplayFrontend::shows_wait(Wait next) {
+    if (!(started_ && replaying_) || options_.watched) return inner_->shows_wait(next);
+    if (next == Wait::pause) return false;  // every pause of a replay passes at once
+    const Read* r = peek(0);
+    if (r == nullptr || (continuing_ && at_last_ending())) return inner_->shows_wait(next);
+    const Event::Kind answers = next == Wait::key ? Event::Kind::key : Event::Kind::line;
+    return r->event.kind == answers ? false : inner_->shows_wait(next);
+}
 
 bool RecordReplayFrontend::show(const Screen& screen) {
     screen_ = &screen;
@@ -476,6 +511,8 @@ void RecordReplayFrontend::game_ended(int status) {
     reader_.reset();
     close_fd(replay_fd_);
     stop_recording();
+    // A game that ended in the replay shows the last of its transcript.
+    (void)pass_held_transcript();
     inner_->game_ended(status);
 }
 

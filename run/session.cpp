@@ -14,6 +14,7 @@
 #include "run/daily.h"
 #include "run/daily_words.h"
 #include "run/language.h"
+#include "run/settings.h"
 #include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
@@ -95,9 +96,11 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
+    const Settings settings = read_settings(environment, desktop);
+    for (const std::string& problem : settings.problems) say(problem);
     std::string language_error;
-    const std::optional<std::string> language =
-        choose_language(o.lang ? o.lang->c_str() : nullptr, environment, outside.languages, language_error);
+    const std::optional<std::string> language = choose_language(o.lang ? o.lang->c_str() : nullptr, environment,
+                                                                outside.languages, language_error, settings.language);
     if (!language) {
         say(language_error);
         return exit_status::usage;
@@ -130,7 +133,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->language_ = *language;
     s->recording_.language = *language;
     s->recording_.message_language = *language;
-    s->frontend_name_ = o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or("");
+    s->frontend_name_ = o.frontend ? *o.frontend
+                                   : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
+    if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
+    if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
     s->words_language_ = *language;
 
     if (o.verify) {
@@ -283,6 +289,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
     }
     if (daily_) frontend = std::make_unique<daily::Clock>(std::move(frontend), *daily_);
     if (recording_.record || recording_.replay || recording_.opened || new_game_) {
+        recording_.transcript_from_last_clear = true;  // plain text too shows only the screen it takes over at
         auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_));
         recorder_ = recorder.get();
         frontend = std::move(recorder);

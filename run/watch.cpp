@@ -45,6 +45,7 @@ public:
         : replay_(std::move(replay)), screen_(screen), pace_(pace) {}
 
     bool wants_pixels() const override { return screen_.wants_pixels(); }
+    bool shows_wait(Wait next) override { return screen_.shows_wait(next); }
     bool show(const Screen& screen) override { return screen_.show(screen); }
 
     bool key() override {

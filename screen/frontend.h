@@ -87,6 +87,20 @@ public:
     // the drawn texts and the transcript are kept all the same. Optional.
     virtual bool wants_pixels() const { return true; }
 
+    // What the game is about to wait for.
+    enum class Wait { key, line, pause };
+    // Whether the screen is shown at the coming wait, one of kind `next`:
+    // false when something else answers that wait and nothing is shown (a
+    // replay that stands in for the player). Asked before each wait, before
+    // its show(). While the answer is false the platform may leave the pixels
+    // undrawn; it draws what stands on the screen before the first wait that
+    // is shown, so such a show() sees every pixel as if all had been drawn.
+    // Optional: every wait is shown.
+    virtual bool shows_wait(Wait next) {
+        (void)next;
+        return true;
+    }
+
     // The console transcript, in code page 852: every text the console writes,
     // "\f" for each clear, "\n" for each cursor move, and each drawn text
     // followed by "\n". Echoed input is not part of it. Does not wait for the

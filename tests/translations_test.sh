@@ -59,8 +59,13 @@ for po in po/program/*.po; do
     "$msgfmt" --check --output-file=/dev/null "$po" || fail "$po: msgfmt --check"
     "$msgcmp" "$po" po/program/kavrin-program.pot || fail "$po: words of the program without a translation"
     "$msgcmp" --use-untranslated po/program/kavrin-program.pot "$po" || fail "$po: words the program no longer has"
-    # Every {N} of a message is in its translation.
-    awk '/^msgid /{id=$0} /^msgstr /{s=$0; n=split(id, a, /\{[1-9]\}/); m=split(s, b, /\{[1-9]\}/); if (n > 1 && m < 2) print id}' "$po" |
+    # A translation keeps the values of its message (a date may leave one out).
+    awk '
+        function check() { if (part == "str" && str != "msgstr \"\"" && id ~ /\{[1-9]\}/ && str !~ /\{[1-9]\}/) print id }
+        /^msgid /  { check(); part = "id"; id = $0; str = ""; next }
+        /^msgstr / { part = "str"; str = $0; next }
+        /^"/       { if (part == "id") id = id $0; else if (part == "str") str = str $0; next }
+        END        { check() }' "$po" |
         grep . && fail "$po: a translation without the values of its message"
 done
 

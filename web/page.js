@@ -137,7 +137,9 @@
     if (resized) present();
     placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
     placeCursor();
-    placeHint();
+    const text = touch ? 'Klepni na obrazovku' : 'Stiskni klávesu';
+    if (hint.textContent !== text) hint.textContent = text;
+    measureHint();
     if (!placed) {
       placed = true;
       root.classList.add('placed');  // the controls beside the screen show from now on
@@ -229,12 +231,21 @@
 
   // While the game waits for a key the page says so, under the screen where
   // there is room, else beside it, else over its lower edge; nothing while
-  // it waits for a line, where the cursor says it.
+  // it waits for a line, where the cursor says it. Where it goes is worked
+  // out with the layout (fit()) and when its words change; a wait only shows
+  // or hides it, reading nothing back from the page, so that the browser
+  // lays nothing out again after each frame.
   function placeHint() {
-    hint.hidden = state.waiting !== 'key';
-    if (hint.hidden) return;
     const text = touch ? 'Klepni na obrazovku' : 'Stiskni klávesu';
-    if (hint.textContent !== text) hint.textContent = text;
+    if (hint.textContent !== text) {
+      hint.textContent = text;
+      if (placed) measureHint();
+    }
+    hint.hidden = state.waiting !== 'key';
+  }
+
+  function measureHint() {
+    hint.hidden = false;  // measured as it shows; hidden again before anything is painted
     const width = WIDTH * view.scale;
     const height = HEIGHT * view.scale;
     const below = root.clientHeight - (view.y + height);
@@ -260,6 +271,7 @@
       y = view.y + height - h;
     }
     hint.style.transform = `translate(${Math.round(x)}px, ${Math.round(y)}px)`;
+    hint.hidden = state.waiting !== 'key';
   }
 
   // ---- Text for screen readers -----------------------------------------

@@ -102,7 +102,10 @@ TEST(Daily, ADaysMineContinuedOnALaterDateStaysTheMineOfItsDate) {
     testing::internal::CaptureStderr();
     const Player::Result later = player.run({"--continue", "--frontend=window"}, "0\nk5\n10\n10\n");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(later.out, at_once.out);
+    // The continued game shows the screen it takes over at, and goes on as
+    // the game played at once did.
+    ASSERT_NE(later.out.find("Je 3 den."), std::string::npos) << later.out;
+    EXPECT_TRUE(at_once.out.ends_with(later.out)) << later.out;
     const std::vector<std::string> kept = names_in(player.games());
     ASSERT_EQ(kept.size(), 1u);
     const std::string recording = read_file(player.games() / kept[0]);

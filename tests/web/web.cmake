@@ -9,7 +9,7 @@ enable_testing()
 find_program(KAVRIN_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(_web_tests ${CMAKE_SOURCE_DIR}/tests/web)
 
-foreach(t golden phases scale phone page broken_site axe lighthouse language games)
+foreach(t golden phases scale phone page broken_site axe lighthouse language games long_game)
   add_test(NAME web_${t} COMMAND ${KAVRIN_NODE} ${_web_tests}/${t}_test.js ${KAVRIN_SITE_DIR})
   set_tests_properties(web_${t} PROPERTIES
     ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules
@@ -46,6 +46,5 @@ add_test(NAME web_asyncify_list
 
 add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAVRIN_SITE_DIR})
 
-add_test(NAME web_build_offline
-         COMMAND ${_web_tests}/offline_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/offline-build)
-set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+add_test(NAME web_build_offline COMMAND ${_web_tests}/offline_build.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77)
