@@ -137,6 +137,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
                                    : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
     if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
     if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
+    if (settings.cue) s->front_end_variables_.emplace_back("KAVRIN_CUE", *settings.cue);
     s->words_language_ = *language;
 
     if (o.verify) {
