@@ -16,6 +16,9 @@
 #include "run/language.h"
 #include "run/settings.h"
 #include "run/start_folder.h"
+#include "screen/cp852.h"
+#include "screen/platform.h"
+#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
 #endif
@@ -60,6 +63,18 @@ std::optional<std::string> not_watchable(recording::Reader& reader, std::string_
 class Session::Keeper final : public ForwardingFrontend {
 public:
     Keeper(std::unique_ptr<Frontend> inner, Session& session) : inner_(std::move(inner)), session_(session) {}
+
+    // The game is over and leaves its screen: a game that reached its end
+    // shows the run's screen of the scores before the window or terminal goes.
+    void close() override {
+        session_.show_scores();
+        inner_->close();
+    }
+
+    void day_began(int day) override {
+        session_.days_played_ = true;
+        inner_->day_began(day);
+    }
 
     bool open() override {
         if (!inner_->open()) return false;
@@ -278,6 +293,7 @@ void Session::follow_recorded_language(const std::string& recorded, const std::s
 std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend,
                                                std::function<std::string_view()> opened) {
     opened_ = std::move(opened);
+    base_ = frontend.get();
     if (watching_) {
         // Watching records nothing, and a watcher who stops early has not
         // cut the recording short: the replay is not told how the game ended.
@@ -303,6 +319,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
 // it is asked to; a day's mine, which is played to be shown, is kept there too.
 void Session::opened_on(std::string_view frontend) {
     terminal_ = frontend == "terminal";
+    opened_row_ = frontend;
     plain_ = frontend == "plain";
     if (!new_game_ || (plain_ && !daily_)) return;
     scores_new_game_ = true;
@@ -371,9 +388,67 @@ void Session::reached_end(int days, int ore, int score) {
 #endif
 }
 
+namespace {
+
+// The front end the game played on, open still, for a screen of the run's
+// own: it opens nothing and closes nothing, and nothing of it is recorded.
+class StillOpen final : public ForwardingFrontend {
+public:
+    explicit StillOpen(Frontend& inner) : inner_(inner) {}
+    bool open() override { return true; }
+    void close() override {}
+    void game_started() override {}
+    void final_score(int, int, int) override {}
+    void day_began(int) override {}
+    void game_ended(int) override {}
+
+private:
+    Frontend& inner() override { return inner_; }
+    const Frontend& inner() const override { return inner_; }
+    Frontend& inner_;
+};
+
+}  // namespace
+
+// After the game-over screens, in the window and the terminal: the score,
+// its place and the ten best, until a key. The game's own screens are as
+// they always were; this one is the run's, after them.
+void Session::show_scores() {
+    if (scores_shown_ || !place_ || (opened_row_ != "window" && opened_row_ != "terminal") || base_ == nullptr) return;
+    scores_shown_ = true;
+    const std::optional<std::filesystem::path> file = scores::file(outside_.environment);
+    std::string error;
+    const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
+    if (!all) return;
+    StillOpen screen(*base_);
+    Platform io(screen, ".", language_);
+    try {
+        int driver = 0;
+        int mode = 0;
+        io.initgraph(driver, mode);
+        if (io.graphresult() != 0) return;
+        io.cleardevice();
+        io.textcolor(7);
+        const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
+                                 std::string(word(language_, "Press a key to end.")) + "\n";
+        int row = 2;
+        for (std::size_t at = 0; at < text.size() && row <= 25; ++row) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            io.gotoxy(3, row);
+            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
+            at = end + 1;
+        }
+        io.getch();
+        io.closegraph();
+    } catch (const ProgramExit&) {
+        // The window was closed or the terminal went: nothing more to show.
+    }
+}
+
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     frontend.reset();  // the recording closed, the terminal as it was
     recorder_ = nullptr;
+    base_ = nullptr;
     if (verifying_) {
         const verify::Told told = verify::tell(words_language_, outcome_);
         std::fputs(told.text.c_str(), stdout);
@@ -382,7 +457,10 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     if (kept_ && new_game_ && held_) {
         struct stat st {};
         // Nothing happened in it that could be continued.
-        if (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_ && !reached_end_)
+        // Nothing happened in it that could be continued: closed or quit
+        // before its first day.
+        if (!reached_end_ && (!days_played_ || (fstat(held_.fd(), &st) == 0 &&
+                                                static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
             unlink(kept_->path.c_str());
     }
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");

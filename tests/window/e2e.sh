@@ -269,7 +269,10 @@ echo "caption: ${w}x$h, centred at $centre_x,$centre_y"
     fail "caption centred at $centre_x,$centre_y, expected near 900,300"
 [ "$w" -ge 600 ] || fail "caption only $w pixels wide"
 
-step "a key after the caption ends the game"
+step "a key after the caption shows the scores, and a key there ends the game"
+xdotool key k
+# The scores stand on the top rows, where the caption's screen is black.
+wait_until 10 shows lit now "$(row 1)" || fail "no scores after the caption"
 xdotool key k
 expect_exit 0
 
