@@ -16,6 +16,7 @@ namespace kavrin {
 //     kavrin-recording 1
 //     began 1767225646    when a kept game began, seconds since 1970: only
 //                         here, after the first line, and only in kept games
+//     frontend window     the front end a kept game began in: the same
 //     language en         the language of the game, when it is not Czech:
 //                         only here, after the first line
 //     daily 2027-01-02    the game is the day's mine of that date (UTC), its
@@ -42,6 +43,8 @@ struct Event {
 std::string header();  // the first line, with its line end
 // The line that says when a kept game began, with its line end.
 std::string began_line(std::int64_t seconds);
+// The line that names the front end a kept game began in, with its line end.
+std::string frontend_line(std::string_view frontend);
 // The line that names the game's language, with its line end; none for Czech,
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
@@ -106,6 +109,8 @@ public:
     // The date of the day's mine the game is, days since 1970, where the
     // recording says it is one.
     const std::optional<std::int64_t>& daily() const { return daily_; }
+    // The front end it began in, where the recording says.
+    const std::string& frontend() const { return frontend_; }
 
 private:
     enum class Got { line, none, cut_short, too_long, failed };
@@ -125,6 +130,7 @@ private:
     std::string language_ = "cs";
     std::optional<std::int64_t> began_;
     std::optional<std::int64_t> daily_;
+    std::string frontend_;
     std::string language_of_words_;
 };
 

@@ -141,6 +141,42 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         if (!mines.empty()) std::fputs(("\n" + mines).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.games || o.forget) {
+        const std::optional<std::filesystem::path> games = kept_games::folder(environment);
+        const std::int64_t now = outside.now ? outside.now() : static_cast<std::int64_t>(std::time(nullptr));
+        if (o.forget) {
+            std::string why;
+            std::optional<kept_games::Claimed> claimed =
+                games ? kept_games::claim(*games, *o.forget, now, why, l) : std::nullopt;
+            if (!claimed) {
+                say(games ? why : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
+                                                      "names a folder to keep games in")));
+                return exit_status::nothing_to_continue;
+            }
+            // Held, so that nobody begins it as it goes.
+            if (::unlink(claimed->game.path.c_str()) != 0) {
+                say(words(l, "cannot forget {1}: {2}", {claimed->game.path.string(), std::strerror(errno)}));
+                return 1;
+            }
+            std::fputs(words(l, "The game {1} is forgotten.\n", {claimed->game.stem}).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        const std::vector<kept_games::Game> unfinished =
+            games ? kept_games::unfinished(*games, now) : std::vector<kept_games::Game>{};
+        std::string out;
+        if (unfinished.empty()) out = word(l, "No unfinished game is kept.\n");
+        for (std::size_t k = 0; k < unfinished.size(); ++k) {
+            const kept_games::Game& g = unfinished[k];
+            const std::string begun = scores::when(static_cast<std::time_t>(g.began));
+            out += words(l, "{1}. begun {2}, {3}: {4}\n",
+                         {std::to_string(k + 1), scores::when_for_reading(begun, l),
+                          g.frontend.empty() ? std::string(word(l, "front end unknown")) : g.frontend, g.stem});
+        }
+        if (!unfinished.empty())
+            out += word(l, "kavrin --continue=N continues game N, kavrin --forget=N forgets it.\n");
+        std::fputs(out.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 #endif
 
     std::unique_ptr<Session> s(new Session());
@@ -208,9 +244,16 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     if (o.continue_game) {
         const std::optional<std::filesystem::path> games = kept_games::folder(environment);
         std::vector<std::string> notes;
+        std::string why;
         std::optional<kept_games::Claimed> claimed =
-            games ? kept_games::claim_newest_unfinished(*games, s->now(), notes, l) : std::nullopt;
+            !games    ? std::nullopt
+            : o.which ? kept_games::claim(*games, *o.which, s->now(), why, l)
+                      : kept_games::claim_newest_unfinished(*games, s->now(), notes, l);
         for (const std::string& note : notes) say(note);
+        if (!claimed && o.which && games) {
+            say(why);
+            return exit_status::nothing_to_continue;
+        }
         if (!claimed) {
             say(games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
                               {games->string()})
@@ -338,10 +381,10 @@ void Session::opened_on(std::string_view frontend) {
     }
     held_ = FileHandle(::dup(made->file.fd()));
     kept_ = made->game;
-    empty_size_ = (recording::header() + recording::began_line(began) + recording::language_line(language_) +
-                   recording::daily_line(daily_))
+    empty_size_ = (recording::header() + recording::began_line(began) + recording::frontend_line(frontend) +
+                   recording::language_line(language_) + recording::daily_line(daily_))
                       .size();
-    recorder_->record_into(std::move(made->file), made->game.path, began);
+    recorder_->record_into(std::move(made->file), made->game.path, began, frontend);
 }
 
 // The game-over screens: the score counts once for each game. A kept game

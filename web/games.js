@@ -101,7 +101,8 @@
 
   function begun(text) {
     return text.startsWith(HEADER) &&
-      text.slice(HEADER.length).split('\n').some((l) => l && !l.startsWith('began ') && !l.startsWith('language '));
+      text.slice(HEADER.length).split('\n')
+        .some((l) => l && !l.startsWith('began ') && !l.startsWith('frontend ') && !l.startsWith('language '));
   }
 
   // What the game has written since the last wait goes to the storage; the

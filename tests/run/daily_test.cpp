@@ -169,6 +169,9 @@ TEST(Daily, VerifyTellsTheScoreAndWhetherEveryReadingIsTheRules) {
         EXPECT_NE(at, std::string::npos) << from;
         return changed.replace(at, from.size(), to);
     };
+    // Where the first typed line stands in the file, counted from 1.
+    const std::string before_it = recording.substr(0, recording.find("\nline 0\n"));
+    const auto first_line_typed = std::count(before_it.begin(), before_it.end(), '\n') + 2;
     const Case cases[] = {
         {"a reading changed", replaced("clock 1798868821", "clock 1798868822"), exit_status::not_the_days_mine,
          "It is not the day's mine of 2027-01-02: on day 1 the clock read 1798868822, where the rule gives "
@@ -179,7 +182,7 @@ TEST(Daily, VerifyTellsTheScoreAndWhetherEveryReadingIsTheRules) {
         {"cut before its end", recording.substr(0, recording.find("clock ")), exit_status::game_does_not_end,
          "The game does not reach its end: the recording stops on day 1, before the game-over screens.\n"},
         {"a line of another game", replaced("key\nline 0\n", "key\nkey\n"), exit_status::game_does_not_end,
-         "The recording stops fitting the game at line 6"},
+         "The recording stops fitting the game at line " + std::to_string(first_line_typed) + ":"},
         {"another version", replaced("kavrin-recording 1", "kavrin-recording 2"), exit_status::nothing_to_watch, ""},
         {"not a recording", "my notes\n", exit_status::nothing_to_watch, ""},
         {"empty", "", exit_status::nothing_to_watch, ""},
