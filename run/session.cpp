@@ -24,7 +24,6 @@ namespace kavrin {
 
 namespace {
 
-constexpr std::size_t largest_recording = 64 * 1024 * 1024;
 
 void say(const std::string& message) { std::fprintf(stderr, "kavrin: %s\n", message.c_str()); }
 
