@@ -218,6 +218,7 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
             continue;
         }
         g.began = reader.began().value_or(local_time_of(g.stem));
+        g.frontend = reader.frontend();
         if (best && order_of(g, now) < order_of(best->game, now)) continue;
         if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
             continue;

@@ -148,6 +148,15 @@ void RecordReplayFrontend::record_into(FileHandle file, const std::filesystem::p
     record_fd_ = file.release();
 }
 
+void RecordReplayFrontend::continue_instead(Opened opened, const std::filesystem::path& path) {
+    if (started_ || record_fd_ >= 0 || replaying_) return;
+    options_.record = path;
+    options_.replay = path;
+    options_.opened = std::move(opened);
+    create_at_start_ = false;
+    open_replay();
+}
+
 void RecordReplayFrontend::open_replay() {
     if (options_.opened) {
         // Opened by the run: a claimed game goes on in its own file, which

@@ -102,6 +102,11 @@ public:
     // kept game: once the front end has opened, before the game starts.
     void record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began, std::string_view frontend);
 
+    // Goes on with the kept game in `opened` instead, replaying and recording
+    // it at `path`, which the run has claimed: once the front end has opened,
+    // before the game starts.
+    void continue_instead(Opened opened, const std::filesystem::path& path);
+
     // The game ends because the player stopped it above the replay (a
     // watcher's Esc), not by itself: nothing is said of where it stopped.
     void cut_short() { ended_by_frontend_ = true; }

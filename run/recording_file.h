@@ -31,6 +31,9 @@ namespace recording {
 
 inline constexpr std::string_view format_name = "kavrin-recording";
 inline constexpr int version = 1;
+// Longer than any game: what a shared link may unpack to, and what is
+// verified.
+inline constexpr std::size_t largest_recording = 64 * 1024 * 1024;
 
 struct Event {
     enum class Kind { key, line, clock, end };

@@ -18,7 +18,6 @@
 #include "run/start_folder.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
-#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
 #endif
@@ -31,7 +30,6 @@ namespace kavrin {
 
 namespace {
 
-constexpr std::size_t largest_recording = 64 * 1024 * 1024;
 
 void say(const std::string& message) { std::fprintf(stderr, "kavrin: %s\n", message.c_str()); }
 
@@ -184,6 +182,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->language_ = *language;
     s->recording_.language = *language;
     s->recording_.message_language = *language;
+    s->offers_ = environment_value("KAVRIN_OFFER", environment);
+    if (s->offers_.empty()) s->offers_ = settings.offer.value_or("on");
     s->frontend_name_ = o.frontend ? *o.frontend
                                    : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
     if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
@@ -372,6 +372,7 @@ void Session::opened_on(std::string_view frontend) {
                                         "games in")));
         return;
     }
+    if ((frontend == "window" || frontend == "terminal") && offer_kept_game()) return;
     std::string error;
     const std::int64_t began = now();
     std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error, language_);
@@ -431,6 +432,7 @@ void Session::reached_end(int days, int ore, int score) {
 #endif
 }
 
+
 namespace {
 
 // The front end the game played on, open still, for a screen of the run's
@@ -453,6 +455,56 @@ private:
 
 }  // namespace
 
+// Before a new game in the window or the terminal, where an unfinished game
+// is kept (the newest that nobody plays, in this game's language): a screen
+// of the run offers to go on with it. True when the player takes it; the
+// game then goes on where it was, as --continue would.
+bool Session::offer_kept_game() {
+    if (offers_ == "off" || base_ == nullptr || recorder_ == nullptr) return false;
+    std::vector<std::string> notes;
+    std::optional<kept_games::Claimed> claimed = kept_games::claim_newest_unfinished(*games_, now(), notes, language_);
+    if (!claimed || claimed->language != language_) return false;
+    const std::size_t others = kept_games::unfinished(*games_, now()).size() - 1;
+    StillOpen screen(*base_);
+    Platform io(screen, outside_.game_folder, language_);
+    Int16 choice = 2;
+    try {
+        int driver = 0;
+        int mode = 0;
+        io.initgraph(driver, mode);
+        if (io.graphresult() != 0) return false;
+        io.cleardevice();
+        io.textcolor(7);
+        const kept_games::Game& g = claimed->game;
+        const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
+        std::string text =
+            words(language_, "An unfinished game is kept, begun {1}{2}.", {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
+            "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
+        if (others > 0) text += words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
+        text += word(language_, "Your choice (1 or 2, then Enter): ");
+        int row = 3;
+        for (std::size_t at = 0; at <= text.size() && row <= 25; ++row) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            io.gotoxy(3, row);
+            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
+            at = end + 1;
+            if (end == text.size()) break;
+        }
+        io.scanf(choice);
+        io.closegraph();
+    } catch (const ProgramExit&) {
+        return false;  // the window was closed, the terminal went: the game hears it at its first wait
+    }
+    if (choice.value() != 1) return false;
+    kept_ = claimed->game;
+    held_ = FileHandle(::dup(claimed->file.fd()));
+    new_game_ = false;
+    scores_new_game_ = false;
+    recorder_->continue_instead(
+        RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)}, claimed->game.path);
+    return true;
+}
+
 // After the game-over screens, in the window and the terminal: the score,
 // its place and the ten best, until a key. The game's own screens are as
 // they always were; this one is the run's, after them.
@@ -464,7 +516,7 @@ void Session::show_scores() {
     const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
     if (!all) return;
     StillOpen screen(*base_);
-    Platform io(screen, ".", language_);
+    Platform io(screen, outside_.game_folder, language_);
     try {
         int driver = 0;
         int mode = 0;
@@ -560,7 +612,7 @@ std::optional<int> Session::open_to_verify(const std::string& what) {
                       path ? why_not_opened(*path, errno, words_language_)
                            : std::string(word(words_language_, "the folder it was named from is gone")));
     struct stat st {};
-    if (fstat(f.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > largest_recording)
+    if (fstat(f.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > recording::largest_recording)
         return refuse(path->string(), daily::say(words_language_, daily::Word::too_long));
     const int fd = f.fd();
     return opened(std::move(f), recording::Reader(recording::Reader::from_file(fd), words_language_), path->string());
@@ -573,7 +625,7 @@ void Session::tell_share_line() const {
 #ifndef __EMSCRIPTEN__  // the page shares its games itself
     const std::optional<std::filesystem::path> file = kept_ ? std::optional(kept_->path) : recorded_;
     const FileHandle f = file ? open_regular(*file, O_RDONLY, Links::follow) : FileHandle();
-    if (const std::optional<std::string> bytes = f ? read_all(f.fd(), largest_recording) : std::nullopt)
+    if (const std::optional<std::string> bytes = f ? read_all(f.fd(), recording::largest_recording) : std::nullopt)
         link = KAVRIN_PAGE_URL + share_link::fragment(*bytes);
 #endif
     std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link);

@@ -27,6 +27,8 @@ struct Outside {
     Environment environment = process_environment;
     std::function<std::int64_t()> now;  // the system clock when empty
     std::vector<std::string_view> languages = {"cs"};
+    // Where the game's files are, for the run's own screens.
+    std::filesystem::path game_folder = ".";
 };
 
 // One run of the program as its command line and variables ask: a new game
@@ -89,6 +91,7 @@ private:
     void opened_on(std::string_view frontend);
     void reached_end(int days, int ore, int score);
     void show_scores();
+    bool offer_kept_game();
     void follow_recorded_language(const std::string& recorded, const std::string& from);
 
     Outside outside_;
@@ -101,6 +104,7 @@ private:
     Frontend* base_ = nullptr;                // ... below the recording, while the game lasts
     bool days_played_ = false;                // a day of the game began
     bool scores_shown_ = false;
+    std::string offers_ = "on";  // whether a new game offers a kept one first
 
     RecordReplayFrontend::Options recording_;
     RecordReplayFrontend* recorder_ = nullptr;

@@ -32,6 +32,7 @@ constexpr Key keys[] = {
     {"colours", &Settings::colours, {"16", "256", "24bit"}},
     {"graphics", &Settings::graphics, {"sixel", "cells"}},
     {"cue", &Settings::cue, {"on", "off"}},
+    {"offer", &Settings::offer, {"on", "off"}},
 };
 
 }  // namespace

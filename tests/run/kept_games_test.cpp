@@ -402,5 +402,26 @@ TEST(KeptGames, TheGamesAreListedAndOneOfThemContinuedOrForgotten) {
     EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
 }
 
+TEST(KeptGames, ANewGameOffersTheUnfinishedOneFirst) {
+    Player player;
+    closed_on_day_2(player);
+    player.variables.erase("KAVRIN_OFFER");
+    player.now += 60;
+    // Taken: the game goes on where it was, in its own file.
+    Player::Result r = player.run({"--frontend=window"}, "1\n");
+    EXPECT_NE(r.out.find("Rozehraná hra je uložená"), std::string::npos) << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(menu_prompt)) << r.out.substr(r.out.size() - 100);
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
+    // Declined: a new game, and the old one stays.
+    r = player.run({"--frontend=terminal"}, "2\nkk5\n10\n");
+    EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
+    EXPECT_EQ(names_in(player.games()), (std::vector<std::string>{"20260101-000046.rec", "20260101-000146.rec"}));
+    // Plain text, --continue, or the setting: no offer.
+    player.variables["KAVRIN_OFFER"] = "off";
+    r = player.run({"--frontend=window"}, "");
+    EXPECT_EQ(r.out.find("Rozehraná hra je uložená"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kavrin
