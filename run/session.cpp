@@ -372,7 +372,9 @@ void Session::opened_on(std::string_view frontend) {
                                         "games in")));
         return;
     }
-    if ((frontend == "window" || frontend == "terminal") && offer_kept_game()) return;
+    // The day's mine was asked for by name: no other game is offered in its
+    // place, and no other game is given its clock.
+    if ((frontend == "window" || frontend == "terminal") && !daily_ && offer_kept_game()) return;
     std::string error;
     const std::int64_t began = now();
     std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error, language_);

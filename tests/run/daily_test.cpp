@@ -113,6 +113,26 @@ TEST(Daily, ADaysMineContinuedOnALaterDateStaysTheMineOfItsDate) {
     EXPECT_EQ(clock_lines(recording), clock_lines(read_file(whole.games() / names_in(whole.games())[0])));
 }
 
+TEST(Daily, ADaysMineIsNewWhereAnotherGameIsUnfinished) {
+    Player player;
+    player.now = noon_2027_01_02;
+    ASSERT_EQ(player.run({"--frontend=window"}, "kk5\n10\n0\nk5\n10\n").status, 0);  // closed on day 2
+    player.variables.erase("KAVRIN_OFFER");  // a new game offers it, but not the day's mine
+    player.now += 60;
+    const Player::Result r = player.run({"--daily", "--frontend=window"}, lost_on_day_1);
+    Player fresh;
+    fresh.now = player.now;
+    fresh.variables.erase("KAVRIN_OFFER");
+    EXPECT_EQ(r.out, fresh.run({"--daily", "--frontend=window"}, lost_on_day_1).out);  // no offer before it
+    EXPECT_NE(r.out.find("Tvé skore je 10"), std::string::npos) << r.out;
+    const std::vector<std::string> kept = names_in(player.games());
+    ASSERT_EQ(kept.size(), 2u);
+    const std::string finished = kept[0].ends_with(".finished.rec") ? kept[0] : kept[1];
+    const std::string other = kept[0].ends_with(".finished.rec") ? kept[1] : kept[0];
+    EXPECT_NE(read_file(player.games() / finished).find("\ndaily 2027-01-02\n"), std::string::npos);
+    EXPECT_EQ(read_file(player.games() / other).find("daily "), std::string::npos);  // still as it was
+}
+
 // `kavrin --verify=WHAT` in `language`: its status and what it prints.
 struct Verified {
     int status = -1;
