@@ -56,7 +56,7 @@ public:
         std::string language = "cs";
         // When the game began, which a new recording of a kept game notes.
         std::optional<std::int64_t> began = {};
-        std::string frontend = {};  // ... and the front end it began in
+        std::string frontend = {};          // ... and the front end it began in
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};
