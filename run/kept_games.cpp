@@ -66,6 +66,30 @@ std::int64_t local_time_of(std::string_view stem) {
     return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t);
 }
 
+// When a game of this name began, as far as the name says: its date and time
+// read as UTC, which new names are in.
+std::int64_t name_time(std::string_view stem) {
+    const std::size_t dash = stem.find('-');
+    auto digits = [&](std::size_t at, std::size_t count) {
+        std::int64_t n = 0;
+        for (std::size_t k = at; k < at + count; ++k) n = n * 10 + (stem[k] - '0');
+        return n;
+    };
+    const std::size_t y_digits = dash - 4;
+    if (y_digits > 12) return 0;
+    std::int64_t y = digits(0, y_digits);
+    const std::int64_t m = digits(y_digits, 2);
+    const std::int64_t d = digits(y_digits + 2, 2);
+    // Days since 1970 of a date of the proleptic Gregorian calendar.
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = y / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + digits(dash + 1, 2) * 3600 + digits(dash + 3, 2) * 60 + digits(dash + 5, 2);
+}
+
 // Reads the recording's first lines from `fd`, a few bytes at a time, so
 // that looking at a long game costs no more than at a short one; once they
 // are read, `*at_a_time` may grow for the game the reader goes on with.
@@ -188,9 +212,18 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
                                                std::vector<std::string>& notes, std::string_view language) {
     std::vector<Game> names = names_in(folder, false, true);
     std::erase_if(names, [](const Game& g) { return g.finished; });
-    sort_games(names, now);  // by name for now: the same order the notes come in every time
+    // A name says when its game began, near enough (an older name in local
+    // time): looked at newest first, the files need opening only until the
+    // names are a day older than the newest game found, so that thousands of
+    // kept games cost a start no more than a few.
+    for (Game& g : names) g.began = name_time(g.stem);
+    sort_games(names, now);
+    std::reverse(names.begin(), names.end());
+    std::stable_partition(names.begin(), names.end(), [now](const Game& g) { return g.began <= now + clock_slack; });
+    constexpr std::int64_t day = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
     std::optional<Claimed> best;
     for (Game& g : names) {
+        if (best && g.began <= now + clock_slack && g.began < best->game.began - day) break;
         const auto passed_over = [&](const std::string& why) {
             notes.push_back(words(language, "{1} is not a game this version can continue ({2}); it is left as it is",
                                   {g.path.string(), why}));
