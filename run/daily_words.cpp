@@ -19,9 +19,11 @@ constexpr Row rows[] = {
     // TRANSLATORS: the heading of the column of the day's mines' dates, beside those of the best scores.
     {Word::mine_of, W_("Mine of")},
     {Word::reaches_end, W_("The game reaches its end: days {1}, ore {2} t, score {3}.")},
-    {Word::is_daily, W_("It is the day's mine of {1}: every clock reading follows the rule, and the score is verified.")},
+    {Word::is_daily,
+     W_("It is the day's mine of {1}: every clock reading follows the rule, and the score is verified.")},
     {Word::not_daily, W_("It is no day's mine: the chance in it came from its player's clock.")},
-    {Word::reading_not_rule, W_("It is not the day's mine of {1}: on day {2} the clock read {3}, where the rule gives {4}.")},
+    {Word::reading_not_rule,
+     W_("It is not the day's mine of {1}: on day {2} the clock read {3}, where the rule gives {4}.")},
     {Word::stops_on_day,
      W_("The game does not reach its end: the recording stops on day {1}, before the game-over screens.")},
     {Word::stops_before_day, W_("The game does not reach its end: the recording stops before its first day.")},

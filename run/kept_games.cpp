@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
-#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 #include "base/words.h"
@@ -64,6 +64,30 @@ std::int64_t local_time_of(std::string_view stem) {
     local.tm_isdst = -1;
     const std::time_t t = std::mktime(&local);
     return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t);
+}
+
+// When a game of this name began, as far as the name says: its date and time
+// read as UTC, which new names are in.
+std::int64_t name_time(std::string_view stem) {
+    const std::size_t dash = stem.find('-');
+    auto digits = [&](std::size_t at, std::size_t count) {
+        std::int64_t n = 0;
+        for (std::size_t k = at; k < at + count; ++k) n = n * 10 + (stem[k] - '0');
+        return n;
+    };
+    const std::size_t y_digits = dash - 4;
+    if (y_digits > 12) return 0;
+    std::int64_t y = digits(0, y_digits);
+    const std::int64_t m = digits(y_digits, 2);
+    const std::int64_t d = digits(y_digits + 2, 2);
+    // Days since 1970 of a date of the proleptic Gregorian calendar.
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = y / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + digits(dash + 1, 2) * 3600 + digits(dash + 3, 2) * 60 + digits(dash + 5, 2);
 }
 
 // Reads the recording's first lines from `fd`, a few bytes at a time, so
@@ -128,9 +152,7 @@ std::optional<recording::Reader> read_header(int fd, Game& game) {
 
 }  // namespace
 
-std::filesystem::path Game::finished_path() const {
-    return path.parent_path() / (stem + std::string(finished_end));
-}
+std::filesystem::path Game::finished_path() const { return path.parent_path() / (stem + std::string(finished_end)); }
 
 std::optional<std::filesystem::path> folder(const Environment& environment) {
     std::optional<std::filesystem::path> state = state_folder(environment);
@@ -153,8 +175,8 @@ std::optional<Game> game_of(const std::filesystem::path& path) {
     }
     // YYYYMMDD-HHMMSS, the year of four digits or more, then perhaps -N.
     const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) ||
-        name.size() < dash + 7 || !all_digits(name.substr(dash + 1, 6)))
+    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) || name.size() < dash + 7 ||
+        !all_digits(name.substr(dash + 1, 6)))
         return std::nullopt;
     const std::string_view rest = name.substr(dash + 7);
     if (!rest.empty()) {
@@ -190,9 +212,18 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
                                                std::vector<std::string>& notes, std::string_view language) {
     std::vector<Game> names = names_in(folder, false, true);
     std::erase_if(names, [](const Game& g) { return g.finished; });
-    sort_games(names, now);  // by name for now: the same order the notes come in every time
+    // A name says when its game began, near enough (an older name in local
+    // time): looked at newest first, the files need opening only until the
+    // names are a day older than the newest game found, so that thousands of
+    // kept games cost a start no more than a few.
+    for (Game& g : names) g.began = name_time(g.stem);
+    sort_games(names, now);
+    std::reverse(names.begin(), names.end());
+    std::stable_partition(names.begin(), names.end(), [now](const Game& g) { return g.began <= now + clock_slack; });
+    constexpr std::int64_t day = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
     std::optional<Claimed> best;
     for (Game& g : names) {
+        if (best && g.began <= now + clock_slack && g.began < best->game.began - day) break;
         const auto passed_over = [&](const std::string& why) {
             notes.push_back(words(language, "{1} is not a game this version can continue ({2}); it is left as it is",
                                   {g.path.string(), why}));
@@ -244,8 +275,7 @@ std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_vi
     const bool numbered = all_digits(which) && which.size() < 9;
     for (char c : numbered ? which : std::string_view()) number = number * 10 + static_cast<std::size_t>(c - '0');
     for (std::size_t k = 0; k < games.size() && found == nullptr; ++k)
-        if (numbered ? k + 1 == number : games[k].stem == which || games[k].path.filename() == which)
-            found = &games[k];
+        if (numbered ? k + 1 == number : games[k].stem == which || games[k].path.filename() == which) found = &games[k];
     if (found == nullptr) {
         why = words(language, "there is no unfinished game \"{1}\" (kavrin --games lists them)", {which});
         return std::nullopt;

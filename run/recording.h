@@ -58,7 +58,7 @@ public:
         std::optional<std::int64_t> began = {};
         // The date of the day's mine the game is, which a new recording notes.
         std::optional<std::int64_t> daily = {};
-        std::string frontend = {};  // ... and the front end it began in
+        std::string frontend = {};          // ... and the front end it began in
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};

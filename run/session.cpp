@@ -30,7 +30,6 @@ namespace kavrin {
 
 namespace {
 
-
 void say(const std::string& message) { std::fprintf(stderr, "kavrin: %s\n", message.c_str()); }
 
 std::optional<std::string> variable(const Environment& environment, const char* name) {
@@ -147,8 +146,9 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             std::optional<kept_games::Claimed> claimed =
                 games ? kept_games::claim(*games, *o.forget, now, why, l) : std::nullopt;
             if (!claimed) {
-                say(games ? why : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
-                                                      "names a folder to keep games in")));
+                say(games ? why
+                          : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
+                                                "names a folder to keep games in")));
                 return exit_status::nothing_to_continue;
             }
             // Held, so that nobody begins it as it goes.
@@ -184,8 +184,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->recording_.message_language = *language;
     s->offers_ = environment_value("KAVRIN_OFFER", environment);
     if (s->offers_.empty()) s->offers_ = settings.offer.value_or("on");
-    s->frontend_name_ = o.frontend ? *o.frontend
-                                   : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
+    s->frontend_name_ =
+        o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
     if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
     if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
     if (settings.cue) s->front_end_variables_.emplace_back("KAVRIN_CUE", *settings.cue);
@@ -224,9 +224,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
         FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
         if (!f) {
-            say(words(l, "nothing to watch: cannot read {1}: {2}",
-                      {path ? path->string() : *o.watch,
-                       path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
+            say(words(
+                l, "nothing to watch: cannot read {1}: {2}",
+                {path ? path->string() : *o.watch,
+                 path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
         recording::Reader reader(recording::Reader::from_file(f.fd()), l);
@@ -282,8 +283,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             return exit_status::usage;
         }
     if (o.daily && replay) {  // --replay itself is refused with the command line
-        std::fprintf(stderr, "%s\n",
-                     see_help(words(l, "--daily and KAVRIN_REPLAY do not go together"), l).c_str());
+        std::fprintf(stderr, "%s\n", see_help(words(l, "--daily and KAVRIN_REPLAY do not go together"), l).c_str());
         return exit_status::usage;
     }
     if (record) s->recording_.record = from_start_folder(*record);
@@ -318,8 +318,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
 // keys and lines answered.
 void Session::follow_recorded_language(const std::string& recorded, const std::string& from) {
     if (recorded == language_) return;
-    const bool known = std::find(outside_.languages.begin(), outside_.languages.end(), recorded) !=
-                       outside_.languages.end();
+    const bool known =
+        std::find(outside_.languages.begin(), outside_.languages.end(), recorded) != outside_.languages.end();
     if (!known) {
         say(words(language_,
                   "{1} was recorded in the language \"{2}\", which this version does not have; it is played in "
@@ -434,7 +434,6 @@ void Session::reached_end(int days, int ore, int score) {
 #endif
 }
 
-
 namespace {
 
 // The front end the game played on, open still, for a screen of the run's
@@ -479,10 +478,12 @@ bool Session::offer_kept_game() {
         io.textcolor(7);
         const kept_games::Game& g = claimed->game;
         const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
-        std::string text =
-            words(language_, "An unfinished game is kept, begun {1}{2}.", {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
-            "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
-        if (others > 0) text += words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
+        std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
+                                 {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
+                           "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
+        if (others > 0)
+            text +=
+                words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
         text += word(language_, "Your choice (1 or 2, then Enter): ");
         int row = 3;
         for (std::size_t at = 0; at <= text.size() && row <= 25; ++row) {
@@ -502,8 +503,8 @@ bool Session::offer_kept_game() {
     held_ = FileHandle(::dup(claimed->file.fd()));
     new_game_ = false;
     scores_new_game_ = false;
-    recorder_->continue_instead(
-        RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)}, claimed->game.path);
+    recorder_->continue_instead(RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)},
+                                claimed->game.path);
     return true;
 }
 
@@ -556,8 +557,8 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
         // Nothing happened in it that could be continued.
         // Nothing happened in it that could be continued: closed or quit
         // before its first day.
-        if (!reached_end_ && (!days_played_ || (fstat(held_.fd(), &st) == 0 &&
-                                                static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
+        if (!reached_end_ &&
+            (!days_played_ || (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
             unlink(kept_->path.c_str());
     }
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");
@@ -604,7 +605,8 @@ std::optional<int> Session::open_to_verify(const std::string& what) {
         share_link::Opened link = share_link::open(what);
         if (!link.recording) return refuse(name, link.problem);
         watched_link_ = std::move(*link.recording);
-        return opened(FileHandle(), recording::Reader(recording::Reader::from_bytes(watched_link_), words_language_), name);
+        return opened(FileHandle(), recording::Reader(recording::Reader::from_bytes(watched_link_), words_language_),
+                      name);
     }
 #endif
     const std::optional<std::filesystem::path> path = from_start_folder(what);

@@ -60,9 +60,7 @@ public:
     // What the player's settings ask of the front ends, as the variables the
     // front ends read (KAVRIN_COLORS, KAVRIN_GRAPHICS): for the entry to set
     // where they are not set already, since a variable wins over the file.
-    const std::vector<std::pair<std::string, std::string>>& front_end_variables() const {
-        return front_end_variables_;
-    }
+    const std::vector<std::pair<std::string, std::string>>& front_end_variables() const { return front_end_variables_; }
 
     // The front end the game plays on: `frontend`, recorded, replayed,
     // watched or kept as this run asks. `opened` names the front end that
@@ -99,10 +97,10 @@ private:
     std::vector<std::pair<std::string, std::string>> front_end_variables_;
     std::string language_;
     std::function<std::string_view()> opened_;
-    bool terminal_ = false;  // the game played in the terminal front end
-    std::string opened_row_;                  // the front end that opened
-    Frontend* base_ = nullptr;                // ... below the recording, while the game lasts
-    bool days_played_ = false;                // a day of the game began
+    bool terminal_ = false;     // the game played in the terminal front end
+    std::string opened_row_;    // the front end that opened
+    Frontend* base_ = nullptr;  // ... below the recording, while the game lasts
+    bool days_played_ = false;  // a day of the game began
     bool scores_shown_ = false;
     std::string offers_ = "on";  // whether a new game offers a kept one first
 

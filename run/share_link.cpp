@@ -86,7 +86,7 @@ std::optional<std::string> inflate_raw(std::string_view packed) {
         result = inflate(&z, Z_NO_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END) break;
         out.append(buffer.data(), buffer.size() - z.avail_out);
-        if (out.size() > recording::largest_recording) result = Z_MEM_ERROR;  // a bomb stops here
+        if (out.size() > recording::largest_recording) result = Z_MEM_ERROR;              // a bomb stops here
         if (result == Z_OK && z.avail_in == 0 && z.avail_out != 0) result = Z_BUF_ERROR;  // cut short
     }
     const bool whole = result == Z_STREAM_END && z.avail_in == 0;  // and nothing after it

@@ -76,9 +76,9 @@ Told tell(std::string_view language, const Outcome& o) {
     if (o.stopped && !o.ended)
         told.text += say(language, Word::does_not_fit, {std::to_string(o.stopped->file_line)}) + "\n";
     if (o.ended) {
-        told.text += say(language, Word::reaches_end,
-                         {std::to_string(o.days), std::to_string(o.ore), std::to_string(o.score)}) +
-                     "\n";
+        told.text +=
+            say(language, Word::reaches_end, {std::to_string(o.days), std::to_string(o.ore), std::to_string(o.score)}) +
+            "\n";
     } else {
         told.text += (o.day == 0 ? say(language, Word::stops_before_day)
                                  : say(language, Word::stops_on_day, {std::to_string(o.day)})) +
@@ -87,8 +87,8 @@ Told tell(std::string_view language, const Outcome& o) {
     }
     if (o.daily && o.wrong) {
         told.text += say(language, Word::reading_not_rule,
-                         {daily::date_text(*o.daily), std::to_string(o.wrong->day),
-                          std::to_string(o.wrong->read), std::to_string(o.wrong->rule)}) +
+                         {daily::date_text(*o.daily), std::to_string(o.wrong->day), std::to_string(o.wrong->read),
+                          std::to_string(o.wrong->rule)}) +
                      "\n";
         told.status = exit_status::not_the_days_mine;
     } else if (o.daily && o.ended) {
