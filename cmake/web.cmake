@@ -30,6 +30,10 @@ foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_f
 endforeach()
 
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
+# What the page asks of the run between games (run/page.cpp): linked into
+# the program itself, so that its exported functions stay in the module.
+target_sources(kavrin PRIVATE ${CMAKE_SOURCE_DIR}/run/page.cpp)
+target_link_libraries(kavrin PRIVATE kavrin_run)
 target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_parts)
 
 # The game ends by unwinding (ProgramExit), in the browser too. Screens are
@@ -76,8 +80,8 @@ list(APPEND _kavrin_web_link_options
   # The page starts a new game by calling main again, and gives the game its
   # language in the environment (web/language.js); it keeps the player's
   # games and scores (web/games.js) in the browser's storage, as files of
-  # the game's own file system.
-  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV,FS]
+  # the game's own file system, and asks the run about them (run/page.cpp).
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV,FS,stackSave,stackAlloc,stackRestore,stringToUTF8,lengthBytesUTF8,UTF8ToString]
   # What the page (and the tests) hand the module, and preRun, through which
   # the embedded files arrive; nothing else is looked for.
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun,noInitialRun,onRuntimeInitialized]

@@ -3,6 +3,11 @@
 // the keys, taps and the number field, the text for screen readers, and the
 // end of a game with the offer to play again.
 //
+// What happens to a game is told as events on Module.kavrinEvents, for the
+// rest of the page (web/games.js): 'open' when a game's screen opens, 'wait'
+// each time it waits for the player, 'close' when its screen closes, and
+// 'again', which can be cancelled, when the player asks for a new game.
+//
 // Nothing here runs on its own: there is no animation loop and no timer but
 // the one of a pause (and, once, the one that shows a slow start's loading
 // text). The game draws when its screen changes and then waits;
@@ -14,8 +19,8 @@
   const HEIGHT = 480;
   const CELL_WIDTH = 8;
   const CELL_HEIGHT = 16;
-  const KIND = { other: 0, enter: 1, backspace: 2 };  // as frontend/web.cpp reads them
-  const WAITS = ['key', 'line', 'pause'];
+  // The kinds of key press, as frontend/web.cpp reads them.
+  const KIND = { other: 'other', enter: 'enter', backspace: 'backspace' };
   // Whole device pixels per screen pixel while the largest whole number that
   // fits fills at least this much of the side that limits it; below that the
   // screen is scaled to fit the side.
@@ -38,6 +43,10 @@
   const again = document.getElementById('again');
   const fullscreen = document.getElementById('fullscreen');
   const decoder = new TextDecoder();
+  const events = new EventTarget();
+  // The page's words (index.html holds the table).
+  const texts = JSON.parse(document.getElementById('words').textContent);
+  const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
 
   // What the page is doing, for tests and measurements: `waiting` is 'key',
   // 'line', 'pause', 'ended' or '' while the game runs; `waits` counts waits.
@@ -233,7 +242,7 @@
   function placeHint() {
     hint.hidden = state.waiting !== 'key';
     if (hint.hidden) return;
-    const text = touch ? 'Klepni na obrazovku' : 'Stiskni klávesu';
+    const text = touch ? texts.tapScreen : texts.pressKey;
     if (hint.textContent !== text) hint.textContent = text;
     const width = WIDTH * view.scale;
     const height = HEIGHT * view.scale;
@@ -351,7 +360,7 @@
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 0);  // once the download has the data
-      shot.textContent = `Snímek obrazovky uložen: ${name} (do stažených souborů).`;
+      shot.textContent = say('screenshotSaved', { name });
       shot.hidden = false;
     }, 'image/png');
   }
@@ -441,7 +450,7 @@
   });
   // The button keeps its picture; what it does next is its name and tooltip.
   document.addEventListener('fullscreenchange', () => {
-    const name = document.fullscreenElement ? 'Zavřít celou obrazovku' : 'Celá obrazovka';
+    const name = document.fullscreenElement ? texts.leaveFullscreen : texts.fullscreen;
     fullscreen.setAttribute('aria-label', name);
     fullscreen.title = `${name} (Alt+Enter)`;
     fit();
@@ -462,7 +471,8 @@
   again.addEventListener('click', () => {
     ended.hidden = true;
     region.textContent = '';
-    window.Module.callMain([]);
+    // The page's games (web/games.js) start it where they are kept.
+    if (events.dispatchEvent(new Event('again', { cancelable: true }))) window.Module.callMain([]);
   });
 
   // ---- What the game calls ---------------------------------------------
@@ -475,6 +485,7 @@
       state.games += 1;
       typing = false;
       setWaiting('');
+      events.dispatchEvent(new Event('open'));
       return true;
     },
 
@@ -491,6 +502,7 @@
       p.textContent = ended.querySelector('p').textContent;
       region.appendChild(p);
       again.focus({ preventScroll: true });
+      events.dispatchEvent(new Event('close'));
     },
 
     draw,
@@ -502,7 +514,8 @@
 
     wait(what, milliseconds, wake) {
       state.waits += 1;
-      setWaiting(WAITS[what]);
+      setWaiting(what);
+      if (what !== 'pause') events.dispatchEvent(new Event('wait'));
       if (state.waiting === 'pause') {
         setTimeout(() => {
           setWaiting('');
@@ -526,14 +539,15 @@
 
   window.Module = {
     kavrinPage: page,
+    kavrinEvents: events,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // The module could not be loaded or has failed.
-    onAbort: (what) => failed(fromFile ? notFromFile : 'Hru se nepodařilo spustit: ' + what),
+    onAbort: (what) => failed(fromFile ? notFromFile : say('cannotStart', { what })),
   };
   if (compiling) {
     window.Module.instantiateWasm = (imports, receive) => {
-      const cannot = (e) => failed('Hru se nepodařilo spustit: ' + (e && e.message ? e.message : e));
+      const cannot = (e) => failed(say('cannotStart', { what: e && e.message ? e.message : e }));
       // Instantiated as soon as the module is there, in the same task: no
       // rendering of the page comes between, and the game draws before it.
       const start = (module) => receive(new WebAssembly.Instance(module, imports), module);
@@ -550,12 +564,16 @@
     };
   }
 
+  // The module could not start, or has stopped: nothing may call it again,
+  // and the page offers a reload.
   function failed(message) {
-    root.classList.remove('quick');
-    status.hidden = false;
-    status.textContent = message;
+    playing = false;
+    wakeGame = null;
+    window.Module.kavrinStopped = true;
+    events.dispatchEvent(new Event('failed'));
+    window.kavrinFailed(message);
   }
-  const notFromFile = 'Hru je třeba otevřít přes webový server (například ./play.sh web), ne jako soubor.';
+  const notFromFile = texts.notFromFile;
   if (fromFile) failed(notFromFile);
-  if (typeof WebAssembly !== 'object') failed('Kavrin potřebuje prohlížeč s WebAssembly.');
+  if (typeof WebAssembly !== 'object') failed(texts.noWebAssembly);
 })();
