@@ -28,6 +28,8 @@
   const texts = JSON.parse(document.getElementById('words').textContent);
   const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
   const root = document.documentElement;
+  // The page has said that it cannot start (index.html): nothing is started.
+  const stopped = () => root.classList.contains('failed');
 
   // The page's keys in the browser's storage.
   const GAME_KEY = 'kavrin:hra:';     // + file name: the recording; "" while the game has not begun
@@ -294,7 +296,7 @@
   let lastPlayed = null;  // the recording of the game last played here
 
   function run(args) {
-    if (Module.kavrinStopped) return false;
+    if (stopped()) return false;
     document.getElementById('status').hidden = true;
     document.getElementById('ended').hidden = true;
     root.classList.add('started');
@@ -305,7 +307,7 @@
 
   // A new game (`continuing` false) or the unfinished one, claimed first.
   async function play(continuing) {
-    if (Module.kavrinStopped) return;
+    if (stopped()) return;
     if (!storage) {
       run(continuing ? ['--continue'] : []);
       return;
@@ -541,6 +543,7 @@
 
   // The panel before a game: continue, a new game, a recording to watch.
   async function offer(message) {
+    if (stopped()) return;
     root.classList.add('started');
     status.hidden = false;
     status.textContent = '';
@@ -552,7 +555,6 @@
     const offers = document.createElement('div');
     offers.id = 'offers';
     status.appendChild(offers);
-    if (Module.kavrinStopped) return;
     const cont = continueButton(await toContinue());
     if (cont) offers.appendChild(cont);
     offers.appendChild(button(texts.newGame, 'new-game', () => play(false)));
@@ -685,8 +687,7 @@
       endPage();
     }, 0);
   });
-  events.addEventListener('again', (e) => {
-    e.preventDefault();
+  events.addEventListener('again', () => {
     if (contract && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
     play(false);
   });
@@ -699,8 +700,8 @@
   });
 
   // The game starts once the module is ready, with what this page asks for.
-  Module.noInitialRun = true;
   Module.onRuntimeInitialized = async () => {
+    if (stopped()) return;
     contract = JSON.parse(call('kavrin_page_contract', 'string'));
     storageNote();
     const handed = sessionStorage.getItem(HANDED_OVER);

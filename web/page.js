@@ -5,8 +5,9 @@
 //
 // What happens to a game is told as events on Module.kavrinEvents, for the
 // rest of the page (web/games.js): 'open' when a game's screen opens, 'wait'
-// each time it waits for the player, 'close' when its screen closes, and
-// 'again', which can be cancelled, when the player asks for a new game.
+// each time it waits for the player, 'close' when its screen closes,
+// 'again' when the player asks for a new game, and 'failed' when the
+// module cannot go on.
 //
 // Nothing here runs on its own: there is no animation loop and no timer but
 // the one of a pause (and, once, the one that shows a slow start's loading
@@ -472,7 +473,7 @@
     ended.hidden = true;
     region.textContent = '';
     // The page's games (web/games.js) start it where they are kept.
-    if (events.dispatchEvent(new Event('again', { cancelable: true }))) window.Module.callMain([]);
+    events.dispatchEvent(new Event('again'));
   });
 
   // ---- What the game calls ---------------------------------------------
@@ -540,6 +541,9 @@
   window.Module = {
     kavrinPage: page,
     kavrinEvents: events,
+    // The page's games (web/games.js) start every game: no page that lacks
+    // them plays a game that nothing keeps.
+    noInitialRun: true,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // The module could not be loaded or has failed.
@@ -569,7 +573,6 @@
   function failed(message) {
     playing = false;
     wakeGame = null;
-    window.Module.kavrinStopped = true;
     events.dispatchEvent(new Event('failed'));
     window.kavrinFailed(message);
   }

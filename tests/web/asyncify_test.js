@@ -12,8 +12,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 
-const KIND = { other: 0, enter: 1 };
-const WAITS = ['key', 'line', 'pause'];
+const KIND = { other: 'other', enter: 'enter' };  // as frontend/web.cpp names them
 
 // What the game waits for, in order, and the answer: a key, or a line typed.
 // The first game goes through the miners and their joke, the pause after
@@ -64,7 +63,7 @@ const page = {
   announce() {},
   nextKey: () => keys.shift() || null,
   wait(what, milliseconds, wake) {
-    const kind = WAITS[what];
+    const kind = what;  // 'key', 'line' or 'pause'
     if (watching) {
       if (kind !== 'pause') fail(`the watched game waits for a ${kind}`);
       ++watchPauses;

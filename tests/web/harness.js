@@ -114,12 +114,17 @@ async function run(site, body) {
       await server.stop();
       server = await serve(dir, new URL(session.url).port);
     },
-    // A page of its own, with the clock fixed at the quiet second.
-    async open(contextOptions = {}) {
+    // A page of its own, with the clock fixed at the quiet second, at the
+    // site's address with `at` after it.
+    async open(contextOptions = {}, at = '') {
       const context = await browser.newContext(contextOptions);
       await context.addInitScript((ms) => {
         Date.now = () => ms;
       }, quiet * 1000);
+      return session.tab(context, at);
+    },
+    // Another tab of the same browser context (the same storage).
+    async tab(context, at = '') {
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
@@ -129,7 +134,7 @@ async function run(site, body) {
         if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text());
       });
       page.errors = errors;
-      await page.goto(server.url);
+      await page.goto(server.url + at);
       return page;
     },
   };

@@ -1,0 +1,126 @@
+// The browser's storage shared by tabs, as the player meets it: two tabs of
+// one browser start games in the same second and play them to their ends at
+// once, and both games and both scores are kept; a game one tab plays is
+// offered to no other until that tab is closed; entries in the storage that
+// are no games of this version are never offered nor touched; a storage
+// filled to its quota is said on the page, and the game plays on.
+//
+//   node storage_test.js SITE
+'use strict';
+
+const assert = require('assert');
+const { run, then, typeLine, state } = require('./harness');
+
+const stored = (page, prefix) =>
+  page.evaluate((p) => Object.keys(localStorage).filter((k) => k.startsWith(p)).sort(), prefix);
+
+// From the title to the first question of the day.
+async function toFirstDay(page) {
+  await then(page, 'key', () => page.keyboard.press('k'));
+  await then(page, 'line', () => page.keyboard.press('k'));
+}
+
+// From the food question to the game's end: no food, every miner leaves.
+async function starveToEnd(page) {
+  await typeLine(page, '0', 'key');
+  await then(page, 'key', () => page.keyboard.press('k'));
+  await then(page, 'ended', () => page.keyboard.press('k'));
+}
+
+run(process.argv[2], async (session) => {
+  // ---- Two tabs at once ---------------------------------------------------
+  const a = await session.open({ viewport: { width: 900, height: 700 } });
+  await then(a, 'key');
+  await toFirstDay(a);
+  await typeLine(a, '5', 'line');
+  // The game link opened a second time while the first tab plays: a game
+  // of its own, begun in the same second, not the offer of the first one.
+  const b = await session.tab(a.context());
+  await then(b, 'key');
+  assert.strictEqual(await b.locator('#continue').count(), 0, 'the other tab\'s game was offered');
+  const games = await stored(a, 'kavrin:hra:');
+  assert.strictEqual(games.length, 2, `two games, under two names: ${games}`);
+  await toFirstDay(b);
+  await typeLine(b, '0', 'line');
+  await starveToEnd(b);
+  await starveToEnd(a);
+  await a.locator('#scores').waitFor({ timeout: 20000 });
+  const finished = await stored(a, 'kavrin:hra:');
+  assert.strictEqual(finished.length, 2, `both games kept: ${finished}`);
+  assert.ok(finished.every((k) => k.endsWith('.finished.rec')), `both finished: ${finished}`);
+  assert.strictEqual((await stored(a, 'kavrin:skore:')).length, 2, 'both scores kept');
+  assert.strictEqual(await a.locator('#scores tr').count(), 3, 'the end page lists both scores');
+
+  // ---- A game held by a tab until it is closed ---------------------------
+  await then(b, 'key', () => b.locator('#again').click());
+  await toFirstDay(b);
+  await typeLine(b, '5', 'line');  // day 1, begun
+  await a.reload();
+  await then(a, 'key');  // b's game is b's: no offer, a new game
+  assert.strictEqual(await a.locator('#continue').count(), 0, 'a game another tab plays was offered');
+  await b.close();
+  await a.reload();
+  const offer = a.locator('#continue');
+  await offer.waitFor({ timeout: 20000 });
+  assert.strictEqual(await offer.innerText(), 'Pokračovat v rozehrané hře (den 1)');
+  await then(a, 'line', () => offer.click());
+  assert.deepStrictEqual(a.errors, [], 'the first tab reported errors');
+  assert.deepStrictEqual(b.errors, [], 'the second tab reported errors');
+  await a.context().close();
+
+  // ---- Entries that are not games ------------------------------------------
+  const foreign = {
+    'kavrin:hra:20260101-000000.rec': 'not a recording\n',
+    'kavrin:den:20260101-000000.rec': '7',
+    'kavrin:hra:20260101-000001.rec': 'kavrin-recording 2\nkey\nkey\n',
+    'kavrin:hra:../../etc/passwd': 'kavrin-recording 1\nkey\n',
+    'kavrin:skore': '2026-01-01 00:00:00\t1\t1\t100000000000000000000\n2026-02-30 00:00:00\t1\t1\t5\n',
+  };
+  const c = await session.open();
+  await c.evaluate((entries) => {
+    for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
+  }, foreign);
+  await c.reload();
+  await then(c, 'key');  // nothing to offer: a new game at once
+  assert.strictEqual(await c.locator('#continue').count(), 0, 'a foreign entry was offered');
+  await toFirstDay(c);
+  await typeLine(c, '0', 'line');
+  await starveToEnd(c);
+  await c.locator('#scores').waitFor({ timeout: 20000 });
+  assert.strictEqual(await c.locator('#scores tr').count(), 2, 'scores the program refuses were listed');
+  const left = await c.evaluate((keys) => keys.map((k) => localStorage.getItem(k)), Object.keys(foreign));
+  assert.deepStrictEqual(left, Object.values(foreign), 'a foreign entry was changed');
+  assert.deepStrictEqual(c.errors, [], 'the page with foreign entries reported errors');
+  await c.context().close();
+
+  // ---- A full storage ----------------------------------------------------
+  const d = await session.open();
+  await then(d, 'key');
+  await d.evaluate(() => {
+    // Filled by another page of the site, as far as the browser allows.
+    for (let size = 1 << 20, n = 0; size >= 1; ) {
+      try {
+        localStorage.setItem(`filler ${n++}`, 'x'.repeat(size));
+      } catch {
+        size >>= 1;
+      }
+    }
+  });
+  await d.reload();
+  await then(d, 'key');
+  await toFirstDay(d);
+  await typeLine(d, '5', 'line');
+  assert.ok(await d.locator('#note').isVisible(), 'a full storage went unsaid');
+  assert.match(await d.locator('#note').innerText(), /plné/);
+  await typeLine(d, '10', 'line');  // the game plays on
+  // Room again: the game is kept from the next wait on, and the line goes.
+  await d.evaluate(() => {
+    for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k);
+  });
+  await typeLine(d, '0', 'key');
+  assert.ok(!(await d.locator('#note').isVisible()), 'the line stayed with room in the storage');
+  const kept = await d.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('kavrin:hra:')));
+  assert.ok(kept.length === 1 && kept[0][1].includes('line 10\n'), `the game was not kept once there was room: ${kept}`);
+  assert.ok((await state(d)).games >= 1);
+  assert.deepStrictEqual(d.errors, [], 'the page with a full storage reported errors');
+});
