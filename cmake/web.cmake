@@ -147,7 +147,7 @@ add_custom_command(
   COMMENT "Preview picture for the site")
 
 # ---- The site -----------------------------------------------------------------
-# web/make_site.js gives the files that change hashed names and writes the
+# web/tools/make_site.js gives the files that change hashed names and writes the
 # service worker's list of the site, and the compressed copies beside them.
 find_program(KAVRIN_WEB_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(KAVRIN_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -181,8 +181,8 @@ if(KAVRIN_SITE_URL)
 endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
-  COMMAND ${KAVRIN_WEB_NODE} ${_web}/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  COMMAND ${KAVRIN_WEB_NODE} ${_web}/tools/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
+  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

@@ -28,10 +28,10 @@ namespace kavrin {
 
 namespace {
 
-// The longest recording a link may unpack to in the page. A game played by
-// hand for years stays far below it; the module watches one of this size
-// within its memory, and a link that holds more is refused before it is
-// unpacked further.
+// The longest recording the page watches, from a link (which is refused
+// as soon as it unpacks to more) or a file. A game played by hand for
+// years stays far below it, and the module watches one of this size within
+// its memory.
 constexpr std::size_t page_link_most = 4 * 1024 * 1024;
 // How many best scores the end page shows.
 constexpr std::size_t best_shown = 10;

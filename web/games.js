@@ -502,7 +502,6 @@
 
   const status = document.getElementById('status');
   const ended = document.getElementById('ended');
-  const again = document.getElementById('again');
 
   function button(text, id, action) {
     const b = document.createElement('button');
@@ -621,6 +620,10 @@
   // Set by the language choice (web/language.js): a new game, not the offer.
   const NEW_GAME = 'kavrin:new-game';
   async function watchFile(file) {
+    if (file.size > contract.linkMost) {
+      if (!running) offer(say('fileTooLong', { file: file.name }));
+      return;
+    }
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (!running) {
       watch(bytes, file.name, linkSpeed());

@@ -6,7 +6,7 @@
 //
 //   node app_test.js SITE MAKE_SITE_ARGUMENTS...
 //
-// The arguments are those the build gave web/make_site.js: the test makes
+// The arguments are those the build gave web/tools/make_site.js: the test makes
 // two more builds from them, each with a page.js and a page of its own.
 'use strict';
 
@@ -18,7 +18,7 @@ const path = require('path');
 const { run, then, reloadToNewGame } = require('./harness');
 
 const [site, ...makeArgs] = process.argv.slice(2);
-const makeSite = path.resolve(__dirname, '..', '..', 'web', 'make_site.js');
+const makeSite = path.resolve(__dirname, '..', '..', 'web', 'tools', 'make_site.js');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-app-'));
 
 // A build that differs from the real one in its page script and its page:

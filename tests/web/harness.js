@@ -1,5 +1,5 @@
 // What the browser tests share: Debian's Chromium through playwright-core,
-// the site served by web/serve.js, the page's clock fixed at a quiet second,
+// the site served by web/tools/serve.js, the page's clock fixed at a quiet second,
 // waits on what the page says it is doing, and pixel comparisons with the
 // golden images.
 'use strict';
@@ -61,10 +61,10 @@ function quietSecond() {
   throw new Error('no quiet second');
 }
 
-// web/serve.js on a free port (or the one given), as ./play.sh web serves
+// web/tools/serve.js on a free port (or the one given), as ./play.sh web serves
 // the site; stop() resolves once it has ended.
 async function serve(site, port = 0) {
-  const server = spawn(process.execPath, [path.join(source, 'web', 'serve.js'), site, String(port)], {
+  const server = spawn(process.execPath, [path.join(source, 'web', 'tools', 'serve.js'), site, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const ended = new Promise((resolve) => server.on('exit', resolve));

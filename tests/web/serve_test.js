@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
-const serveJs = path.resolve(__dirname, '..', '..', 'web', 'serve.js');
+const serveJs = path.resolve(__dirname, '..', '..', 'web', 'tools', 'serve.js');
 const site = process.argv[2];
 
 function start(folder, port, options = {}) {

@@ -49,3 +49,10 @@ add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAV
 add_test(NAME web_build_offline
          COMMAND ${_web_tests}/offline_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/offline-build)
 set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# The page's code, its tools and these tests as ESLint and Prettier want
+# them (eslint.config.cjs, .prettierrc.json).
+add_test(NAME web_lint
+         COMMAND sh -c "${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/eslint web tests/web eslint.config.cjs && ${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/prettier --check web tests/web eslint.config.cjs"
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(web_lint PROPERTIES ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules)

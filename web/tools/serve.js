@@ -1,7 +1,7 @@
 // Serves a folder (the browser build's site) on 127.0.0.1 and prints the
 // address once it listens:
 //
-//   node web/serve.js FOLDER [PORT]     (PORT 0: any free port)
+//   node web/tools/serve.js FOLDER [PORT]     (PORT 0: any free port)
 //
 // Only regular files inside FOLDER are served, with the types browsers need
 // (application/wasm lets the game compile while it downloads). It serves the
