@@ -11,18 +11,19 @@ module.exports = [
   { ignores: ['build*/**', '**/node_modules/**'] },
   js.configs.recommended,
   {
-    // What ships: scripts of the page, each in its own scope.
+    // What ships: the page's ES modules.
     files: ['web/*.js'],
     languageOptions: {
       ecmaVersion: 2022,
-      sourceType: 'script',
+      sourceType: 'module',
       globals: { ...globals.browser },
     },
   },
   {
-    // The service worker, with the site's list that the build writes above it.
+    // The service worker, a classic script, with the site's list that the
+    // build writes above it.
     files: ['web/sw.js'],
-    languageOptions: { globals: { ...globals.serviceworker, site: 'readonly' } },
+    languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker, site: 'readonly' } },
   },
   {
     // Run by node: the tools, the tests, this file. The tests' callbacks

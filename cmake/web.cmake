@@ -89,7 +89,10 @@ list(APPEND _kavrin_web_link_options
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 list(APPEND _kavrin_web_link_options $<$<CONFIG:Release,MinSizeRel>:-Oz>)
-target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web)
+# The game's script is an ES module that the page imports (web/main.js): a
+# function that makes the game's module from the page's settings.
+target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6
+                    -sEXPORT_NAME=createGame)
 set_target_properties(kavrin PROPERTIES
   CXX_LINKER_LAUNCHER "${_with_node_path};sh;${CMAKE_SOURCE_DIR}/cmake/web_link.sh")
 # The module and its loader go to app/; the site is made from them below.
@@ -169,6 +172,7 @@ set(KAVRIN_SITE_ARGS
   --hashed page.js=${_web}/page.js
   --hashed language.js=${_web}/language.js
   --hashed games.js=${_web}/games.js
+  --hashed main.js=${_web}/main.js
   --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
   --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
   --page ${_web}/index.html
@@ -182,7 +186,7 @@ endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
   COMMAND ${KAVRIN_WEB_NODE} ${_web}/tools/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/main.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

@@ -19,723 +19,717 @@
 // never replaced), and the removal of what the game removed. A new game's
 // name is taken under a lock of its own, so that two tabs that start in the
 // same second name their games apart.
-'use strict';
 
-(function () {
-  const Module = window.Module;
-  const events = Module && Module.kavrinEvents;
-  if (!events) return;  // page.js did not run: the page says so (index.html)
-  const texts = JSON.parse(document.getElementById('words').textContent);
-  const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
-  const root = document.documentElement;
-  // The page has said that it cannot start (index.html): nothing is started.
-  const stopped = () => root.classList.contains('failed');
+import { settings as Module, events, texts, say } from './page.js';
 
-  // The page's keys in the browser's storage.
-  const GAME_KEY = 'kavrin:hra:';     // + file name: the recording; "" while the game has not begun
-  const DAY_KEY = 'kavrin:den:';      // + file name: the day the game has come to
-  const SCORE_KEY = 'kavrin:skore:';  // + the score's own name: one score line
-  const OLD_SCORES = 'kavrin:skore';  // every score line, as earlier pages kept them
-  // Web Locks: a game being played, and the taking of a new game's name.
-  const PLAYING_LOCK = 'kavrin:hraje:';  // + file name
-  const NAMING_LOCK = 'kavrin:nova-hra';
-  const WATCHED = '/tmp/watched.rec';
-  // A name the page writes into the module's folder: one plain file name.
-  const SAFE_NAME = /^[0-9A-Za-z][0-9A-Za-z._-]{0,99}$/;
+const root = document.documentElement;
+// The page has said that it cannot start (index.html): nothing is started.
+const stopped = () => root.classList.contains('failed');
 
-  const storage = (() => {
-    try {
-      const s = window.localStorage;
-      s.getItem(OLD_SCORES);
-      return s;
-    } catch {
-      return null;  // storage switched off: games are played, not kept
-    }
-  })();
+// The page's keys in the browser's storage.
+const GAME_KEY = 'kavrin:hra:';     // + file name: the recording; "" while the game has not begun
+const DAY_KEY = 'kavrin:den:';      // + file name: the day the game has come to
+const SCORE_KEY = 'kavrin:skore:';  // + the score's own name: one score line
+const OLD_SCORES = 'kavrin:skore';  // every score line, as earlier pages kept them
+// Web Locks: a game being played, and the taking of a new game's name.
+const PLAYING_LOCK = 'kavrin:hraje:';  // + file name
+const NAMING_LOCK = 'kavrin:nova-hra';
+const WATCHED = '/tmp/watched.rec';
+// A name the page writes into the module's folder: one plain file name.
+const SAFE_NAME = /^[0-9A-Za-z][0-9A-Za-z._-]{0,99}$/;
 
-  // What the run says, once the module is there: where it keeps games and
-  // scores, and the limits of links and speeds.
-  let contract = null;
-  // Calls one of the run's functions for the page (run/page.cpp), with
-  // strings on the module's stack: a text in, a number or a text out. Also
-  // while a game waits for the player, which ccall would not answer at once.
-  function call(name, type, types = [], values = []) {
-    const stack = Module.stackSave();
-    try {
-      const args = values.map((v) => {
-        if (typeof v !== 'string') return v;
-        const size = Module.lengthBytesUTF8(v) + 1;
-        const at = Module.stackAlloc(size);
-        Module.stringToUTF8(v, at, size);
-        return at;
-      });
-      const result = Module[`_${name}`](...args);
-      return type === 'string' ? Module.UTF8ToString(result) : result;
-    } finally {
-      Module.stackRestore(stack);
-    }
+const storage = (() => {
+  try {
+    const s = window.localStorage;
+    s.getItem(OLD_SCORES);
+    return s;
+  } catch {
+    return null;  // storage switched off: games are played, not kept
   }
+})();
 
-  // ---- A line beside the game: what is not kept ------------------------
-
-  const note = document.getElementById('note');
-  let full = false;
-  function storageNote() {
-    const text = !storage ? texts.storageOff : full ? texts.storageFull : '';
-    note.textContent = text;
-    note.hidden = !text;
+// What the run says, once the module is there: where it keeps games and
+// scores, and the limits of links and speeds.
+let contract = null;
+// Calls one of the run's functions for the page (run/page.cpp), with
+// strings on the module's stack: a text in, a number or a text out. Also
+// while a game waits for the player, which ccall would not answer at once.
+function call(name, type, types = [], values = []) {
+  const stack = Module.stackSave();
+  try {
+    const args = values.map((v) => {
+      if (typeof v !== 'string') return v;
+      const size = Module.lengthBytesUTF8(v) + 1;
+      const at = Module.stackAlloc(size);
+      Module.stringToUTF8(v, at, size);
+      return at;
+    });
+    const result = Module[`_${name}`](...args);
+    return type === 'string' ? Module.UTF8ToString(result) : result;
+  } finally {
+    Module.stackRestore(stack);
   }
+}
 
-  // Writes one key; a full storage is said on the page, and the game plays on.
-  function put(key, value) {
-    try {
-      storage.setItem(key, value);
-      if (full) {
-        full = false;
-        storageNote();
+// ---- A line beside the game: what is not kept ------------------------
+
+const note = document.getElementById('note');
+let full = false;
+function storageNote() {
+  const text = !storage ? texts.storageOff : full ? texts.storageFull : '';
+  note.textContent = text;
+  note.hidden = !text;
+}
+
+// Writes one key; a full storage is said on the page, and the game plays on.
+function put(key, value) {
+  try {
+    storage.setItem(key, value);
+    if (full) {
+      full = false;
+      storageNote();
+    }
+    return true;
+  } catch {
+    if (!full) {
+      full = true;
+      storageNote();
+    }
+    return false;
+  }
+}
+
+// ---- Claims across tabs --------------------------------------------
+
+const locks = navigator.locks || null;
+
+// Runs `body` while this tab alone takes a new game's name.
+function naming(body) {
+  return locks ? locks.request(NAMING_LOCK, body) : body();
+}
+
+// The games other tabs are playing.
+async function playedElsewhere() {
+  if (!locks) return new Set();
+  const { held } = await locks.query();
+  return new Set(held.filter((l) => l.name.startsWith(PLAYING_LOCK)).map((l) => l.name.slice(PLAYING_LOCK.length)));
+}
+
+// Holds the game for this tab until letGo(); false when another tab
+// holds it.
+let letGo = () => {};
+function hold(name) {
+  if (!locks) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    locks.request(PLAYING_LOCK + name, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        resolve(false);
+        return null;
       }
-      return true;
-    } catch {
-      if (!full) {
-        full = true;
-        storageNote();
-      }
-      return false;
-    }
-  }
-
-  // ---- Claims across tabs --------------------------------------------
-
-  const locks = navigator.locks || null;
-
-  // Runs `body` while this tab alone takes a new game's name.
-  function naming(body) {
-    return locks ? locks.request(NAMING_LOCK, body) : body();
-  }
-
-  // The games other tabs are playing.
-  async function playedElsewhere() {
-    if (!locks) return new Set();
-    const { held } = await locks.query();
-    return new Set(held.filter((l) => l.name.startsWith(PLAYING_LOCK)).map((l) => l.name.slice(PLAYING_LOCK.length)));
-  }
-
-  // Holds the game for this tab until letGo(); false when another tab
-  // holds it.
-  let letGo = () => {};
-  function hold(name) {
-    if (!locks) return Promise.resolve(true);
-    return new Promise((resolve) => {
-      locks.request(PLAYING_LOCK + name, { ifAvailable: true }, (lock) => {
-        if (!lock) {
-          resolve(false);
-          return null;
-        }
-        resolve(true);
-        return new Promise((done) => {
-          letGo = () => {
-            letGo = () => {};
-            done();
-          };
-        });
+      resolve(true);
+      return new Promise((done) => {
+        letGo = () => {
+          letGo = () => {};
+          done();
+        };
       });
     });
+  });
+}
+
+// ---- The module's files and the browser's storage -------------------
+
+const FS = () => Module.FS;
+const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
+let loaded = new Map();  // file name: what the storage held when it was copied in
+let scoresCopied = 0;    // the length of the scores file as copied in
+let own = null;          // the game this tab plays: { name, stored, begun }
+let day = 0;             // ... and the day it has come to
+
+function gameNames() {
+  const names = [];
+  if (!storage) return names;
+  for (let i = 0; i < storage.length; ++i) {
+    const key = storage.key(i);
+    if (key.startsWith(GAME_KEY) && SAFE_NAME.test(key.slice(GAME_KEY.length))) names.push(key.slice(GAME_KEY.length));
   }
+  return names;
+}
 
-  // ---- The module's files and the browser's storage -------------------
+function readBytes(path) {
+  try {
+    return FS().readFile(path);
+  } catch {
+    return null;
+  }
+}
 
-  const FS = () => Module.FS;
-  const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
-  let loaded = new Map();  // file name: what the storage held when it was copied in
-  let scoresCopied = 0;    // the length of the scores file as copied in
-  let own = null;          // the game this tab plays: { name, stored, begun }
-  let day = 0;             // ... and the day it has come to
+function readText(path) {
+  try {
+    return FS().readFile(path, { encoding: 'utf8' });
+  } catch {
+    return null;
+  }
+}
 
-  function gameNames() {
-    const names = [];
-    if (!storage) return names;
+function filesInFolder() {
+  try {
+    return FS().readdir(contract.games).filter((n) => n !== '.' && n !== '..');
+  } catch {
+    return [];
+  }
+}
+
+// The module's folder of games and its scores file become what the
+// storage holds now. A game another tab plays is only its name, an empty
+// file, which no game takes and no new game's name can be.
+function copyIn(elsewhere) {
+  FS().mkdirTree(contract.games);
+  FS().mkdirTree(folderOf(contract.scores));
+  for (const name of filesInFolder()) FS().unlink(`${contract.games}/${name}`);
+  loaded = new Map();
+  for (const name of gameNames()) {
+    const text = storage.getItem(GAME_KEY + name);
+    loaded.set(name, text);
+    FS().writeFile(`${contract.games}/${name}`, elsewhere.has(name) ? '' : text);
+  }
+  let scores = '';
+  if (storage) {
+    const old = storage.getItem(OLD_SCORES) || '';
+    scores = old.slice(0, old.lastIndexOf('\n') + 1);  // a torn last line is no score
     for (let i = 0; i < storage.length; ++i) {
       const key = storage.key(i);
-      if (key.startsWith(GAME_KEY) && SAFE_NAME.test(key.slice(GAME_KEY.length))) names.push(key.slice(GAME_KEY.length));
-    }
-    return names;
-  }
-
-  function readBytes(path) {
-    try {
-      return FS().readFile(path);
-    } catch {
-      return null;
+      if (key.startsWith(SCORE_KEY)) scores += storage.getItem(key);
     }
   }
+  FS().writeFile(contract.scores, scores);
+  scoresCopied = FS().readFile(contract.scores).length;
+}
 
-  function readText(path) {
-    try {
-      return FS().readFile(path, { encoding: 'utf8' });
-    } catch {
-      return null;
+// A new game's name that no tab holds any longer names a game that never
+// began (its tab was closed first): the name is free again.
+function freeNames(elsewhere) {
+  if (!storage || !locks) return;
+  for (const name of gameNames()) {
+    if (!elsewhere.has(name) && storage.getItem(GAME_KEY + name) === '') storage.removeItem(GAME_KEY + name);
+  }
+}
+
+// What the game has written since the last wait goes to the storage: its
+// own recording, and the score lines it added.
+function copyOut() {
+  if (!storage || !contract) return;
+  if (own) {
+    const path = `${contract.games}/${own.name}`;
+    const text = readText(path);
+    if (!own.begun && text !== null) own.begun = call('kavrin_page_has_events', 'number', ['string'], [path]) === 1;
+    if (text !== null && own.begun && text !== own.stored && put(GAME_KEY + own.name, text)) own.stored = text;
+    if (day > 0 && own.begun) put(DAY_KEY + own.name, String(day));
+  }
+  const scores = readBytes(contract.scores);
+  if (scores && scores.length > scoresCopied) {
+    const added = new TextDecoder().decode(scores.subarray(scoresCopied));
+    const whole = added.slice(0, added.lastIndexOf('\n') + 1);
+    for (const line of whole.split('\n').slice(0, -1)) {
+      // Named by its kept game, so that a score is added once only.
+      const game = line.split('\t')[4];
+      let key = SCORE_KEY + (game || `${line.slice(0, 19)} ${Math.random().toString(36).slice(2)}`);
+      if (storage.getItem(key) === `${line}\n`) continue;
+      if (storage.getItem(key) !== null) key += ` ${Math.random().toString(36).slice(2)}`;
+      if (!put(key, `${line}\n`)) return;
+    }
+    scoresCopied += new TextEncoder().encode(whole).length;
+  }
+}
+
+// The game has ended: what its run renamed, removed or pruned follows.
+// A game's file that is gone is taken from the storage only while the
+// storage still holds what this tab copied in.
+// Returns the name the game this tab played has now, if any.
+function afterGame() {
+  copyOut();
+  if (!storage || !contract) return null;
+  let playedAs = null;
+  const now = new Set(filesInFolder());
+  const known = new Set(loaded.keys());
+  if (own) known.add(own.name);
+  for (const name of now) {
+    if (known.has(name)) continue;
+    // The game this tab played, under its finished name.
+    const text = readText(`${contract.games}/${name}`);
+    playedAs = name;
+    if (text !== null && put(GAME_KEY + name, text)) loaded.set(name, text);
+  }
+  if (own && now.has(own.name)) playedAs = own.name;
+  for (const name of known) {
+    if (now.has(name)) continue;
+    const mine = own && own.name === name;
+    const stored = storage.getItem(GAME_KEY + name);
+    if (mine ? stored === own.stored || stored === '' : stored === loaded.get(name)) {
+      storage.removeItem(GAME_KEY + name);
+      storage.removeItem(DAY_KEY + name);
     }
   }
+  return playedAs;
+}
 
-  function filesInFolder() {
-    try {
-      return FS().readdir(contract.games).filter((n) => n !== '.' && n !== '..');
-    } catch {
-      return [];
-    }
+// The unfinished game --continue would take now, and its day; null when
+// there is none.
+async function toContinue() {
+  if (!storage) return null;
+  copyIn(await playedElsewhere());
+  const name = call('kavrin_page_to_continue', 'string');
+  if (!name) return null;
+  return { name, day: Number(storage.getItem(DAY_KEY + name)) || 0 };
+}
+
+// ---- Starting games -------------------------------------------------
+
+let running = false;
+let watching = false;
+let stopAsked = false;
+let lastPlayed = null;  // the recording of the game last played here
+
+function run(args) {
+  if (stopped()) return false;
+  document.getElementById('status').hidden = true;
+  document.getElementById('ended').hidden = true;
+  root.classList.add('started');
+  watching = args.some((a) => a.startsWith('--watch='));
+  Module.callMain(args);
+  return true;
+}
+
+// A new game (`continuing` false) or the unfinished one, claimed first.
+async function play(continuing) {
+  if (stopped()) return;
+  if (!storage) {
+    run(continuing ? ['--continue'] : []);
+    return;
   }
-
-  // The module's folder of games and its scores file become what the
-  // storage holds now. A game another tab plays is only its name, an empty
-  // file, which no game takes and no new game's name can be.
-  function copyIn(elsewhere) {
-    FS().mkdirTree(contract.games);
-    FS().mkdirTree(folderOf(contract.scores));
-    for (const name of filesInFolder()) FS().unlink(`${contract.games}/${name}`);
-    loaded = new Map();
-    for (const name of gameNames()) {
-      const text = storage.getItem(GAME_KEY + name);
-      loaded.set(name, text);
-      FS().writeFile(`${contract.games}/${name}`, elsewhere.has(name) ? '' : text);
-    }
-    let scores = '';
-    if (storage) {
-      const old = storage.getItem(OLD_SCORES) || '';
-      scores = old.slice(0, old.lastIndexOf('\n') + 1);  // a torn last line is no score
-      for (let i = 0; i < storage.length; ++i) {
-        const key = storage.key(i);
-        if (key.startsWith(SCORE_KEY)) scores += storage.getItem(key);
-      }
-    }
-    FS().writeFile(contract.scores, scores);
-    scoresCopied = FS().readFile(contract.scores).length;
-  }
-
-  // A new game's name that no tab holds any longer names a game that never
-  // began (its tab was closed first): the name is free again.
-  function freeNames(elsewhere) {
-    if (!storage || !locks) return;
-    for (const name of gameNames()) {
-      if (!elsewhere.has(name) && storage.getItem(GAME_KEY + name) === '') storage.removeItem(GAME_KEY + name);
-    }
-  }
-
-  // What the game has written since the last wait goes to the storage: its
-  // own recording, and the score lines it added.
-  function copyOut() {
-    if (!storage || !contract) return;
-    if (own) {
-      const path = `${contract.games}/${own.name}`;
-      const text = readText(path);
-      if (!own.begun && text !== null) own.begun = call('kavrin_page_has_events', 'number', ['string'], [path]) === 1;
-      if (text !== null && own.begun && text !== own.stored && put(GAME_KEY + own.name, text)) own.stored = text;
-      if (day > 0 && own.begun) put(DAY_KEY + own.name, String(day));
-    }
-    const scores = readBytes(contract.scores);
-    if (scores && scores.length > scoresCopied) {
-      const added = new TextDecoder().decode(scores.subarray(scoresCopied));
-      const whole = added.slice(0, added.lastIndexOf('\n') + 1);
-      for (const line of whole.split('\n').slice(0, -1)) {
-        // Named by its kept game, so that a score is added once only.
-        const game = line.split('\t')[4];
-        let key = SCORE_KEY + (game || `${line.slice(0, 19)} ${Math.random().toString(36).slice(2)}`);
-        if (storage.getItem(key) === `${line}\n`) continue;
-        if (storage.getItem(key) !== null) key += ` ${Math.random().toString(36).slice(2)}`;
-        if (!put(key, `${line}\n`)) return;
-      }
-      scoresCopied += new TextEncoder().encode(whole).length;
-    }
-  }
-
-  // The game has ended: what its run renamed, removed or pruned follows.
-  // A game's file that is gone is taken from the storage only while the
-  // storage still holds what this tab copied in.
-  // Returns the name the game this tab played has now, if any.
-  function afterGame() {
-    copyOut();
-    if (!storage || !contract) return null;
-    let playedAs = null;
-    const now = new Set(filesInFolder());
-    const known = new Set(loaded.keys());
-    if (own) known.add(own.name);
-    for (const name of now) {
-      if (known.has(name)) continue;
-      // The game this tab played, under its finished name.
-      const text = readText(`${contract.games}/${name}`);
-      playedAs = name;
-      if (text !== null && put(GAME_KEY + name, text)) loaded.set(name, text);
-    }
-    if (own && now.has(own.name)) playedAs = own.name;
-    for (const name of known) {
-      if (now.has(name)) continue;
-      const mine = own && own.name === name;
-      const stored = storage.getItem(GAME_KEY + name);
-      if (mine ? stored === own.stored || stored === '' : stored === loaded.get(name)) {
-        storage.removeItem(GAME_KEY + name);
-        storage.removeItem(DAY_KEY + name);
-      }
-    }
-    return playedAs;
-  }
-
-  // The unfinished game --continue would take now, and its day; null when
-  // there is none.
-  async function toContinue() {
-    if (!storage) return null;
-    copyIn(await playedElsewhere());
-    const name = call('kavrin_page_to_continue', 'string');
-    if (!name) return null;
-    return { name, day: Number(storage.getItem(DAY_KEY + name)) || 0 };
-  }
-
-  // ---- Starting games -------------------------------------------------
-
-  let running = false;
-  let watching = false;
-  let stopAsked = false;
-  let lastPlayed = null;  // the recording of the game last played here
-
-  function run(args) {
-    if (stopped()) return false;
-    document.getElementById('status').hidden = true;
-    document.getElementById('ended').hidden = true;
-    root.classList.add('started');
-    watching = args.some((a) => a.startsWith('--watch='));
-    Module.callMain(args);
-    return true;
-  }
-
-  // A new game (`continuing` false) or the unfinished one, claimed first.
-  async function play(continuing) {
-    if (stopped()) return;
-    if (!storage) {
-      run(continuing ? ['--continue'] : []);
-      return;
-    }
-    await naming(async () => {
-      const elsewhere = await playedElsewhere();
-      freeNames(elsewhere);
-      copyIn(elsewhere);
-      if (continuing) {
-        for (;;) {
-          const name = call('kavrin_page_to_continue', 'string');
-          if (!name) {
-            offer(texts.takenByOtherTab);
-            return;
-          }
-          if (await hold(name)) {
-            own = { name, stored: loaded.get(name), begun: true };
-            break;
-          }
-          FS().writeFile(`${contract.games}/${name}`, '');  // another tab took it meanwhile
-        }
-        day = Number(storage.getItem(DAY_KEY + own.name)) || 0;
-        run(['--continue']);
-        return;
-      }
-      own = null;
-      day = 0;
-      const before = new Set(filesInFolder());
-      run([]);
-      const made = filesInFolder().find((n) => !before.has(n));
-      if (made && (await hold(made))) {
-        own = { name: made, stored: '', begun: false };
-        put(GAME_KEY + made, '');  // the name is taken, for every tab
-      }
-    });
-  }
-
-  // ---- Watching ---------------------------------------------------------
-
-  const problems = { 1: 'fileEmpty', 2: 'fileOtherVersion', 3: 'fileNotRecording', 4: 'fileDamaged' };
-
-  // Watches the recording in `bytes`; false, with the offer and a message,
-  // when it cannot be watched. `speed` is the text of the link's rychlost.
-  function watch(bytes, name, speed) {
-    FS().writeFile(WATCHED, bytes);
-    const problem = call('kavrin_page_watchable', 'number', ['string'], [WATCHED]);
-    if (problem !== 0) {
-      if (problem === 2 && name === null) offer(texts.linkOtherVersion);
-      else if (name === null) offer(texts.linkDamaged);
-      else offer(say(problems[problem] || 'fileNotRecording', { file: name }));
-      return false;
-    }
-    if (speed !== null && !call('kavrin_page_speed_ok', 'number', ['string'], [speed])) {
-      const czech = (n) => String(n).replace('.', ',');
-      offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
-      return false;
-    }
-    return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
-  }
-
-  // The link's rychlost, as written; null without one.
-  function linkSpeed() {
-    const m = location.hash.match(/[#&]rychlost=([^&]*)/);
-    if (!m) return null;
-    try {
-      return decodeURIComponent(m[1]);
-    } catch {
-      return m[1];
-    }
-  }
-
-  // ---- Links ----------------------------------------------------------
-
-  function toBase64url(bytes) {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-
-  function fromBase64url(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error(texts.linkDamaged);
-    const s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
-
-  function linkMarker() {
-    const prefix = contract.link.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-    return new RegExp(`^${prefix}(\\d+)=([^&]*)(?:&|$)`);
-  }
-
-  async function linkTo(recording) {
-    const packed = new Blob([recording]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    return `${location.origin}${location.pathname}${contract.link}${contract.linkVersion}=${toBase64url(bytes)}`;
-  }
-
-  // Inflates `packed`, a kilobyte at a time, and stops as soon as more than
-  // `most` bytes have come out: a small link can unpack to gigabytes.
-  async function inflate(packed, most) {
-    let at = 0;
-    const input = new ReadableStream({
-      pull(controller) {
-        if (at >= packed.length) {
-          controller.close();
+  await naming(async () => {
+    const elsewhere = await playedElsewhere();
+    freeNames(elsewhere);
+    copyIn(elsewhere);
+    if (continuing) {
+      for (;;) {
+        const name = call('kavrin_page_to_continue', 'string');
+        if (!name) {
+          offer(texts.takenByOtherTab);
           return;
         }
-        controller.enqueue(packed.subarray(at, at + 1024));
-        at += 1024;
-      },
-    }, { highWaterMark: 0 });
-    const reader = input.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-    const parts = [];
-    let size = 0;
-    for (;;) {
-      let read;
-      try {
-        read = await reader.read();
-      } catch {
-        throw new Error(texts.linkDamaged);
+        if (await hold(name)) {
+          own = { name, stored: loaded.get(name), begun: true };
+          break;
+        }
+        FS().writeFile(`${contract.games}/${name}`, '');  // another tab took it meanwhile
       }
-      if (read.done) break;
-      size += read.value.length;
-      if (size > most) {
-        reader.cancel().catch(() => {});
-        throw new Error(texts.linkTooLong);
-      }
-      parts.push(read.value);
-    }
-    const bytes = new Uint8Array(size);
-    let to = 0;
-    for (const part of parts) {
-      bytes.set(part, to);
-      to += part.length;
-    }
-    return bytes;
-  }
-
-  // The recording in the page's own link; throws the message the page shows.
-  async function linked(match) {
-    if (Number(match[1]) !== contract.linkVersion) throw new Error(texts.linkOtherVersion);
-    return inflate(fromBase64url(match[2]), contract.linkMost);
-  }
-
-  // ---- Scores ---------------------------------------------------------
-
-  function scoresTable() {
-    const best = contract ? JSON.parse(call('kavrin_page_best_scores', 'string')) : [];
-    const box = document.createElement('div');
-    box.id = 'scores';
-    if (!best.length) return box;
-    const table = document.createElement('table');
-    const caption = document.createElement('caption');
-    caption.textContent = texts.bestScores;
-    table.appendChild(caption);
-    const row = (cells, tag) => {
-      const tr = document.createElement('tr');
-      for (const c of cells) {
-        const td = document.createElement(tag);
-        td.textContent = c;
-        tr.appendChild(td);
-      }
-      table.appendChild(tr);
-    };
-    row(texts.scoreHeadings, 'th');
-    best.forEach((s, k) => {
-      const [date, time] = s.when.split(' ');
-      const [y, m, d] = date.split('-');
-      const [hh, mm] = time.split(':');
-      row([`${k + 1}.`, s.score, s.days, s.ore, `${+d}. ${+m}. ${y} ${+hh}:${mm}`], 'td');
-    });
-    box.appendChild(table);
-    return box;
-  }
-
-  // ---- What the page offers outside the screen ------------------------
-
-  const style = document.createElement('style');
-  style.textContent = `
-    #offers { display: flex; flex-wrap: wrap; gap: 0.6em; justify-content: center; }
-    #offers button, #offers label { font: inherit; padding: 0.4em 1.2em; color: #fff; background: #0000aa;
-      border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
-    #offers input[type=file] { display: none; }
-    #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
-    #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
-    #scores caption { padding-bottom: 0.3em; }
-    #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
-    #scores td:last-child, #scores th:last-child { text-align: left; }
-    #drop { outline: 4px dashed #aaa; outline-offset: -12px; }`;
-  document.head.appendChild(style);
-
-  const status = document.getElementById('status');
-  const ended = document.getElementById('ended');
-
-  function button(text, id, action) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.id = id;
-    b.textContent = text;
-    b.addEventListener('click', action);
-    return b;
-  }
-
-  // "Watch a recording": a file picker, as a button.
-  function filePicker() {
-    const label = document.createElement('label');
-    label.id = 'open-recording';
-    label.tabIndex = 0;
-    label.textContent = texts.openRecording;
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.accept = '.rec,text/plain';
-    input.addEventListener('change', () => {
-      if (input.files[0]) watchFile(input.files[0]);
-    });
-    label.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' || e.key === ' ') {
-        e.preventDefault();
-        input.click();
-      }
-    });
-    label.appendChild(input);
-    return label;
-  }
-
-  function continueButton(game) {
-    if (!game) return null;
-    const text = game.day > 0 ? say('continueDay', { day: game.day }) : texts.continue;
-    return button(text, 'continue', () => play(true));
-  }
-
-  // The panel before a game: continue, a new game, a recording to watch.
-  async function offer(message) {
-    if (stopped()) return;
-    root.classList.add('started');
-    status.hidden = false;
-    status.textContent = '';
-    if (message) {
-      const p = document.createElement('p');
-      p.textContent = message;
-      status.appendChild(p);
-    }
-    const offers = document.createElement('div');
-    offers.id = 'offers';
-    status.appendChild(offers);
-    const cont = continueButton(await toContinue());
-    if (cont) offers.appendChild(cont);
-    offers.appendChild(button(texts.newGame, 'new-game', () => play(false)));
-    offers.appendChild(filePicker());
-    status.appendChild(scoresTable());
-    (cont || offers.firstChild).focus({ preventScroll: true });
-  }
-
-  // What the end page adds: the scores, the game as a link, a continue
-  // offer when a game is left unfinished, a recording to watch.
-  async function endPage() {
-    for (const id of ['offers', 'scores', 'shared']) {
-      const old = document.getElementById(id);
-      if (old) old.remove();
-    }
-    const offers = document.createElement('div');
-    offers.id = 'offers';
-    ended.appendChild(offers);
-    const recording = lastPlayed;
-    const cont = continueButton(await toContinue());
-    if (cont) offers.appendChild(cont);
-    if (recording) offers.appendChild(button(texts.share, 'share', () => share(recording)));
-    offers.appendChild(filePicker());
-    ended.appendChild(scoresTable());
-  }
-
-  async function share(recording) {
-    let shared = document.getElementById('shared');
-    if (!shared) {
-      shared = document.createElement('p');
-      shared.id = 'shared';
-      ended.appendChild(shared);
-    }
-    shared.textContent = '';
-    let url;
-    try {
-      url = await linkTo(recording);
-    } catch {
-      shared.textContent = texts.cannotLink;
+      day = Number(storage.getItem(DAY_KEY + own.name)) || 0;
+      run(['--continue']);
       return;
     }
-    const label = document.createElement('label');
-    label.textContent = texts.linkLabel;
-    const field = document.createElement('input');
-    field.id = 'link';
-    field.readOnly = true;
-    field.value = url;
-    label.appendChild(field);
-    shared.appendChild(label);
-    field.select();
-    if (navigator.share && matchMedia('(pointer: coarse)').matches) {
-      navigator.share({ title: 'Kavrin', url }).catch(() => {});
-    } else if (navigator.clipboard) {
-      navigator.clipboard.writeText(url).then(
-        () => label.append(texts.linkCopied),
-        () => {},
-      );
+    own = null;
+    day = 0;
+    const before = new Set(filesInFolder());
+    run([]);
+    const made = filesInFolder().find((n) => !before.has(n));
+    if (made && (await hold(made))) {
+      own = { name: made, stored: '', begun: false };
+      put(GAME_KEY + made, '');  // the name is taken, for every tab
     }
+  });
+}
+
+// ---- Watching ---------------------------------------------------------
+
+const problems = { 1: 'fileEmpty', 2: 'fileOtherVersion', 3: 'fileNotRecording', 4: 'fileDamaged' };
+
+// Watches the recording in `bytes`; false, with the offer and a message,
+// when it cannot be watched. `speed` is the text of the link's rychlost.
+function watch(bytes, name, speed) {
+  FS().writeFile(WATCHED, bytes);
+  const problem = call('kavrin_page_watchable', 'number', ['string'], [WATCHED]);
+  if (problem !== 0) {
+    if (problem === 2 && name === null) offer(texts.linkOtherVersion);
+    else if (name === null) offer(texts.linkDamaged);
+    else offer(say(problems[problem] || 'fileNotRecording', { file: name }));
+    return false;
   }
-
-  // A recording opened or dropped: watched at once when no game runs; else
-  // the page starts afresh to watch it, and the game being played is kept.
-  const HANDED_OVER = 'kavrin:watch';
-  // Set by the language choice (web/language.js): a new game, not the offer.
-  const NEW_GAME = 'kavrin:new-game';
-  async function watchFile(file) {
-    if (file.size > contract.linkMost) {
-      if (!running) offer(say('fileTooLong', { file: file.name }));
-      return;
-    }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (!running) {
-      watch(bytes, file.name, linkSpeed());
-      return;
-    }
-    try {
-      copyOut();
-      sessionStorage.setItem(HANDED_OVER, new TextDecoder().decode(bytes));
-      location.reload();
-    } catch {
-      // too large to hand over: it can be opened from the end page
-    }
+  if (speed !== null && !call('kavrin_page_speed_ok', 'number', ['string'], [speed])) {
+    const czech = (n) => String(n).replace('.', ',');
+    offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
+    return false;
   }
+  return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
+}
 
-  document.addEventListener('dragover', (e) => {
-    e.preventDefault();
-    document.body.id = 'drop';
-  });
-  document.addEventListener('dragleave', () => document.body.removeAttribute('id'));
-  document.addEventListener('drop', (e) => {
-    e.preventDefault();
-    document.body.removeAttribute('id');
-    const file = e.dataTransfer && e.dataTransfer.files[0];
-    if (file) watchFile(file);
-  });
+// The link's rychlost, as written; null without one.
+function linkSpeed() {
+  const m = location.hash.match(/[#&]rychlost=([^&]*)/);
+  if (!m) return null;
+  try {
+    return decodeURIComponent(m[1]);
+  } catch {
+    return m[1];
+  }
+}
 
-  // Esc stops watching (q does too, through the game's own keys).
-  window.addEventListener('keydown', (e) => {
-    if (watching && running && e.key === 'Escape') stopAsked = true;
-  });
-  window.addEventListener('hashchange', () => {
-    if (contract && linkMarker().test(location.hash)) location.reload();
-  });
+// ---- Links ----------------------------------------------------------
 
-  // ---- What the page and the game tell -----------------------------------
+function toBase64url(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
 
-  Module.kavrinGames = {
-    day(n) {
-      day = n;
-    },
-    stopWatching() {
-      const asked = stopAsked;
-      stopAsked = false;
-      return asked;
-    },
-  };
+function fromBase64url(text) {
+  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error(texts.linkDamaged);
+  const s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  const bytes = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+  return bytes;
+}
 
-  events.addEventListener('open', () => {
-    running = true;
-    stopAsked = false;
-  });
-  events.addEventListener('wait', () => copyOut());
-  events.addEventListener('close', () => {
-    running = false;
-    const wasWatching = watching;
-    watching = false;
-    // The game renames and prunes its files after its screen closes: the
-    // storage follows once the program has ended.
-    setTimeout(() => {
-      const playedAs = wasWatching ? null : afterGame();
-      lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
-      own = null;
-      letGo();
-      endPage();
-    }, 0);
-  });
-  events.addEventListener('again', () => {
-    if (contract && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
-    play(false);
-  });
-  window.addEventListener('pagehide', () => {
-    copyOut();
-    // A game left before it began frees its name.
-    if (own && !own.begun && storage && storage.getItem(GAME_KEY + own.name) === '') {
-      storage.removeItem(GAME_KEY + own.name);
-    }
-  });
+function linkMarker() {
+  const prefix = contract.link.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`^${prefix}(\\d+)=([^&]*)(?:&|$)`);
+}
 
-  // The game starts once the module is ready, with what this page asks for.
-  Module.onRuntimeInitialized = async () => {
-    if (stopped()) return;
-    contract = JSON.parse(call('kavrin_page_contract', 'string'));
-    storageNote();
-    const handed = sessionStorage.getItem(HANDED_OVER);
-    if (handed) {
-      sessionStorage.removeItem(HANDED_OVER);
-      watch(new TextEncoder().encode(handed), '', linkSpeed());
-      return;
-    }
-    const match = location.hash.match(linkMarker());
-    if (match) {
-      let bytes;
-      try {
-        bytes = await linked(match);
-      } catch (e) {
-        offer(e.message);
+async function linkTo(recording) {
+  const packed = new Blob([recording]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+  return `${location.origin}${location.pathname}${contract.link}${contract.linkVersion}=${toBase64url(bytes)}`;
+}
+
+// Inflates `packed`, a kilobyte at a time, and stops as soon as more than
+// `most` bytes have come out: a small link can unpack to gigabytes.
+async function inflate(packed, most) {
+  let at = 0;
+  const input = new ReadableStream({
+    pull(controller) {
+      if (at >= packed.length) {
+        controller.close();
         return;
       }
-      watch(bytes, null, linkSpeed());
-      return;
-    }
-    let fresh = false;
+      controller.enqueue(packed.subarray(at, at + 1024));
+      at += 1024;
+    },
+  }, { highWaterMark: 0 });
+  const reader = input.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    let read;
     try {
-      fresh = sessionStorage.getItem(NEW_GAME) !== null;
-      sessionStorage.removeItem(NEW_GAME);
+      read = await reader.read();
     } catch {
-      // no session storage: no new game asked for across the reload
+      throw new Error(texts.linkDamaged);
     }
-    if (!fresh && (await toContinue())) {
-      offer('');
+    if (read.done) break;
+    size += read.value.length;
+    if (size > most) {
+      reader.cancel().catch(() => {});
+      throw new Error(texts.linkTooLong);
+    }
+    parts.push(read.value);
+  }
+  const bytes = new Uint8Array(size);
+  let to = 0;
+  for (const part of parts) {
+    bytes.set(part, to);
+    to += part.length;
+  }
+  return bytes;
+}
+
+// The recording in the page's own link; throws the message the page shows.
+async function linked(match) {
+  if (Number(match[1]) !== contract.linkVersion) throw new Error(texts.linkOtherVersion);
+  return inflate(fromBase64url(match[2]), contract.linkMost);
+}
+
+// ---- Scores ---------------------------------------------------------
+
+function scoresTable() {
+  const best = contract ? JSON.parse(call('kavrin_page_best_scores', 'string')) : [];
+  const box = document.createElement('div');
+  box.id = 'scores';
+  if (!best.length) return box;
+  const table = document.createElement('table');
+  const caption = document.createElement('caption');
+  caption.textContent = texts.bestScores;
+  table.appendChild(caption);
+  const row = (cells, tag) => {
+    const tr = document.createElement('tr');
+    for (const c of cells) {
+      const td = document.createElement(tag);
+      td.textContent = c;
+      tr.appendChild(td);
+    }
+    table.appendChild(tr);
+  };
+  row(texts.scoreHeadings, 'th');
+  best.forEach((s, k) => {
+    const [date, time] = s.when.split(' ');
+    const [y, m, d] = date.split('-');
+    const [hh, mm] = time.split(':');
+    row([`${k + 1}.`, s.score, s.days, s.ore, `${+d}. ${+m}. ${y} ${+hh}:${mm}`], 'td');
+  });
+  box.appendChild(table);
+  return box;
+}
+
+// ---- What the page offers outside the screen ------------------------
+
+const style = document.createElement('style');
+style.textContent = `
+  #offers { display: flex; flex-wrap: wrap; gap: 0.6em; justify-content: center; }
+  #offers button, #offers label { font: inherit; padding: 0.4em 1.2em; color: #fff; background: #0000aa;
+    border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
+  #offers input[type=file] { display: none; }
+  #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
+  #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
+  #scores caption { padding-bottom: 0.3em; }
+  #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
+  #scores td:last-child, #scores th:last-child { text-align: left; }
+  #drop { outline: 4px dashed #aaa; outline-offset: -12px; }`;
+document.head.appendChild(style);
+
+const status = document.getElementById('status');
+const ended = document.getElementById('ended');
+
+function button(text, id, action) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = id;
+  b.textContent = text;
+  b.addEventListener('click', action);
+  return b;
+}
+
+// "Watch a recording": a file picker, as a button.
+function filePicker() {
+  const label = document.createElement('label');
+  label.id = 'open-recording';
+  label.tabIndex = 0;
+  label.textContent = texts.openRecording;
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.rec,text/plain';
+  input.addEventListener('change', () => {
+    if (input.files[0]) watchFile(input.files[0]);
+  });
+  label.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      input.click();
+    }
+  });
+  label.appendChild(input);
+  return label;
+}
+
+function continueButton(game) {
+  if (!game) return null;
+  const text = game.day > 0 ? say('continueDay', { day: game.day }) : texts.continue;
+  return button(text, 'continue', () => play(true));
+}
+
+// The panel before a game: continue, a new game, a recording to watch.
+async function offer(message) {
+  if (stopped()) return;
+  root.classList.add('started');
+  status.hidden = false;
+  status.textContent = '';
+  if (message) {
+    const p = document.createElement('p');
+    p.textContent = message;
+    status.appendChild(p);
+  }
+  const offers = document.createElement('div');
+  offers.id = 'offers';
+  status.appendChild(offers);
+  const cont = continueButton(await toContinue());
+  if (cont) offers.appendChild(cont);
+  offers.appendChild(button(texts.newGame, 'new-game', () => play(false)));
+  offers.appendChild(filePicker());
+  status.appendChild(scoresTable());
+  (cont || offers.firstChild).focus({ preventScroll: true });
+}
+
+// What the end page adds: the scores, the game as a link, a continue
+// offer when a game is left unfinished, a recording to watch.
+async function endPage() {
+  for (const id of ['offers', 'scores', 'shared']) {
+    const old = document.getElementById(id);
+    if (old) old.remove();
+  }
+  const offers = document.createElement('div');
+  offers.id = 'offers';
+  ended.appendChild(offers);
+  const recording = lastPlayed;
+  const cont = continueButton(await toContinue());
+  if (cont) offers.appendChild(cont);
+  if (recording) offers.appendChild(button(texts.share, 'share', () => share(recording)));
+  offers.appendChild(filePicker());
+  ended.appendChild(scoresTable());
+}
+
+async function share(recording) {
+  let shared = document.getElementById('shared');
+  if (!shared) {
+    shared = document.createElement('p');
+    shared.id = 'shared';
+    ended.appendChild(shared);
+  }
+  shared.textContent = '';
+  let url;
+  try {
+    url = await linkTo(recording);
+  } catch {
+    shared.textContent = texts.cannotLink;
+    return;
+  }
+  const label = document.createElement('label');
+  label.textContent = texts.linkLabel;
+  const field = document.createElement('input');
+  field.id = 'link';
+  field.readOnly = true;
+  field.value = url;
+  label.appendChild(field);
+  shared.appendChild(label);
+  field.select();
+  if (navigator.share && matchMedia('(pointer: coarse)').matches) {
+    navigator.share({ title: 'Kavrin', url }).catch(() => {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(url).then(
+      () => label.append(texts.linkCopied),
+      () => {},
+    );
+  }
+}
+
+// A recording opened or dropped: watched at once when no game runs; else
+// the page starts afresh to watch it, and the game being played is kept.
+const HANDED_OVER = 'kavrin:watch';
+// Set by the language choice (web/language.js): a new game, not the offer.
+const NEW_GAME = 'kavrin:new-game';
+async function watchFile(file) {
+  if (file.size > contract.linkMost) {
+    if (!running) offer(say('fileTooLong', { file: file.name }));
+    return;
+  }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (!running) {
+    watch(bytes, file.name, linkSpeed());
+    return;
+  }
+  try {
+    copyOut();
+    sessionStorage.setItem(HANDED_OVER, new TextDecoder().decode(bytes));
+    location.reload();
+  } catch {
+    // too large to hand over: it can be opened from the end page
+  }
+}
+
+document.addEventListener('dragover', (e) => {
+  e.preventDefault();
+  document.body.id = 'drop';
+});
+document.addEventListener('dragleave', () => document.body.removeAttribute('id'));
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  document.body.removeAttribute('id');
+  const file = e.dataTransfer && e.dataTransfer.files[0];
+  if (file) watchFile(file);
+});
+
+// Esc stops watching (q does too, through the game's own keys).
+window.addEventListener('keydown', (e) => {
+  if (watching && running && e.key === 'Escape') stopAsked = true;
+});
+window.addEventListener('hashchange', () => {
+  if (contract && linkMarker().test(location.hash)) location.reload();
+});
+
+// ---- What the page and the game tell -----------------------------------
+
+Module.kavrinGames = {
+  day(n) {
+    day = n;
+  },
+  stopWatching() {
+    const asked = stopAsked;
+    stopAsked = false;
+    return asked;
+  },
+};
+
+events.addEventListener('open', () => {
+  running = true;
+  stopAsked = false;
+});
+events.addEventListener('wait', () => copyOut());
+events.addEventListener('close', () => {
+  running = false;
+  const wasWatching = watching;
+  watching = false;
+  // The game renames and prunes its files after its screen closes: the
+  // storage follows once the program has ended.
+  setTimeout(() => {
+    const playedAs = wasWatching ? null : afterGame();
+    lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
+    own = null;
+    letGo();
+    endPage();
+  }, 0);
+});
+events.addEventListener('again', () => {
+  if (contract && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
+  play(false);
+});
+window.addEventListener('pagehide', () => {
+  copyOut();
+  // A game left before it began frees its name.
+  if (own && !own.begun && storage && storage.getItem(GAME_KEY + own.name) === '') {
+    storage.removeItem(GAME_KEY + own.name);
+  }
+});
+
+// The game starts once the module is ready, with what this page asks for.
+Module.onRuntimeInitialized = async () => {
+  if (stopped()) return;
+  contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  storageNote();
+  const handed = sessionStorage.getItem(HANDED_OVER);
+  if (handed) {
+    sessionStorage.removeItem(HANDED_OVER);
+    watch(new TextEncoder().encode(handed), '', linkSpeed());
+    return;
+  }
+  const match = location.hash.match(linkMarker());
+  if (match) {
+    let bytes;
+    try {
+      bytes = await linked(match);
+    } catch (e) {
+      offer(e.message);
       return;
     }
-    play(false);
-  };
-})();
+    watch(bytes, null, linkSpeed());
+    return;
+  }
+  let fresh = false;
+  try {
+    fresh = sessionStorage.getItem(NEW_GAME) !== null;
+    sessionStorage.removeItem(NEW_GAME);
+  } catch {
+    // no session storage: no new game asked for across the reload
+  }
+  if (!fresh && (await toContinue())) {
+    offer('');
+    return;
+  }
+  play(false);
+};

@@ -58,6 +58,9 @@ run(site, async (session) => {
       } catch {
         throw new Error(`${what}: the page says ${JSON.stringify(await page.locator('#status').innerText())}`);
       }
+      const text = await page.locator('#status').innerText();
+      const file = what.split(',')[0].replace('.', '.*');
+      if (says !== 'nepodařilo spustit') assert.match(text, new RegExp(file), `${what}: the file is not named`);
       assert.ok(await page.locator('#status').isVisible(), `${what}: the message is hidden`);
       assert.ok(await page.locator('#reload').isVisible(), `${what}: no reload offered`);
       assert.ok(Date.now() - started < 10000, `${what}: said too late`);

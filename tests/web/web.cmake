@@ -53,6 +53,6 @@ set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90
 # The page's code, its tools and these tests as ESLint and Prettier want
 # them (eslint.config.cjs, .prettierrc.json).
 add_test(NAME web_lint
-         COMMAND sh -c "${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/eslint web tests/web eslint.config.cjs && ${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/prettier --check web tests/web eslint.config.cjs"
+         COMMAND sh -c "${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/eslint web tests/web eslint.config.cjs && ${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/prettier --check web/*.js web/tools/*.js tests/web/*.js eslint.config.cjs"
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(web_lint PROPERTIES ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules)
