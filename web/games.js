@@ -101,7 +101,76 @@ function put(key, value) {
 
 // ---- Claims across tabs --------------------------------------------
 
-const locks = navigator.locks || null;
+// Where a browser has no Web Locks (Firefox before 96, Safari before 15.4),
+// a lock is a lease in the storage: a key that names the tab that holds it
+// and until when, renewed while it is held, so that the lease of a tab that
+// was closed or has crashed runs out. A tab takes a lock by writing its
+// lease and reading it back a moment later, by when the write of another
+// tab that took it at the same time has arrived too.
+function leases() {
+  const LEASE = 'kavrin:zamek:';  // + the lock's name
+  const LASTS_MS = 10000;
+  const RENEW_MS = 3000;
+  const SETTLE_MS = 100;
+  const tab = Math.random().toString(36).slice(2);
+  const clock = () => performance.timeOrigin + performance.now();
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const lease = (name) => {
+    try {
+      const l = JSON.parse(storage.getItem(LEASE + name));
+      return l && l.until > clock() ? l : null;
+    } catch {
+      return null;
+    }
+  };
+  const write = (name) => {
+    try {
+      storage.setItem(LEASE + name, JSON.stringify({ tab, until: clock() + LASTS_MS }));
+      return true;
+    } catch {
+      return false;  // a full storage: no tab can claim anything, and this one plays on
+    }
+  };
+  async function take(name) {
+    const other = lease(name);
+    if (other && other.tab !== tab) return false;
+    if (!write(name)) return true;
+    await sleep(SETTLE_MS);
+    const now = lease(name);
+    return !!now && now.tab === tab;
+  }
+  return {
+    async request(name, options, body) {
+      if (typeof options === 'function') [body, options] = [options, {}];
+      while (!(await take(name))) {
+        if (options.ifAvailable) return body(null);
+        await sleep(SETTLE_MS);
+      }
+      const renewing = setInterval(() => write(name), RENEW_MS);
+      const release = () => {
+        clearInterval(renewing);
+        if ((lease(name) || {}).tab === tab) storage.removeItem(LEASE + name);
+      };
+      window.addEventListener('pagehide', release);
+      try {
+        return await body({ name });
+      } finally {
+        release();
+        window.removeEventListener('pagehide', release);
+      }
+    },
+    async query() {
+      const held = [];
+      for (let i = 0; i < storage.length; ++i) {
+        const key = storage.key(i);
+        if (key.startsWith(LEASE) && lease(key.slice(LEASE.length))) held.push({ name: key.slice(LEASE.length) });
+      }
+      return { held };
+    },
+  };
+}
+
+const locks = navigator.locks || (storage ? leases() : null);
 
 // Runs `body` while this tab alone takes a new game's name.
 function naming(body) {
@@ -296,6 +365,8 @@ function run(args) {
   document.getElementById('ended').hidden = true;
   root.classList.add('started');
   watching = args.some((a) => a.startsWith('--watch='));
+  // A game played from a link's page leaves the link: a reload plays on.
+  if (!watching && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
   Module.callMain(args);
   return true;
 }
@@ -686,7 +757,6 @@ events.addEventListener('close', () => {
   }, 0);
 });
 events.addEventListener('again', () => {
-  if (contract && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
   play(false);
 });
 window.addEventListener('pagehide', () => {

@@ -115,12 +115,14 @@ async function run(site, body) {
       server = await serve(dir, new URL(session.url).port);
     },
     // A page of its own, with the clock fixed at the quiet second, at the
-    // site's address with `at` after it.
-    async open(contextOptions = {}, at = '') {
+    // site's address with `at` after it; `setup`, if given, runs in every
+    // page of its browser context before the page's own scripts.
+    async open(contextOptions = {}, at = '', setup = null) {
       const context = await browser.newContext(contextOptions);
       await context.addInitScript((ms) => {
         Date.now = () => ms;
       }, quiet * 1000);
+      if (setup) await context.addInitScript(setup);
       return session.tab(context, at);
     },
     // Another tab of the same browser context (the same storage).

@@ -27,9 +27,12 @@ async function starveToEnd(page) {
   await then(page, 'ended', () => page.keyboard.press('k'));
 }
 
-run(process.argv[2], async (session) => {
+// Two tabs of one browser, with the browser's Web Locks or without them.
+async function twoTabs(session, webLocks) {
+  const what = webLocks ? 'with Web Locks' : 'without Web Locks';
+  const setup = webLocks ? null : () => delete Navigator.prototype.locks;
   // ---- Two tabs at once ---------------------------------------------------
-  const a = await session.open({ viewport: { width: 900, height: 700 } });
+  const a = await session.open({ viewport: { width: 900, height: 700 } }, '', setup);
   await then(a, 'key');
   await toFirstDay(a);
   await typeLine(a, '5', 'line');
@@ -37,19 +40,23 @@ run(process.argv[2], async (session) => {
   // of its own, begun in the same second, not the offer of the first one.
   const b = await session.tab(a.context());
   await then(b, 'key');
-  assert.strictEqual(await b.locator('#continue').count(), 0, 'the other tab\'s game was offered');
-  const games = await stored(a, 'kavrin:hra:');
-  assert.strictEqual(games.length, 2, `two games, under two names: ${games}`);
+  assert.strictEqual(await b.locator('#continue').count(), 0, `${what}: the other tab's game was offered`);
+  // Its name is taken for every tab as soon as it has claimed it.
+  await a
+    .waitForFunction(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:hra:')).length === 2, null, {
+      timeout: 10000,
+    })
+    .catch(async () => assert.fail(`${what}: not two games under two names: ${await stored(a, 'kavrin:hra:')}`));
   await toFirstDay(b);
   await typeLine(b, '0', 'line');
   await starveToEnd(b);
   await starveToEnd(a);
   await a.locator('#scores').waitFor({ timeout: 20000 });
   const finished = await stored(a, 'kavrin:hra:');
-  assert.strictEqual(finished.length, 2, `both games kept: ${finished}`);
-  assert.ok(finished.every((k) => k.endsWith('.finished.rec')), `both finished: ${finished}`);
-  assert.strictEqual((await stored(a, 'kavrin:skore:')).length, 2, 'both scores kept');
-  assert.strictEqual(await a.locator('#scores tr').count(), 3, 'the end page lists both scores');
+  assert.strictEqual(finished.length, 2, `${what}: both games kept: ${finished}`);
+  assert.ok(finished.every((k) => k.endsWith('.finished.rec')), `${what}: both finished: ${finished}`);
+  assert.strictEqual((await stored(a, 'kavrin:skore:')).length, 2, `${what}: both scores kept`);
+  assert.strictEqual(await a.locator('#scores tr').count(), 3, `${what}: the end page lists both scores`);
 
   // ---- A game held by a tab until it is closed ---------------------------
   await then(b, 'key', () => b.locator('#again').click());
@@ -57,16 +64,21 @@ run(process.argv[2], async (session) => {
   await typeLine(b, '5', 'line');  // day 1, begun
   await a.reload();
   await then(a, 'key');  // b's game is b's: no offer, a new game
-  assert.strictEqual(await a.locator('#continue').count(), 0, 'a game another tab plays was offered');
+  assert.strictEqual(await a.locator('#continue').count(), 0, `${what}: a game another tab plays was offered`);
   await b.close();
   await a.reload();
   const offer = a.locator('#continue');
   await offer.waitFor({ timeout: 20000 });
   assert.strictEqual(await offer.innerText(), 'Pokračovat v rozehrané hře (den 1)');
   await then(a, 'line', () => offer.click());
-  assert.deepStrictEqual(a.errors, [], 'the first tab reported errors');
-  assert.deepStrictEqual(b.errors, [], 'the second tab reported errors');
+  assert.deepStrictEqual(a.errors, [], `${what}: the first tab reported errors`);
+  assert.deepStrictEqual(b.errors, [], `${what}: the second tab reported errors`);
   await a.context().close();
+}
+
+run(process.argv[2], async (session) => {
+  await twoTabs(session, true);
+  await twoTabs(session, false);
 
   // ---- Entries that are not games ------------------------------------------
   const foreign = {
