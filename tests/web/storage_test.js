@@ -1,8 +1,9 @@
 // The browser's storage shared by tabs, as the player meets it: two tabs of
 // one browser start games in the same second and play them to their ends at
 // once, and both games and both scores are kept; a game one tab plays is
-// offered to no other until that tab is closed; entries in the storage that
-// are no games of this version are never offered nor touched; a storage
+// offered to no other until that tab is closed; the newest 50 finished
+// games are kept; entries in the storage that are no games of this version
+// are never offered nor touched; a storage
 // filled to its quota is said on the page, and the game plays on.
 //
 //   node storage_test.js SITE
@@ -91,6 +92,11 @@ run(process.argv[2], async (session) => {
   const c = await session.open();
   await c.evaluate((entries) => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
+    // Finished games beyond the 50 the program keeps, begun in 1970.
+    for (let n = 0; n < 55; ++n) {
+      const name = `19700101-0000${String(n).padStart(2, '0')}-2.finished.rec`;
+      localStorage.setItem(`kavrin:hra:${name}`, `kavrin-recording 1\nbegan ${n}\nkey\nend 0\n`);
+    }
   }, foreign);
   await c.reload();
   await then(c, 'key');  // nothing to offer: a new game at once
@@ -100,6 +106,13 @@ run(process.argv[2], async (session) => {
   await starveToEnd(c);
   await c.locator('#scores').waitFor({ timeout: 20000 });
   assert.strictEqual(await c.locator('#scores tr').count(), 2, 'scores the program refuses were listed');
+  const finishedKept = (await stored(c, 'kavrin:hra:')).filter((k) => k.endsWith('.finished.rec'));
+  // The game just played began first of all (the tests' clock stands at
+  // 1970): it stays beside the 50 newest others, and the 5 oldest go.
+  const seeded = finishedKept.filter((k) => k.endsWith('-2.finished.rec'));
+  assert.strictEqual(seeded.length, 50, `not the 50 newest finished games: ${finishedKept.length}`);
+  assert.ok(!seeded.includes('kavrin:hra:19700101-000004-2.finished.rec'), 'an old finished game was kept');
+  assert.ok(finishedKept.includes('kavrin:hra:19700101-000000.finished.rec'), 'the game just played was not kept');
   const left = await c.evaluate((keys) => keys.map((k) => localStorage.getItem(k)), Object.keys(foreign));
   assert.deepStrictEqual(left, Object.values(foreign), 'a foreign entry was changed');
   assert.deepStrictEqual(c.errors, [], 'the page with foreign entries reported errors');
