@@ -92,7 +92,8 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_page_to_continue() {
     const std::optional<std::filesystem::path> games = kept_games::folder(process_environment);
     std::vector<std::string> notes;
     if (games)
-        if (const std::optional<kept_games::Claimed> claimed = kept_games::claim_newest_unfinished(*games, now(), notes))
+        if (const std::optional<kept_games::Claimed> claimed =
+                kept_games::claim_newest_unfinished(*games, now(), notes))
             name = claimed->game.path.filename().string();
     return name.c_str();
 }
