@@ -27,12 +27,12 @@ const root = document.documentElement;
 const stopped = () => root.classList.contains('failed');
 
 // The page's keys in the browser's storage.
-const GAME_KEY = 'kavrin:hra:';     // + file name: the recording; "" while the game has not begun
-const DAY_KEY = 'kavrin:den:';      // + file name: the day the game has come to
-const SCORE_KEY = 'kavrin:skore:';  // + the score's own name: one score line
-const OLD_SCORES = 'kavrin:skore';  // every score line, as earlier pages kept them
+const GAME_KEY = 'kavrin:hra:'; // + file name: the recording; "" while the game has not begun
+const DAY_KEY = 'kavrin:den:'; // + file name: the day the game has come to
+const SCORE_KEY = 'kavrin:skore:'; // + the score's own name: one score line
+const OLD_SCORES = 'kavrin:skore'; // every score line, as earlier pages kept them
 // Web Locks: a game being played, and the taking of a new game's name.
-const PLAYING_LOCK = 'kavrin:hraje:';  // + file name
+const PLAYING_LOCK = 'kavrin:hraje:'; // + file name
 const NAMING_LOCK = 'kavrin:nova-hra';
 const WATCHED = '/tmp/watched.rec';
 // A name the page writes into the module's folder: one plain file name.
@@ -44,7 +44,7 @@ const storage = (() => {
     s.getItem(OLD_SCORES);
     return s;
   } catch {
-    return null;  // storage switched off: games are played, not kept
+    return null; // storage switched off: games are played, not kept
   }
 })();
 
@@ -108,7 +108,7 @@ function put(key, value) {
 // lease and reading it back a moment later, by when the write of another
 // tab that took it at the same time has arrived too.
 function leases() {
-  const LEASE = 'kavrin:zamek:';  // + the lock's name
+  const LEASE = 'kavrin:zamek:'; // + the lock's name
   const LASTS_MS = 10000;
   const RENEW_MS = 3000;
   const SETTLE_MS = 100;
@@ -128,7 +128,7 @@ function leases() {
       storage.setItem(LEASE + name, JSON.stringify({ tab, until: clock() + LASTS_MS }));
       return true;
     } catch {
-      return false;  // a full storage: no tab can claim anything, and this one plays on
+      return false; // a full storage: no tab can claim anything, and this one plays on
     }
   };
   async function take(name) {
@@ -210,10 +210,10 @@ function hold(name) {
 
 const FS = () => Module.FS;
 const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
-let loaded = new Map();  // file name: what the storage held when it was copied in
-let scoresCopied = 0;    // the length of the scores file as copied in
-let own = null;          // the game this tab plays: { name, stored, begun }
-let day = 0;             // ... and the day it has come to
+let loaded = new Map(); // file name: what the storage held when it was copied in
+let scoresCopied = 0; // the length of the scores file as copied in
+let own = null; // the game this tab plays: { name, stored, begun }
+let day = 0; // ... and the day it has come to
 
 function gameNames() {
   const names = [];
@@ -243,7 +243,9 @@ function readText(path) {
 
 function filesInFolder() {
   try {
-    return FS().readdir(contract.games).filter((n) => n !== '.' && n !== '..');
+    return FS()
+      .readdir(contract.games)
+      .filter((n) => n !== '.' && n !== '..');
   } catch {
     return [];
   }
@@ -265,7 +267,7 @@ function copyIn(elsewhere) {
   let scores = '';
   if (storage) {
     const old = storage.getItem(OLD_SCORES) || '';
-    scores = old.slice(0, old.lastIndexOf('\n') + 1);  // a torn last line is no score
+    scores = old.slice(0, old.lastIndexOf('\n') + 1); // a torn last line is no score
     for (let i = 0; i < storage.length; ++i) {
       const key = storage.key(i);
       if (key.startsWith(SCORE_KEY)) scores += storage.getItem(key);
@@ -357,7 +359,7 @@ async function toContinue() {
 let running = false;
 let watching = false;
 let stopAsked = false;
-let lastPlayed = null;  // the recording of the game last played here
+let lastPlayed = null; // the recording of the game last played here
 
 function run(args) {
   if (stopped()) return false;
@@ -366,7 +368,8 @@ function run(args) {
   root.classList.add('started');
   watching = args.some((a) => a.startsWith('--watch='));
   // A game played from a link's page leaves the link: a reload plays on.
-  if (!watching && linkMarker().test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
+  if (!watching && linkMarker().test(location.hash))
+    history.replaceState(null, '', location.pathname + location.search);
   Module.callMain(args);
   return true;
 }
@@ -393,7 +396,7 @@ async function play(continuing) {
           own = { name, stored: loaded.get(name), begun: true };
           break;
         }
-        FS().writeFile(`${contract.games}/${name}`, '');  // another tab took it meanwhile
+        FS().writeFile(`${contract.games}/${name}`, ''); // another tab took it meanwhile
       }
       day = Number(storage.getItem(DAY_KEY + own.name)) || 0;
       run(['--continue']);
@@ -406,7 +409,7 @@ async function play(continuing) {
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
       own = { name: made, stored: '', begun: false };
-      put(GAME_KEY + made, '');  // the name is taken, for every tab
+      put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
 }
@@ -476,16 +479,19 @@ async function linkTo(recording) {
 // `most` bytes have come out: a small link can unpack to gigabytes.
 async function inflate(packed, most) {
   let at = 0;
-  const input = new ReadableStream({
-    pull(controller) {
-      if (at >= packed.length) {
-        controller.close();
-        return;
-      }
-      controller.enqueue(packed.subarray(at, at + 1024));
-      at += 1024;
+  const input = new ReadableStream(
+    {
+      pull(controller) {
+        if (at >= packed.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(packed.subarray(at, at + 1024));
+        at += 1024;
+      },
     },
-  }, { highWaterMark: 0 });
+    { highWaterMark: 0 },
+  );
   const reader = input.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
   const parts = [];
   let size = 0;

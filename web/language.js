@@ -17,7 +17,7 @@ function stored() {
   try {
     return window.localStorage.getItem(KEY);
   } catch {
-    return null;  // storage refused (private windows, settings): Czech
+    return null; // storage refused (private windows, settings): Czech
   }
 }
 const remembered = stored();
@@ -44,7 +44,8 @@ if (chosen === 'en') {
   set('#fullscreen', 'aria-label', 'Full screen');
   set('#fullscreen', 'title', 'Full screen (Alt+Enter)');
   const label = document.querySelector('#line label');
-  if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE) label.firstChild.textContent = 'Answer ';
+  if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE)
+    label.firstChild.textContent = 'Answer ';
 }
 
 const select = document.createElement('select');

@@ -54,16 +54,16 @@ export const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name)
 // 'line', 'pause', 'ended' or '' while the game runs; `waits` counts waits.
 const state = (window.kavrin = { waiting: '', waits: 0, games: 0, firstFrame: null });
 
-const keys = [];       // presses the game has not taken yet: { kind, text }
-let wakeGame = null;   // set while the game waits for a key or a line
+const keys = []; // presses the game has not taken yet: { kind, text }
+let wakeGame = null; // set while the game waits for a key or a line
 let playing = false;
 // The player taps rather than clicks or types: at first, as the device's
 // pointer suggests; then as the player last did.
 let touch = window.matchMedia('(pointer: coarse)').matches;
-let typing = false;    // a line is being typed: the cursor shows
-let drawn = false;     // the game has drawn its first frame
+let typing = false; // a line is being typed: the cursor shows
+let drawn = false; // the game has drawn its first frame
 const cursor = { column: 0, row: 0 };
-let fieldSent = '';    // what of the number field the game has been given
+let fieldSent = ''; // what of the number field the game has been given
 
 // ---- The module -------------------------------------------------------
 
@@ -83,8 +83,8 @@ const view = { x: 0, y: 0, scale: 1, smooth: false, tall: false };
 // frame, not before: a layout asked for while the page still loads is done
 // again once the rest has loaded, and the game would wait for both.
 let placed = false;
-let frame = null;     // the screen at 640 x 480, and at a whole multiple of
-let enlarged = null;  // that, for scaling to fit (made when first needed)
+let frame = null; // the screen at 640 x 480, and at a whole multiple of
+let enlarged = null; // that, for scaling to fit (made when first needed)
 
 // The largest whole number of device pixels per screen pixel that fits,
 // centred on whole device pixels, when it fills most of the space. When it
@@ -120,8 +120,10 @@ function fit() {
     top = Math.min(visibleTop, Math.max(visibleTop + visibleHeight - height, wanted));
   }
 
-  const resized = smooth !== view.smooth || (smooth && (canvas.width !== width || canvas.height !== height)) ||
-                  (!smooth && canvas.width !== WIDTH);
+  const resized =
+    smooth !== view.smooth ||
+    (smooth && (canvas.width !== width || canvas.height !== height)) ||
+    (!smooth && canvas.width !== WIDTH);
   Object.assign(view, { x: left / ratio, y: top / ratio, scale: width / WIDTH / ratio, smooth, tall });
   // A transform, not a CSS size: sizes are rounded to the layout's 1/64
   // pixel, which would resample the screen at ratios like 2.75.
@@ -149,9 +151,9 @@ function fit() {
   placeHint();
   if (!placed) {
     placed = true;
-    root.classList.add('placed');  // the controls beside the screen show from now on
+    root.classList.add('placed'); // the controls beside the screen show from now on
   }
-  canvas.dispatchEvent(new Event('placed'));  // for what stands beside the screen (language.js)
+  canvas.dispatchEvent(new Event('placed')); // for what stands beside the screen (language.js)
 }
 
 // The fullscreen button goes in the top right corner of the page when the
@@ -191,7 +193,7 @@ function present() {
     source = enlarged;
   }
   context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = 'low';  // linear
+  context.imageSmoothingQuality = 'low'; // linear
   context.drawImage(source, 0, 0, canvas.width, canvas.height);
 }
 
@@ -201,7 +203,7 @@ function draw(rgba, column, row) {
   drawn = true;
   present();
   const first = state.firstFrame === null;
-  if (first) state.firstFrame = performance.now();  // the frame is on the canvas, as a bare page's would be
+  if (first) state.firstFrame = performance.now(); // the frame is on the canvas, as a bare page's would be
   const moved = row !== cursor.row;
   cursor.column = column;
   cursor.row = row;
@@ -282,7 +284,9 @@ const words = /[\p{L}\p{N}]/u;
 // report and its prompt together; a clear of the screen starts afresh.
 function announce(cleared, bytes) {
   if (cleared) region.textContent = '';
-  const lines = decoder.decode(bytes).split('\n')
+  const lines = decoder
+    .decode(bytes)
+    .split('\n')
     .map((line) => line.replace(pictures, ' ').trim())
     .filter((line) => words.test(line));
   if (!lines.length) return;
@@ -312,11 +316,37 @@ function press(kind, text) {
   }
 }
 
-const notKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'CapsLock',
-  'NumLock', 'ScrollLock', 'Fn', 'FnLock', 'Symbol', 'SymbolLock', 'Dead', 'Compose', 'Process',
-  'Unidentified', 'Tab']);
-const keypad = { NumpadAdd: '+', NumpadSubtract: '-', NumpadMultiply: '*', NumpadDivide: '/',
-  NumpadDecimal: ',', NumpadComma: ',', NumpadEqual: '=' };
+const notKeys = new Set([
+  'Shift',
+  'Control',
+  'Alt',
+  'AltGraph',
+  'Meta',
+  'OS',
+  'Super',
+  'Hyper',
+  'CapsLock',
+  'NumLock',
+  'ScrollLock',
+  'Fn',
+  'FnLock',
+  'Symbol',
+  'SymbolLock',
+  'Dead',
+  'Compose',
+  'Process',
+  'Unidentified',
+  'Tab',
+]);
+const keypad = {
+  NumpadAdd: '+',
+  NumpadSubtract: '-',
+  NumpadMultiply: '*',
+  NumpadDivide: '/',
+  NumpadDecimal: ',',
+  NumpadComma: ',',
+  NumpadEqual: '=',
+};
 
 // The press a key makes, or null for keys that the browser keeps: modifiers,
 // Tab, the function keys and shortcuts with Ctrl or Cmd.
@@ -326,10 +356,10 @@ function pressOf(e) {
   if ((e.ctrlKey || e.metaKey) && !altGraph) return null;
   if (e.key === 'Enter') return { kind: KIND.enter, text: '' };
   if (e.key === 'Backspace') return { kind: KIND.backspace, text: '' };
-  if (/^Numpad\d$/.test(e.code)) return { kind: KIND.other, text: e.code.slice(6) };  // Num Lock on or off
+  if (/^Numpad\d$/.test(e.code)) return { kind: KIND.other, text: e.code.slice(6) }; // Num Lock on or off
   if (e.code in keypad) return { kind: KIND.other, text: keypad[e.code] };
   if ([...e.key].length === 1) return { kind: KIND.other, text: e.key };
-  return { kind: KIND.other, text: '' };  // arrows, Escape and the like answer a key wait
+  return { kind: KIND.other, text: '' }; // arrows, Escape and the like answer a key wait
 }
 
 // ---- Screenshots ----------------------------------------------------
@@ -342,8 +372,10 @@ function two(n) {
   return String(n).padStart(2, '0');
 }
 function shotName(d) {
-  return `kavrin-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-         `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+  return (
+    `kavrin-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`
+  );
 }
 function screenshot() {
   const name = shotName(new Date());
@@ -359,7 +391,7 @@ function screenshot() {
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);  // once the download has the data
+    setTimeout(() => URL.revokeObjectURL(link.href), 0); // once the download has the data
     shot.textContent = say('screenshotSaved', { name });
     shot.hidden = false;
   }, 'image/png');
@@ -377,8 +409,8 @@ window.addEventListener('keydown', (e) => {
     if (!e.repeat) toggleFullscreen();
     return;
   }
-  if (!playing || e.target === field) return;  // the field speaks through its own events
-  if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;  // the button's own
+  if (!playing || e.target === field) return; // the field speaks through its own events
+  if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return; // the button's own
   const p = pressOf(e);
   if (!p) return;
   e.preventDefault();
@@ -443,10 +475,10 @@ function toggleFullscreen() {
   }
 }
 
-fullscreen.hidden = !document.fullscreenEnabled;  // phones without it (iOS) go without the button
+fullscreen.hidden = !document.fullscreenEnabled; // phones without it (iOS) go without the button
 fullscreen.addEventListener('click', () => {
   toggleFullscreen();
-  fullscreen.blur();  // keys go back to the game
+  fullscreen.blur(); // keys go back to the game
 });
 // The button keeps its picture; what it does next is its name and tooltip.
 document.addEventListener('fullscreenchange', () => {
@@ -466,7 +498,7 @@ if (window.visualViewport) {
 // ---- The end and a new game ------------------------------------------
 
 again.addEventListener('keydown', (e) => {
-  if (e.repeat) e.preventDefault();  // a key still held from the last game is no answer
+  if (e.repeat) e.preventDefault(); // a key still held from the last game is no answer
 });
 again.addEventListener('click', () => {
   ended.hidden = true;
@@ -528,7 +560,8 @@ const page = {
     } else {
       hideField();
     }
-    if (keys.length) {  // the game takes every key before it waits; this is only a safeguard
+    if (keys.length) {
+      // the game takes every key before it waits; this is only a safeguard
       setWaiting('');
       wake();
       return;
@@ -562,7 +595,7 @@ if (compiling) {
     } else {
       compiling.promise.then(start).catch(cannot);
     }
-    return {};  // the exports come through receive()
+    return {}; // the exports come through receive()
   };
 }
 

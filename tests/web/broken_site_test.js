@@ -53,8 +53,9 @@ run(site, async (session) => {
       const started = Date.now();
       const page = await session.open();
       try {
-        await page.waitForFunction((w) => document.getElementById('status').textContent.includes(w), says,
-                                   { timeout: 10000 });
+        await page.waitForFunction((w) => document.getElementById('status').textContent.includes(w), says, {
+          timeout: 10000,
+        });
       } catch {
         throw new Error(`${what}: the page says ${JSON.stringify(await page.locator('#status').innerText())}`);
       }
@@ -70,8 +71,9 @@ run(site, async (session) => {
     await session.serveAgain(noWorker);
     const online = await session.open();
     await then(online, 'key');
-    await online.waitForFunction(() => document.getElementById('note').textContent.includes('sw.js'), null,
-                                 { timeout: 10000 });
+    await online.waitForFunction(() => document.getElementById('note').textContent.includes('sw.js'), null, {
+      timeout: 10000,
+    });
     await online.context().close();
 
     await session.serveAgain(site);

@@ -53,19 +53,22 @@ run(process.argv[2], async (session) => {
   // ---- A game to its end, shared, and watched from its link -------------
   await page.context().addInitScript(keepLastScreen);
   await page.reload();
-  await page.locator('#new-game').click();  // the unfinished game stays
+  await page.locator('#new-game').click(); // the unfinished game stays
   await then(page, 'key');
   await then(page, 'key', () => page.keyboard.press('k'));
   await then(page, 'line', () => page.keyboard.press('k'));
   await typeLine(page, '0', 'line');
-  await typeLine(page, '0', 'key');  // every miner leaves: the score
-  await then(page, 'key', () => page.keyboard.press('k'));  // the caption
+  await typeLine(page, '0', 'key'); // every miner leaves: the score
+  await then(page, 'key', () => page.keyboard.press('k')); // the caption
   await then(page, 'ended', () => page.keyboard.press('k'));
   const played = await page.evaluate(() => window.lastScreen);
   assert.ok(played && played.yellow, 'no caption on the last screen');
   const scores = page.locator('#scores');
   await scores.waitFor({ timeout: 20000 });
-  assert.match(await scores.innerText(), /Pořadí\s+Skóre\s+Dnů\s+Ruda \(t\)\s+Konec hry\s+1\.\s+10\s+1\s+10\s+\d+\. \d+\. \d{4} \d+:\d\d$/);
+  assert.match(
+    await scores.innerText(),
+    /Pořadí\s+Skóre\s+Dnů\s+Ruda \(t\)\s+Konec hry\s+1\.\s+10\s+1\s+10\s+\d+\. \d+\. \d{4} \d+:\d\d$/,
+  );
   assert.ok(await page.locator('#continue').isVisible(), 'the unfinished game is no longer offered');
   await page.locator('#share').click();
   const field = page.locator('#link');
@@ -80,16 +83,25 @@ run(process.argv[2], async (session) => {
   assert.deepStrictEqual(await watcher.evaluate(() => window.lastScreen), played);
   assert.strictEqual((await state(watcher)).games, 1);
   // Watching kept nothing: no game, no score.
-  assert.deepStrictEqual(await watcher.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:'))),
-                         [], 'watching kept something');
+  assert.deepStrictEqual(
+    await watcher.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:'))),
+    [],
+    'watching kept something',
+  );
 
   // ---- Damaged links, and a link of another version ---------------------
   const data = link.slice(link.indexOf('=') + 1);
-  for (const [fragment, says] of [[`#hra1=${data.slice(0, data.length / 2)}`, 'poškozený'], ['#hra1=AAAA', 'poškozený'],
-                                  ['#hra1=*', 'poškozený'], [`#hra2=${data}`, 'jiné verze']]) {
+  for (const [fragment, says] of [
+    [`#hra1=${data.slice(0, data.length / 2)}`, 'poškozený'],
+    ['#hra1=AAAA', 'poškozený'],
+    ['#hra1=*', 'poškozený'],
+    [`#hra2=${data}`, 'jiné verze'],
+  ]) {
     const broken = await session.open();
     await broken.goto(`${session.url}${fragment}`);
-    await broken.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says, { timeout: 20000 });
+    await broken.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says, {
+      timeout: 20000,
+    });
     assert.strictEqual((await state(broken)).games, 0, `${fragment}: a game started`);
     await broken.context().close();
   }
@@ -102,8 +114,9 @@ run(process.argv[2], async (session) => {
   assert.ok(recording.startsWith('kavrin-recording 1\n'));
   await page.evaluate(() => history.replaceState(null, '', '#rychlost=50'));
   const games = (await state(page)).games;
-  await page.locator('#open-recording input').setInputFiles({ name: 'hra.rec', mimeType: 'text/plain',
-                                                               buffer: Buffer.from(recording) });
+  await page
+    .locator('#open-recording input')
+    .setInputFiles({ name: 'hra.rec', mimeType: 'text/plain', buffer: Buffer.from(recording) });
   await waitFor(page, (n) => window.kavrin.games === n + 1 && window.kavrin.waiting === 'ended', games);
   assert.deepStrictEqual(await page.evaluate(() => window.lastScreen), played);
   await page.evaluate((text) => {

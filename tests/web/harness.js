@@ -172,8 +172,10 @@ async function then(page, what, action) {
       { timeout: 20000 },
     );
   } catch (e) {
-    throw new Error(`the game did not come to a ${what} wait: ${JSON.stringify(await state(page))}; ` +
-                    `page errors: ${page.errors.join(' | ') || 'none'}`);
+    throw new Error(
+      `the game did not come to a ${what} wait: ${JSON.stringify(await state(page))}; ` +
+        `page errors: ${page.errors.join(' | ') || 'none'}`,
+    );
   }
 }
 
@@ -184,7 +186,9 @@ async function reloadToNewGame(page) {
   try {
     await page.waitForFunction(
       () => (window.kavrin && window.kavrin.waiting === 'key') || document.getElementById('new-game'),
-      null, { timeout: 20000 });
+      null,
+      { timeout: 20000 },
+    );
   } catch (e) {
     throw new Error(`after a reload, neither a game nor the offer: ${JSON.stringify(await state(page))}`);
   }
@@ -231,7 +235,10 @@ async function expectGolden(page, name) {
   assert.strictEqual(golden.width, WIDTH);
   assert.strictEqual(golden.height, HEIGHT);
   let count = 0;
-  let left = WIDTH, top = HEIGHT, right = -1, bottom = -1;
+  let left = WIDTH,
+    top = HEIGHT,
+    right = -1,
+    bottom = -1;
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < WIDTH; ++x) {
       const i = (y * WIDTH + x) * 4;
@@ -247,9 +254,25 @@ async function expectGolden(page, name) {
   if (count === 0) return;
   const drawn = path.resolve('golden-actual', `web-${name}.png`);
   writePng(drawn, WIDTH, HEIGHT, actual);
-  throw new Error(`${name}: ${count} pixels differ, within x ${left}..${right}, y ${top}..${bottom}\n` +
-                  `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`);
+  throw new Error(
+    `${name}: ${count} pixels differ, within x ${left}..${right}, y ${top}..${bottom}\n` +
+      `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`,
+  );
 }
 
-module.exports = { run, serve, chromiumPath, then, reloadToNewGame, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
-                   playwright };
+module.exports = {
+  run,
+  serve,
+  chromiumPath,
+  then,
+  reloadToNewGame,
+  typeLine,
+  state,
+  expectGolden,
+  canvasPixels,
+  readPng,
+  writePng,
+  WIDTH,
+  HEIGHT,
+  playwright,
+};

@@ -33,8 +33,9 @@ run(process.argv[2], async (session) => {
     const started = Date.now();
     const page = await session.open({}, fragment);
     try {
-      await page.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says,
-                                 { timeout: 20000 });
+      await page.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says, {
+        timeout: 20000,
+      });
     } catch {
       throw new Error(`${what}: the page says ${JSON.stringify(await page.locator('#status').innerText())}`);
     }

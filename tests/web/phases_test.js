@@ -27,7 +27,7 @@ run(process.argv[2], async (session) => {
   assert.ok((await spoken()).includes('Můžeš koupit 2 horniků.'), `no miners offered: ${await spoken()}`);
   await typeLine(page, '2', 'key');
   assert.ok((await spoken()).includes('Nováčci ti jsou vděční za práci'), `no joke: ${await spoken()}`);
-  await then(page, 'key', () => page.keyboard.press('k'));  // the chart
+  await then(page, 'key', () => page.keyboard.press('k')); // the chart
 
   // Day 2: machines; day 3: bribes.
   await then(page, 'line', () => page.keyboard.press('k'));

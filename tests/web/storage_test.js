@@ -13,7 +13,13 @@ const assert = require('assert');
 const { run, then, typeLine, state } = require('./harness');
 
 const stored = (page, prefix) =>
-  page.evaluate((p) => Object.keys(localStorage).filter((k) => k.startsWith(p)).sort(), prefix);
+  page.evaluate(
+    (p) =>
+      Object.keys(localStorage)
+        .filter((k) => k.startsWith(p))
+        .sort(),
+    prefix,
+  );
 
 // From the title to the first question of the day.
 async function toFirstDay(page) {
@@ -55,16 +61,19 @@ async function twoTabs(session, webLocks) {
   await a.locator('#scores').waitFor({ timeout: 20000 });
   const finished = await stored(a, 'kavrin:hra:');
   assert.strictEqual(finished.length, 2, `${what}: both games kept: ${finished}`);
-  assert.ok(finished.every((k) => k.endsWith('.finished.rec')), `${what}: both finished: ${finished}`);
+  assert.ok(
+    finished.every((k) => k.endsWith('.finished.rec')),
+    `${what}: both finished: ${finished}`,
+  );
   assert.strictEqual((await stored(a, 'kavrin:skore:')).length, 2, `${what}: both scores kept`);
   assert.strictEqual(await a.locator('#scores tr').count(), 3, `${what}: the end page lists both scores`);
 
   // ---- A game held by a tab until it is closed ---------------------------
   await then(b, 'key', () => b.locator('#again').click());
   await toFirstDay(b);
-  await typeLine(b, '5', 'line');  // day 1, begun
+  await typeLine(b, '5', 'line'); // day 1, begun
   await a.reload();
-  await then(a, 'key');  // b's game is b's: no offer, a new game
+  await then(a, 'key'); // b's game is b's: no offer, a new game
   assert.strictEqual(await a.locator('#continue').count(), 0, `${what}: a game another tab plays was offered`);
   await b.close();
   await a.reload();
@@ -99,7 +108,7 @@ run(process.argv[2], async (session) => {
     }
   }, foreign);
   await c.reload();
-  await then(c, 'key');  // nothing to offer: a new game at once
+  await then(c, 'key'); // nothing to offer: a new game at once
   assert.strictEqual(await c.locator('#continue').count(), 0, 'a foreign entry was offered');
   await toFirstDay(c);
   await typeLine(c, '0', 'line');
@@ -137,7 +146,7 @@ run(process.argv[2], async (session) => {
   await typeLine(d, '5', 'line');
   assert.ok(await d.locator('#note').isVisible(), 'a full storage went unsaid');
   assert.match(await d.locator('#note').innerText(), /plné/);
-  await typeLine(d, '10', 'line');  // the game plays on
+  await typeLine(d, '10', 'line'); // the game plays on
   // Room again: the game is kept from the next wait on, and the line goes.
   await d.evaluate(() => {
     for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k);
@@ -145,7 +154,10 @@ run(process.argv[2], async (session) => {
   await typeLine(d, '0', 'key');
   assert.ok(!(await d.locator('#note').isVisible()), 'the line stayed with room in the storage');
   const kept = await d.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('kavrin:hra:')));
-  assert.ok(kept.length === 1 && kept[0][1].includes('line 10\n'), `the game was not kept once there was room: ${kept}`);
+  assert.ok(
+    kept.length === 1 && kept[0][1].includes('line 10\n'),
+    `the game was not kept once there was room: ${kept}`,
+  );
   assert.ok((await state(d)).games >= 1);
   assert.deepStrictEqual(d.errors, [], 'the page with a full storage reported errors');
 });

@@ -35,7 +35,10 @@ const types = {
 };
 
 // Copies a file may have beside it, in the order they are preferred.
-const encodings = [['br', '.br'], ['gzip', '.gz']];
+const encodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
 
 // A name with a content hash: its content never changes.
 const hashed = /\.[0-9a-f]{16}\.[^./]+$/;
@@ -127,8 +130,12 @@ function refuse(response, status, headers = {}) {
     return;
   }
   const body = `${http.STATUS_CODES[status] || 'Error'}\n`;
-  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(body),
-                               'Cache-Control': 'no-store', ...headers });
+  response.writeHead(status, {
+    'Content-Type': 'text/plain; charset=utf-8',
+    'Content-Length': Buffer.byteLength(body),
+    'Cache-Control': 'no-store',
+    ...headers,
+  });
   response.end(body);
 }
 
