@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
+    for (const auto& [name, value] : session->front_end_variables()) setenv(name.c_str(), value.c_str(), 0);
     std::string error;
-    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error);
+    kavrin::Chosen chosen = kavrin::make_frontend(session->frontend_name(), error, session->language());
     if (!chosen.frontend) {
         std::fprintf(stderr, "kavrin: %s\n", error.c_str());
         return 2;

@@ -18,6 +18,6 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" < /dev/null
 
-build_web "$jobs"
+build_web_offline "$jobs" build  # its tools and pictures from build/, built above
 install_web_test_modules
 ctest --test-dir build-web --output-on-failure -j "$jobs" < /dev/null

@@ -4,10 +4,13 @@
 //                                      as a killed game leaves it, at the
 //                                      next day's sale; about 43 bytes a day
 //   continue_tool headless FILE RUNS   continuing a copy of FILE in the
-//                                      headless front end, drawing pixels as
-//                                      the window and the terminal do, up to
-//                                      where the player takes over: the
-//                                      median of RUNS, in microseconds
+//                                      headless front end, with pixels as
+//                                      the window and the terminal have
+//                                      them, up to where the player takes
+//                                      over: the median of RUNS, in
+//                                      microseconds
+//   continue_tool plain FILE RUNS      the same without pixels, as plain
+//                                      text continues
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,7 +49,7 @@ int record(const std::filesystem::path& file, int days) {
     return 0;
 }
 
-int headless(const std::filesystem::path& file, int runs) {
+int headless(const std::filesystem::path& file, int runs, bool pixels) {
     const std::filesystem::path copy = file.string() + ".headless";
     std::vector<double> us;
     for (int run = 0; run < runs; ++run) {
@@ -55,6 +58,7 @@ int headless(const std::filesystem::path& file, int runs) {
         const auto start = std::chrono::steady_clock::now();
         {
             auto fe = std::make_unique<kavrin::HeadlessFrontend>();
+            fe->pixels = pixels;
             kavrin::RecordReplayFrontend recorder(std::move(fe),
                                                   {copy, copy, [&failure](const std::string& m) { failure = m; }});
             kavrin::Platform io(recorder, KAVRIN_GAME_DIR);
@@ -77,7 +81,10 @@ int headless(const std::filesystem::path& file, int runs) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "record") return record(args[1], std::atoi(args[2].c_str()));
-    if (args.size() == 3 && args[0] == "headless") return headless(args[1], std::max(1, std::atoi(args[2].c_str())));
-    std::fprintf(stderr, "usage: continue_tool record FILE DAYS | headless FILE RUNS\n");
+    if (args.size() == 3 && args[0] == "headless")
+        return headless(args[1], std::max(1, std::atoi(args[2].c_str())), true);
+    if (args.size() == 3 && args[0] == "plain")
+        return headless(args[1], std::max(1, std::atoi(args[2].c_str())), false);
+    std::fprintf(stderr, "usage: continue_tool record FILE DAYS | headless FILE RUNS | plain FILE RUNS\n");
     return 2;
 }

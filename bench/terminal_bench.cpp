@@ -7,8 +7,9 @@
 //                             995 (when the chart holds 106 days of lines):
 //                             bytes per day
 //   BM_TerminalCells/FROM      the same days turned into terminal cells only
-//   BM_TerminalFullScreen/... one screen drawn whole on a fresh terminal
-//                             (the chart, the report): bytes per full redraw
+//   BM_TerminalFullScreen/... one screen of day 995 drawn whole on a fresh
+//                             terminal (the chart, lines across its whole
+//                             width, or the report): bytes per full redraw
 //   BM_SixelDays/FROM          the same days as sixel pictures, at the
 //                             screen's own size: bytes per day
 //   BM_SixelFullFrame/ENCODER/CHART
@@ -251,12 +252,24 @@ std::size_t first_screen(const Recording& rec, bool chart) {
     return rec.frames.size();
 }
 
-// One screen drawn whole, as after a resize or fg: on a terminal opened afresh.
+// One screen drawn whole, as after a resize or fg: on a terminal opened
+// afresh. The screens of day 995, whose chart holds lines across the whole
+// width.
 void BM_TerminalFullScreen(benchmark::State& state) {
     const auto depth = static_cast<ColourDepth>(state.range(0));
     const bool chart = state.range(1) != 0;
-    const Recording& rec = recording();
-    const std::size_t pick = first_screen(rec, chart);
+    const Recording& rec = recording(995);
+    // The day's report as the sale prompt waits, or its chart (where the
+    // console's text is gone: the report keeps the last chart's texts among
+    // those drawn, unseen).
+    std::size_t pick = rec.frames.size();
+    for (std::size_t i = rec.first_day; i < rec.frames.size() && pick == rec.frames.size(); ++i) {
+        const kavrin::Screen& s = rec.frames[i].screen;
+        const bool is_chart = !s.drawn.empty() && s.drawn.back().text == "Horníci"_852 &&
+                              s.text.row_text(2).find_first_not_of(' ') == std::string::npos;
+        const bool is_report = s.text.row_text(8).starts_with("Kolik surovin"_852) && s.text.cursor_column == 21;
+        if (chart ? is_chart : is_report) pick = i;
+    }
     if (pick == rec.frames.size()) {
         state.SkipWithError("no such screen in the game");
         return;

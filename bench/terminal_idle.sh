@@ -50,7 +50,7 @@ watch() {
 
 echo "the game waiting in an 80 x 30 tmux pane, over $seconds s each"
 printf '%-14s %13s %11s %7s %7s\n' "" "CPU" "of a core" "wakeups" "bytes"
-wait_for shows "⣿"
+wait_for shows "Druvelo"  # the title, its words in the terminal
 watch "at the title"
 tmux_ send-keys -t kavrin k
 wait_for shows "Vítejte"

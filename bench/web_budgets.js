@@ -9,8 +9,16 @@
 // - first frame: milliseconds from the start of navigation to the first
 //   frame on the canvas (the title), the median of RUNS fresh pages; on a
 //   first visit, and on a second one, served by the service worker that the
-//   first visit installed (the bare page has one of its own that answers it
-//   from its cache);
+//   first visit installed (the floor pages have one of their own that
+//   answers them from its cache); at full speed and with the CPU throttled
+//   four times, as on a phone; beside two floors: the bare page, and a page
+//   whose frame a tiny WebAssembly module fetched and compiled as the game's
+//   is fills (bench/web/wasm.html);
+// - a day's cost: the page's main-thread busy time (Chromium's
+//   TaskDuration) per key over three days played key by key from day 1's
+//   sale (the numbers typed, Enter, the key after the chart), beside the
+//   bare page drawing a frame at each key; at full speed and with the CPU
+//   throttled four times;
 // - CPU while waiting: the page's main-thread busy time (Chromium's
 //   TaskDuration) at the title's key wait, over its first 5 s (the browser
 //   still tidies up after loading) and over the 5 s after them;
@@ -69,6 +77,42 @@ function chromiumPath() {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// The floor pages in a folder of their own, with the module of the
+// WebAssembly floor: exported memory of 19 pages (a 640 x 480 frame of 4
+// bytes a pixel), and fill(), which writes the bare page's stripes into it.
+function floorSite() {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kavrin-floor-'));
+  for (const f of ['bare.html', 'wasm.html', 'bare-sw.js']) fs.copyFileSync(path.join(__dirname, 'web', f), path.join(dir, f));
+  const leb = (n) => {  // signed LEB128
+    const out = [];
+    for (;;) {
+      const b = n & 0x7f;
+      n >>= 7;
+      if ((n === 0 && !(b & 0x40)) || (n === -1 && b & 0x40)) return [...out, b];
+      out.push(b | 0x80);
+    }
+  };
+  const str = (t) => [t.length, ...Buffer.from(t)];
+  const section = (id, bytes) => [id, bytes.length, ...bytes];
+  const body = [1, 1, 0x7f,  // one local i32: the pixel
+    0x03, 0x40,  // loop
+    0x20, 0, 0x41, 2, 0x74,  // address = pixel << 2
+    0x41, ...leb(0xffaaaaaa | 0), 0x41, ...leb(0xff000000 | 0),
+    0x20, 0, 0x41, 4, 0x76, 0x41, 1, 0x71, 0x1b,  // grey where (pixel >> 4) & 1, else black
+    0x36, 2, 0,  // i32.store
+    0x20, 0, 0x41, 1, 0x6a, 0x22, 0, 0x41, ...leb(640 * 480), 0x49, 0x0d, 0,  // while ++pixel < 640 * 480
+    0x0b, 0x0b];
+  const module = Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
+    ...section(1, [1, 0x60, 0, 0]),
+    ...section(3, [1, 0]),
+    ...section(5, [1, 0, 19]),
+    ...section(7, [2, ...str('memory'), 2, 0, ...str('fill'), 0, 0]),
+    ...section(10, [1, body.length, ...body])]);
+  new WebAssembly.Module(module);  // a module that does not compile fails here, not in the page
+  fs.writeFileSync(path.join(dir, 'floor.wasm'), module);
+  return dir;
+}
+
 async function firstFrame(page) {
   await page.waitForFunction(() => window.kavrin && window.kavrin.firstFrame !== null && window.kavrin.waiting === 'key');
   return page.evaluate(() => window.kavrin.firstFrame);
@@ -85,6 +129,62 @@ function workerActive(page) {
       if (worker.state === 'activated') resolve();
     });
   });
+}
+
+// A fresh page whose CPU is `slower` times as slow.
+async function throttled(context, slower) {
+  const page = await context.newPage();
+  if (slower > 1) await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate: slower });
+  return page;
+}
+
+// The first frames only, on a first and a second visit.
+async function firstFrames(browser, url, slower) {
+  const first = [];
+  const second = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await throttled(context, slower);
+    await page.goto(url);
+    first.push(await firstFrame(page));
+    await workerActive(page);
+    await page.close();
+    const again = await throttled(context, slower);
+    await again.goto(url);
+    second.push(await firstFrame(again));
+    await context.close();
+  }
+  return { first: median(first), second: median(second) };
+}
+
+const dayKeys = ['1', '0', 'Enter', '1', '0', 'Enter', '0', 'Enter', 'k'];
+
+// Main-thread busy milliseconds per key: KEYS pressed one at a time, each
+// once the page waits again; the game first comes to day 1's sale.
+async function perKey(browser, url, slower, game) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await throttled(context, slower);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
+  const press = async (key, until) => {
+    const n = await page.evaluate(() => window.kavrin.waits);
+    await page.keyboard.press(key);
+    await page.waitForFunction(([n, until]) => window.kavrin.waits > n && until.includes(window.kavrin.waiting),
+                               [n, until], { timeout: 60000 });
+  };
+  if (game) {
+    await press('k', ['key']);   // the title
+    await press('k', ['line']);  // the introduction, to day 1's sale
+  }
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const keys = [].concat(dayKeys, dayKeys, dayKeys);
+  const before = await busy();
+  for (const key of keys) await press(key, ['key', 'line']);
+  const ms = ((await busy()) - before) * 1000 / keys.length;
+  await context.close();
+  return ms;
 }
 
 async function measure(browser, url) {
@@ -128,10 +228,25 @@ async function measure(browser, url) {
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await chromium.launch({ executablePath: chromiumPath(), args });
   const game = await serve(site);
-  const bare = await serve(path.join(__dirname, 'web'));
+  const floors = floorSite();
+  const bare = await serve(floors);
   try {
     const g = await measure(browser, game.url);
     const b = await measure(browser, bare.url + 'bare.html');
+    const w = await firstFrames(browser, bare.url + 'wasm.html', 1);
+    const g4 = await firstFrames(browser, game.url, 4);
+    const b4 = await firstFrames(browser, bare.url + 'bare.html', 4);
+    const w4 = await firstFrames(browser, bare.url + 'wasm.html', 4);
+    const day = {};
+    for (const slower of [1, 4]) {
+      const g = [];
+      const f = [];
+      for (let i = 0; i < 3; ++i) {
+        g.push(await perKey(browser, game.url, slower, true));
+        f.push(await perKey(browser, bare.url + 'bare.html', slower, false));
+      }
+      day[slower] = { game: median(g), bare: median(f) };
+    }
     const wasmName = fs.readdirSync(site).find((f) => /^kavrin\.([0-9a-f]{16}\.)?wasm$/.test(f));
     const wasm = path.join(site, wasmName);
     const wasmGz = fs.existsSync(wasm + '.gz') ? fs.statSync(wasm + '.gz').size
@@ -154,10 +269,23 @@ async function measure(browser, url) {
     row('first visit: slowest', ms(g.firstMax), ms(b.firstMax));
     row('second visit: first frame', `${ms(g.second)} (${(g.second / b.second).toFixed(2)} x)`, ms(b.second));
     row('second visit: slowest', ms(g.secondMax), ms(b.secondMax));
+    console.log('\nfirst frame beside the WebAssembly floor page (medians)');
+    row('', 'game', 'wasm page    bare page');
+    const vs = (game, floor) => `${ms(game)} (${(game / floor).toFixed(2)} x)`;
+    row('first visit, CPU x1', vs(g.first, w.first), `${ms(w.first).padEnd(13)}${ms(b.first)}`);
+    row('second visit, CPU x1', vs(g.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
+    row('first visit, CPU x4', vs(g4.first, w4.first), `${ms(w4.first).padEnd(13)}${ms(b4.first)}`);
+    row('second visit, CPU x4', vs(g4.second, w4.second), `${ms(w4.second).padEnd(13)}${ms(b4.second)}`);
+    console.log('\na day, main-thread busy time per key (medians of 3 x 27 keys)');
+    row('', 'game', 'bare frame per key');
+    row('CPU x1', vs(day[1].game, day[1].bare), ms(day[1].bare));
+    row('CPU x4', vs(day[4].game, day[4].bare), ms(day[4].bare));
+    console.log('');
     row(`CPU, first ${idleSeconds} s waiting`, ms(g.settling * 1000), ms(b.settling * 1000));
     row(`CPU, next ${idleSeconds} s waiting`, ms(g.idle * 1000), ms(b.idle * 1000));
   } finally {
     bare.stop();
+    fs.rmSync(floors, { recursive: true, force: true });
     await browser.close();
   }
   try {

@@ -1,7 +1,9 @@
 // The cost of one frame in the window: converting the palette screen to
 // ARGB, and converting, uploading and presenting it, beside its floor: the
 // same upload and present by bare SDL from ready ARGB pixels, in a window of
-// the same size. Needs a display:
+// the same size. Their CPU is the whole process's, every thread of SDL and
+// of the graphics driver included (the X server's own is not); their time is
+// the wall clock's. Needs a display:
 //
 //   xvfb-run -s '-screen 0 1600x1200x24' build/bench/window_frame_bench
 //   SDL_VIDEODRIVER=offscreen build/bench/window_frame_bench   (no X at all)
@@ -50,7 +52,7 @@ void BM_ShowFrame(benchmark::State& state) {
     for (auto _ : state) window.show(s[k++ & 1]);
     window.close();
 }
-BENCHMARK(BM_ShowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SdlFloorFrame(benchmark::State& state) {
     constexpr int w = kavrin::Framebuffer::width;
@@ -84,7 +86,7 @@ void BM_SdlFloorFrame(benchmark::State& state) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_SdlFloorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlFloorFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

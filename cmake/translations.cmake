@@ -54,6 +54,35 @@ foreach(po IN LISTS KAVRIN_PO_FILES)
   endforeach()
 endforeach()
 
+# The program's own words (base/words.h): English message ids, collected
+# from the program's sources into po/program/kavrin-program.pot, and one
+# po/program/LANGUAGE.po for each other language.
+file(GLOB KAVRIN_PROGRAM_PO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/program/*.po)
+set(_kavrin_program_mo_files)
+set(_kavrin_program_args)
+foreach(po IN LISTS KAVRIN_PROGRAM_PO_FILES)
+  get_filename_component(code ${po} NAME_WE)
+  set(mo ${KAVRIN_GENERATED}/po/program-${code}.mo)
+  add_custom_command(
+    OUTPUT ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_GENERATED}/po
+    COMMAND ${MSGFMT_EXECUTABLE} --check -o ${mo} ${po}
+    DEPENDS ${po}
+    COMMENT "Catalogue po/program/${code}.po")
+  list(APPEND _kavrin_program_mo_files ${mo})
+  list(APPEND _kavrin_program_args ${code}=${mo})
+endforeach()
+add_custom_command(
+  OUTPUT ${KAVRIN_GENERATED}/program_words.inc
+  COMMAND po_catalogue --program ${KAVRIN_GENERATED}/program_words.inc ${_kavrin_program_args}
+  DEPENDS po_catalogue ${_kavrin_program_mo_files}
+  COMMENT "The program's words' tables")
+add_custom_target(kavrin_program_words DEPENDS ${KAVRIN_GENERATED}/program_words.inc)
+add_dependencies(kavrin_words kavrin_program_words)
+if(TARGET kavrin_host_tools)
+  add_dependencies(kavrin_program_words kavrin_host_tools)
+endif()
+
 add_custom_command(
   OUTPUT ${KAVRIN_GENERATED}/catalogues.inc
   COMMAND po_catalogue ${KAVRIN_GENERATED}/catalogues.inc ${_kavrin_catalogue_args}
@@ -72,7 +101,18 @@ set(KAVRIN_XGETTEXT_OPTIONS
   --language=C++ --from-code=UTF-8 --keyword= --keyword=N_ --add-comments=TRANSLATORS:
   --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
+set(KAVRIN_PROGRAM_XGETTEXT_OPTIONS
+  --language=C++ --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2
+  --add-comments=TRANSLATORS: --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
+  "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
+# Where the program's words are: every source of the layers around the game.
+set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp)
 if(XGETTEXT_EXECUTABLE)
+  add_custom_target(program-pot
+    COMMAND sh -c "${XGETTEXT_EXECUTABLE} \"$@\" -o po/program/kavrin-program.pot $(ls ${KAVRIN_PROGRAM_WORD_SOURCES} | sort)" xgettext ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    COMMENT "po/program/kavrin-program.pot from the program's sources"
+    VERBATIM)
   add_custom_target(pot
     COMMAND ${XGETTEXT_EXECUTABLE} ${KAVRIN_XGETTEXT_OPTIONS} -o po/kavrin.pot game/texty.h
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

@@ -25,7 +25,7 @@ endif()
 # Debian's Emscripten runs its JavaScript optimiser under node, which finds
 # the optimiser's modules only through NODE_PATH; the build sets it itself.
 set(_with_node_path ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-foreach(t kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_frontend kavrin_run kavrin)
+foreach(t kavrin_words kavrin_random kavrin_screen kavrin_game kavrin_frontend_parts kavrin_frontend kavrin_run kavrin)
   set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${_with_node_path}")
 endforeach()
 
@@ -106,28 +106,36 @@ set_target_properties(kavrin PROPERTIES
 # The icons and the preview picture are drawn by the game's own code
 # (tools/make_icon, tools/make_screenshot), which must run here: a build of
 # the project for this machine makes just those two tools, with the host
-# tools already built.
-include(ExternalProject)
+# tools already built; or they are taken from a build for this machine that
+# has them (KAVRIN_HOST_PICTURES, as ./test.sh does from build/).
+set(KAVRIN_HOST_PICTURES "" CACHE PATH "Folder of a ready make_icon and make_screenshot for this machine")
 set(_pictures_build ${CMAKE_BINARY_DIR}/host-pictures)
-if(CMAKE_GENERATOR MATCHES "Make")
-  set(_pictures_command $(MAKE) make_icon make_screenshot)
+set(_pictures_target kavrin_host_pictures)
+if(KAVRIN_HOST_PICTURES)
+  set(_pictures_build ${KAVRIN_HOST_PICTURES})
+  set(_pictures_target)
 else()
-  set(_pictures_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target make_icon make_screenshot)
+  include(ExternalProject)
+  if(CMAKE_GENERATOR MATCHES "Make")
+    set(_pictures_command $(MAKE) make_icon make_screenshot)
+  else()
+    set(_pictures_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target make_icon make_screenshot)
+  endif()
+  set(_pictures_depends)
+  if(TARGET kavrin_host_tools)
+    set(_pictures_depends DEPENDS kavrin_host_tools)
+  endif()
+  ExternalProject_Add(kavrin_host_pictures
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${_pictures_build}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKAVRIN_HOST_TOOLS=${KAVRIN_HOST_TOOLS} -DKAVRIN_TESTS=OFF
+               -DKAVRIN_BENCHMARKS=OFF -DKAVRIN_WINDOW=OFF -DKAVRIN_TERMINAL=OFF
+    BUILD_COMMAND ${_pictures_command}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${_pictures_build}/make_icon ${_pictures_build}/make_screenshot
+    ${_pictures_depends})
 endif()
-set(_pictures_depends)
-if(TARGET kavrin_host_tools)
-  set(_pictures_depends DEPENDS kavrin_host_tools)
-endif()
-ExternalProject_Add(kavrin_host_pictures
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${_pictures_build}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKAVRIN_HOST_TOOLS=${KAVRIN_HOST_TOOLS} -DKAVRIN_TESTS=OFF
-             -DKAVRIN_BENCHMARKS=OFF -DKAVRIN_WINDOW=OFF -DKAVRIN_TERMINAL=OFF
-  BUILD_COMMAND ${_pictures_command}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${_pictures_build}/make_icon ${_pictures_build}/make_screenshot
-  ${_pictures_depends})
 
 set(_pictures ${CMAKE_BINARY_DIR}/pictures)
 file(MAKE_DIRECTORY ${_pictures})
@@ -139,14 +147,14 @@ foreach(size IN LISTS _icon_sizes)
   add_custom_command(
     OUTPUT ${_pictures}/icon-${size}.png
     COMMAND ${_pictures_build}/make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR ${size} ${_pictures}/icon-${size}.png
-    DEPENDS kavrin_host_pictures ${_pictures_build}/make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR
+    DEPENDS ${_pictures_target} ${_pictures_build}/make_icon ${KAVRIN_GAME_DIR}/TRIP.CHR
     COMMENT "Icon for the site, ${size} x ${size}")
   list(APPEND _icons ${_pictures}/icon-${size}.png)
 endforeach()
 add_custom_command(
   OUTPUT ${_pictures}/day.png ${_pictures}/chart.png
   COMMAND ${_pictures_build}/make_screenshot ${KAVRIN_GAME_DIR} ${_pictures}/day.png ${_pictures}/chart.png
-  DEPENDS kavrin_host_pictures ${_pictures_build}/make_screenshot ${KAVRIN_STAGED}
+  DEPENDS ${_pictures_target} ${_pictures_build}/make_screenshot ${KAVRIN_STAGED}
   COMMENT "Preview picture for the site")
 
 # ---- The site -----------------------------------------------------------------

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include "base/environment.h"
+#include "base/words.h"
 #include "frontend/module.h"
 #include "frontend/parts/can_run.h"
 #include "frontend/plain.h"
+#ifndef __EMSCRIPTEN__
+#include "frontend/reader.h"
+#endif
 #include "frontend/wrappers.h"
 #ifdef __EMSCRIPTEN__
 #include "frontend/web.h"
@@ -19,6 +23,7 @@ namespace kavrin {
 namespace {
 
 bool anywhere() { return true; }
+bool only_when_named() { return false; }
 
 // The window's own check: a display is named that SDL can be asked for.
 bool window_can_show() { return !video_drivers(process_environment).empty(); }
@@ -27,6 +32,13 @@ bool window_can_show() { return !video_drivers(process_environment).empty(); }
 bool real_terminal() { return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr; }
 
 std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
+#ifdef __EMSCRIPTEN__  // the page tells the screen itself, in its live region
+constexpr bool reader_built = false;
+std::unique_ptr<Frontend> reader(std::string&) { return nullptr; }
+#else
+constexpr bool reader_built = true;
+std::unique_ptr<Frontend> reader(std::string&) { return std::make_unique<ReaderFrontend>(); }
+#endif
 
 #ifdef __EMSCRIPTEN__  // a page opens no modules: the browser build has its front end inside
 template <const char* Name>
@@ -79,6 +91,8 @@ constexpr Row rows[] = {
     {"web", web_built, anywhere, web},
     {window_name, window_built, if_built(window_built, window_can_show), module<window_name>},
     {terminal_name, terminal_built, if_built(terminal_built, real_terminal), module<terminal_name>},
+    // For screen readers: the player asks for it, the automatic choice never takes it.
+    {"reader", reader_built, if_built(reader_built, only_when_named), reader},
     {"plain", true, anywhere, plain},
 };
 
@@ -101,30 +115,27 @@ std::unique_ptr<FallbackFrontend> first_that_runs(const Row* first) {
 
 // Asked for by name: a front end that cannot open is a failed graphics
 // start-up, reported in plain text.
-std::unique_ptr<FallbackFrontend> named(const Row& row) {
+std::unique_ptr<FallbackFrontend> named(const Row& row, std::string_view language) {
     if (&row == &plain_row)
         return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), row.name, nullptr, "", true);
     std::string why;
     std::unique_ptr<Frontend> made = row.make(why);
     if (!made)
-        std::fprintf(stderr, "kavrin: the %.*s front end cannot start: %s\n", static_cast<int>(row.name.size()),
-                     row.name.data(), why.c_str());
+        std::fprintf(stderr, "kavrin: %s\n", words(language, "the {1} front end cannot start: {2}", {row.name, why}).c_str());
     return std::make_unique<FallbackFrontend>(
         std::move(made), row.name, [] { return std::make_unique<PlainFrontend>(); }, plain_row.name, false);
 }
 
-std::unique_ptr<FallbackFrontend> chosen(std::string_view name, std::string& error) {
+std::unique_ptr<FallbackFrontend> chosen(std::string_view name, std::string& error, std::string_view language) {
     if (name.empty()) return first_that_runs(rows);
     for (const Row& row : rows)
-        if (row.built && row.name == name) return named(row);
-    error = "unknown front end \"" + std::string(name) + "\" in KAVRIN_FRONTEND; known:";
-    const char* separator = " ";
+        if (row.built && row.name == name) return named(row, language);
+    std::string known;
     for (const Row& row : rows) {
         if (!row.built) continue;
-        error += separator;
-        error += row.name;
-        separator = ", ";
+        known += (known.empty() ? "" : ", ") + std::string(row.name);
     }
+    error = words(language, "unknown front end \"{1}\" in KAVRIN_FRONTEND; known: {2}", {name, known});
     return nullptr;
 }
 
@@ -137,8 +148,8 @@ std::vector<std::string_view> frontend_names() {
     return names;
 }
 
-Chosen make_frontend(std::string_view name, std::string& error) {
-    std::unique_ptr<FallbackFrontend> table = chosen(name, error);
+Chosen make_frontend(std::string_view name, std::string& error, std::string_view language) {
+    std::unique_ptr<FallbackFrontend> table = chosen(name, error, language);
     if (!table) return {};
     Chosen c;
     c.opened = [row = table.get()] { return row->opened(); };

@@ -23,7 +23,8 @@ struct Chosen {
 // each of them giving way to the next when it cannot start. No front end
 // when this build does not know the name; `error` then says why, and which
 // names it knows.
-Chosen make_frontend(std::string_view name, std::string& error);
+// What it says is in `language`.
+Chosen make_frontend(std::string_view name, std::string& error, std::string_view language = "en");
 
 // Every front end's name, in the order the automatic choice tries them.
 std::vector<std::string_view> frontend_names();

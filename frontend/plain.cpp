@@ -1,5 +1,7 @@
 #include "frontend/plain.h"
 
+#include "base/words.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -66,8 +68,9 @@ PlainFrontend::~PlainFrontend() {
     std::fflush(stdout);
 }
 
-bool PlainFrontend::transcript(std::string_view cp852) {
-    const std::string utf8 = cp852_to_utf8(cp852);
+bool PlainFrontend::transcript(std::string_view cp852) { return write(cp852_to_utf8(cp852)); }
+
+bool PlainFrontend::write(std::string_view utf8) {
     return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() || output_failed();
 }
 
@@ -80,15 +83,18 @@ bool PlainFrontend::output_failed() {
     const int error = errno;
     if (error != EPIPE && end_status_ == 0) {
         end_status_ = write_error_status;
-        std::fprintf(stderr, "kavrin: cannot write the game to standard output: %s\n", std::strerror(error));
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language_, "cannot write the game to standard output: {1}", {std::strerror(error)}).c_str());
     }
     return false;
 }
 
-bool PlainFrontend::key() {
-    if (!flush()) return false;
+bool PlainFrontend::key() { return read_key() != EOF; }
+
+int PlainFrontend::read_key() {
+    if (!flush()) return EOF;
     SingleKeyMode single_key;
-    return std::getchar() != EOF;
+    return std::getchar();
 }
 
 std::optional<std::string> PlainFrontend::line(LineEcho&) {

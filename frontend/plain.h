@@ -1,16 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "screen/frontend.h"
 
 namespace kavrin {
 
 // Plain text on standard output, keys and lines from standard input: for
 // pipes, scripts and screen readers. Output is UTF-8; clears are form feeds.
-class PlainFrontend final : public Frontend {
+class PlainFrontend : public Frontend {
 public:
     PlainFrontend();
     ~PlainFrontend() override;
 
+    void set_language(std::string_view code) override { language_ = code; }
     bool wants_pixels() const override { return false; }
     bool transcript(std::string_view cp852) override;
     bool key() override;
@@ -22,11 +25,19 @@ public:
 
     static constexpr int write_error_status = 3;
 
-private:
+protected:
+    // The next byte of standard input as a key, or EOF: a terminal gives
+    // it without waiting for a line or echoing it.
+    int read_key();
+    // UTF-8 to standard output; false when the output has gone.
+    bool write(std::string_view utf8);
     bool flush();
+
+private:
     bool output_failed();
 
     int end_status_ = 0;
+    std::string language_ = "cs";
 };
 
 }  // namespace kavrin

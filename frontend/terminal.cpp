@@ -19,6 +19,7 @@
 
 #include "base/environment.h"
 #include "base/utf8.h"
+#include "base/words.h"
 #include "frontend/module.h"
 #include "frontend/parts/can_run.h"
 #include "frontend/terminal_signals.h"
@@ -87,15 +88,14 @@ ColourDepth shallower(ColourDepth depth) {
 
 // What a terminal too small for the screen shows: the size needed and the
 // size there is, in the game's language, as long as the width allows.
-std::wstring size_message(int width, int height, bool unicode) {
+std::wstring size_message(int width, int height, bool unicode, std::string_view language) {
     const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
     const std::string have = std::to_string(width) + " x " + std::to_string(height);
-    constexpr std::string_view needs = "Kavrin potřebuje "_852;
-    constexpr std::string_view of_size = "terminál velikosti "_852;
-    constexpr std::string_view this_has = ", tento má "_852;
     std::string message;  // code page 852
-    for (const std::string& m : {std::string(needs) + std::string(of_size) + need + std::string(this_has) + have + ".",
-                                 std::string(needs) + need + std::string(this_has) + have + ".", need + " > " + have}) {
+    for (const std::string& m : {utf8_to_cp852(words(language, "Kavrin needs a terminal of {1}, this one has {2}.",
+                                                     {need, have})),
+                                 utf8_to_cp852(words(language, "Kavrin needs {1}, this one has {2}.", {need, have})),
+                                 need + " > " + have}) {
         message = m;
         if (static_cast<int>(m.size()) <= width) break;
     }
@@ -162,7 +162,7 @@ namespace {
 // Why the game cannot be shown on this setup's terminal, or nothing; `term`
 // is the name of the terminal it would be.
 const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
-    if (the_one_open) return "another game holds it";
+    if (the_one_open) return W_("another game holds it");
     term = setup.term.empty() ? environment_value("TERM") : setup.term;
     return no_terminal_because(setup.input, setup.output, term);
 }
@@ -308,14 +308,14 @@ TerminalGraphics TerminalFrontend::graphics() const {
 
 bool TerminalFrontend::open() {
     if (curses_) return true;
-    auto refuse = [](const std::string& why) {
-        std::fprintf(stderr, "kavrin: no terminal to play in: %s\n", why.c_str());
+    auto refuse = [this](std::string_view why) {
+        std::fprintf(stderr, "kavrin: %s\n", words(language_, "no terminal to play in: {1}", {word(language_, why)}).c_str());
         return false;
     };
     std::string term;
     if (const char* why = unusable(setup_, term)) return refuse(why);
     const Description own = describe(term, setup_.output);
-    if (!own.found) return refuse("TERM is \"" + term + "\", which this system's terminfo does not know");
+    if (!own.found) return refuse(words(language_, "TERM is \"{1}\", which this system's terminfo does not know", {term}));
     const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours));
 
     auto c = std::make_unique<Curses>();
@@ -470,7 +470,7 @@ void TerminalFrontend::redraw() {
     c.top = c.too_small ? 0 : (height - screen_rows) / 2;
     werase(stdscr);
     if (c.too_small) {
-        const std::wstring message = size_message(width, height, c.unicode);
+        const std::wstring message = size_message(width, height, c.unicode, language_);
         mvwaddwstr(stdscr, height / 2, (width - static_cast<int>(message.size())) / 2, message.c_str());
     } else if (c.have_screen) {
         c.all_dirty = true;
@@ -650,6 +650,15 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
 // A signal that ends the game waits, blocked, for the next wait; between
 // waits only its being there is looked at, and then it is let in.
 bool TerminalFrontend::end_requested() {
+    // A replay asks at each of its steps, thousands of times a second: past
+    // the first few asks of every few milliseconds, the answer stands until
+    // they are over, without a system call each time.
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end_asks_until_) {
+        end_asks_until_ = now + std::chrono::milliseconds(5);
+        end_asks_ = 0;
+    }
+    if (++end_asks_ > 16) return ended_;
     sigset_t pending;
     if (curses_ && !ended_ && sigpending(&pending) == 0 &&
         (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ public:
 
     // False, with the reason on standard error, when there is no usable
     // terminal: input or output is not one, TERM is unset, "dumb" or unknown.
+    void set_language(std::string_view code) override { language_ = code; }
     bool open() override;
     void close() override;
     bool show(const Screen& screen) override;
@@ -68,6 +70,7 @@ public:
 
 private:
     struct Curses;
+    std::string language_ = "cs";
     // Waits at most `timeout_ms` (-1: no limit) for new keys, a signal or a
     // resize, and queues the keys.
     enum class Wake { woken, timed_out, ended };
@@ -90,6 +93,8 @@ private:
     bool ended_ = false;
     int end_status_ = 0;
     bool typing_ = false;
+    std::chrono::steady_clock::time_point end_asks_until_{};  // end_requested()'s asks counted since then
+    int end_asks_ = 0;
 };
 
 }  // namespace kavrin

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/parts/announcer.h"
 #include "frontend/parts/input.h"
 #include "screen/cp852.h"
 #include "screen/palette.h"
@@ -89,83 +90,15 @@ constexpr std::array<std::uint32_t, 16> canvas_colours = [] {
     return t;
 }();
 
-// For a screen reader: the screen as it stands when the game waits for the
-// player, told as the rows that changed since the last such wait, in order,
-// and the texts drawn since then (the title, the chart's legend, which never
-// share a screen with console text here). The pauses between (the
-// introduction's ticker) tell nothing, and rows that only moved up with a
-// scroll are no news.
-class Announcer {
-public:
-    // What is new since the last call, in cp852, one line each: on `text`,
-    // and of `drawn` what the console's stream (`written`, since the last
-    // call) shows was drawn meanwhile.
-    std::string news(const TextGrid& text, const std::vector<DrawnText>& drawn, std::string_view written) {
-        const int shift = scroll(text);
-        std::string out;
-        const auto add = [&out](std::string line) {
-            line.erase(line.find_last_not_of(' ') + 1);
-            if (line.empty()) return;
-            if (!out.empty()) out += '\n';
-            out += line;
-        };
-        for (int r = 0; r < TextGrid::rows; ++r)
-            if (!same_row(text, r, r + shift)) add(text.row_text(r));
-        // The stream has each drawn text as a line of its own.
-        for (const DrawnText& d : drawn)
-            if (written.find(d.text + '\n') != std::string_view::npos) add(d.text);
-        told_ = text;
-        return out;
-    }
-
-private:
-    // Whether row `r` of `now` reads as row `then` did at the last call (a
-    // row below the screen reads as blank).
-    bool same_row(const TextGrid& now, int r, int then) const {
-        for (int c = 0; c < TextGrid::columns; ++c) {
-            const unsigned char was = then < TextGrid::rows ? told_.at(c, then).byte : ' ';
-            if (now.at(c, r).byte != was) return false;
-        }
-        return true;
-    }
-
-    static bool blank_row(const TextGrid& text, int r) {
-        for (int c = 0; c < TextGrid::columns; ++c)
-            if (text.at(c, r).byte != ' ') return false;
-        return true;
-    }
-
-    // How many rows the console scrolled since the last call, as far as the
-    // rows tell: the shift under which most rows that are not blank stand
-    // where they stood before; none when no shift beats standing still.
-    int scroll(const TextGrid& now) const {
-        int best = 0;
-        int best_matches = -1;
-        for (int shift = 0; shift < TextGrid::rows; ++shift) {
-            int matches = 0;
-            for (int r = 0; r + shift < TextGrid::rows; ++r)
-                if (!blank_row(now, r) && same_row(now, r, r + shift)) ++matches;
-            if (matches > best_matches) {
-                best = shift;
-                best_matches = matches;
-            }
-        }
-        return best;
-    }
-
-    TextGrid told_;
-};
-
 class WebFrontend final : public Frontend {
 public:
     bool open() override {
         announcer_ = Announcer{};
-        written_.clear();
         cleared_ = false;
         return kavrin_page_open() != 0;
     }
     void close() override {
-        announce();
+        announce(Announcer::Next::key);
         kavrin_page_close();
     }
 
@@ -173,8 +106,11 @@ public:
     // the console's stream says where the screen was cleared and what was
     // drawn in between.
     bool transcript(std::string_view cp852) override {
-        if (cp852.find('\f') != std::string_view::npos) cleared_ = true;
-        written_ += cp852;
+        if (cp852.find('\f') != std::string_view::npos) {
+            cleared_ = true;
+            announcer_.cleared();
+        }
+        announcer_.written();
         return true;
     }
 
@@ -192,23 +128,29 @@ public:
                 for (std::size_t j = i; j < i + run; ++j) out[j] = canvas_colours[in[j] & 0x0Fu];
             }
         }
-        text_ = screen.text;
-        drawn_ = screen.drawn;
-        kavrin_page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.get()), text_.cursor_column, text_.cursor_row);
+        announcer_.shown(screen);
+        kavrin_page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.get()), screen.text.cursor_column,
+                         screen.text.cursor_row);
         return true;
     }
 
     bool key() override {
-        announce();
+        announce(Announcer::Next::key);
         for (;;) {
             take_from_page();
-            if (keys_.take_key()) return true;
+            if (const std::optional<KeyPress> press = keys_.take_key()) {
+                // At the chart's wait, H asks for the history, and the wait goes on.
+                if (!announcer_.chart_waiting() || (press->text != "h" && press->text != "H")) return true;
+                if (const std::optional<std::string> table = announcer_.history())
+                    kavrin_page_announce(0, table->data(), static_cast<int>(table->size()));
+                continue;
+            }
             kavrin_page_wait(for_key, 0);
         }
     }
 
     std::optional<std::string> line(LineEcho& echo) override {
-        announce();
+        announce(Announcer::Next::line);
         LineEditor editor;
         for (;;) {
             take_from_page();
@@ -219,6 +161,7 @@ public:
     }
 
     bool sleep(int milliseconds) override {
+        announcer_.paused();
         kavrin_page_wait(for_pause, milliseconds > 0 ? milliseconds : 0);
         return true;
     }
@@ -226,10 +169,14 @@ public:
     std::int64_t seconds() override { return static_cast<std::int64_t>(kavrin_page_seconds()); }
 
     void day_began(int day) override { kavrin_page_day(day); }
+    void chart_drawn(const ChartHistory& chart) override { announcer_.chart_drawn(chart); }
+    // A watched game is told as a played one is.
+    void watched_wait(bool line) override { announce(line ? Announcer::Next::replayed_line : Announcer::Next::key); }
 
     // The pause goes by in short steps, so that Esc or q stops the watching
     // at once; every other key is dropped.
     Watching watch_pause(int milliseconds) override {
+        announcer_.paused();
         constexpr int step_ms = 100;
         for (int left = milliseconds > 0 ? milliseconds : 0;; left -= step_ms) {
             take_from_page();
@@ -250,9 +197,8 @@ private:
         }
     }
 
-    void announce() {
-        const std::string news = cp852_to_utf8(announcer_.news(text_, drawn_, written_));
-        written_.clear();
+    void announce(Announcer::Next next) {
+        const std::string news = announcer_.news(next);
         if (news.empty() && !cleared_) return;
         kavrin_page_announce(cleared_ ? 1 : 0, news.data(), static_cast<int>(news.size()));
         cleared_ = false;
@@ -261,11 +207,8 @@ private:
     KeyQueue keys_;
     // Written whole at every frame, so never cleared first.
     std::unique_ptr<std::uint32_t[]> rgba_{new std::uint32_t[pixel_count]};
-    TextGrid text_;
-    std::vector<DrawnText> drawn_;
     Announcer announcer_;
-    std::string written_;  // the console's stream since the last wait
-    bool cleared_ = false;
+    bool cleared_ = false;  // since the last wait
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frontend/window.h"
 
+#include "base/words.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -90,7 +92,8 @@ struct Comforts {
     }
 
     // True when the key was the window's own and is not for the game.
-    bool key_down(const SDL_KeyboardEvent& key, SDL_Window* window, const Framebuffer& shown) {
+    bool key_down(const SDL_KeyboardEvent& key, SDL_Window* window, const Framebuffer& shown,
+                  std::string_view language) {
         if (!own_key(key.keysym.sym)) {
             if (titled) SDL_SetWindowTitle(window, "Kavrin");
             titled = false;
@@ -100,10 +103,10 @@ struct Comforts {
         std::string error;
         const std::optional<std::filesystem::path> saved =
             save_screenshot(shown, std::time(nullptr), process_environment, error);
-        // The reason is the system's, in English: for the shell, not the title.
-        if (!saved) std::fprintf(stderr, "kavrin: the screenshot was not saved: %s\n", error.c_str());
-        const std::string title =
-            saved ? "Kavrin - snímek uložen: " + saved->string() : "Kavrin - snímek se nepodařilo uložit";
+        // The reason is the system's: for the shell, not the title.
+        if (!saved) std::fprintf(stderr, "kavrin: %s\n", words(language, "the screenshot was not saved: {1}", {error}).c_str());
+        const std::string title = saved ? words(language, "Kavrin - screenshot saved: {1}", {saved->string()})
+                                        : std::string(word(language, "Kavrin - the screenshot could not be saved"));
         SDL_SetWindowTitle(window, title.c_str());
         titled = true;
         return true;
@@ -185,8 +188,8 @@ bool WindowFrontend::open() {
     auto sdl = std::make_unique<Sdl>();
     if (shows_nothing_unasked(SDL_GetCurrentVideoDriver())) return false;
     // A display is there, so a failure from here on is worth SDL's own word.
-    const auto failed = [] {
-        std::fprintf(stderr, "kavrin: the window cannot open: %s\n", SDL_GetError());
+    const auto failed = [this] {
+        std::fprintf(stderr, "kavrin: %s\n", words(language_, "the window cannot open: {1}", {SDL_GetError()}).c_str());
         return false;
     };
 
@@ -267,7 +270,7 @@ void WindowFrontend::handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
         const KeyRole role = key_role(e.key.keysym.sym);
         if (role == KeyRole::modifier) break;
-        if (sdl_->comforts.key_down(e.key, sdl_->window, sdl_->last)) break;
+        if (sdl_->comforts.key_down(e.key, sdl_->window, sdl_->last, language_)) break;
         if (role == KeyRole::enter && (e.key.keysym.mod & KMOD_ALT)) {
             if (!e.key.repeat) {
                 const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -33,6 +33,7 @@ public:
     WindowFrontend(const WindowFrontend&) = delete;
     WindowFrontend& operator=(const WindowFrontend&) = delete;
 
+    void set_language(std::string_view code) override { language_ = code; }
     bool open() override;
     void close() override;
     bool show(const Screen& screen) override;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     KeyQueue keys_;
     bool quit_ = false;
+    std::string language_ = "cs";
 };
 
 }  // namespace kavrin

@@ -19,8 +19,14 @@ Frontend& FallbackFrontend::inner() {
     if (!active_) {
         active_ = second_();
         fell_back_ = true;
+        if (!language_.empty()) active_->set_language(language_);
     }
     return *active_;
+}
+
+void FallbackFrontend::set_language(std::string_view code) {
+    language_ = code;
+    if (active_) active_->set_language(code);
 }
 
 const Frontend& FallbackFrontend::inner() const { return const_cast<FallbackFrontend*>(this)->inner(); }

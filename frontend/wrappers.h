@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "screen/frontend.h"
@@ -12,10 +13,12 @@ namespace kavrin {
 // thing derive from it and override only that.
 class ForwardingFrontend : public Frontend {
 public:
+    void set_language(std::string_view code) override { inner().set_language(code); }
     bool open() override { return inner().open(); }
     void close() override { inner().close(); }
     void game_started() override { inner().game_started(); }
     bool wants_pixels() const override { return inner().wants_pixels(); }
+    bool shows_wait(Wait next) override { return inner().shows_wait(next); }
     bool transcript(std::string_view cp852) override { return inner().transcript(cp852); }
     bool show(const Screen& screen) override { return inner().show(screen); }
     bool key() override { return inner().key(); }
@@ -26,6 +29,8 @@ public:
     int end_status() const override { return inner().end_status(); }
     void day_began(int day) override { inner().day_began(day); }
     void final_score(int days, int ore, int score) override { inner().final_score(days, ore, score); }
+    void chart_drawn(const ChartHistory& chart) override { inner().chart_drawn(chart); }
+    void watched_wait(bool line) override { inner().watched_wait(line); }
     Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
     void game_ended(int status) override { inner().game_ended(status); }
 
@@ -46,6 +51,7 @@ public:
     FallbackFrontend(std::unique_ptr<Frontend> first, std::string_view name, Make second, std::string_view second_name,
                      bool quiet);
 
+    void set_language(std::string_view code) override;
     bool open() override;
     std::string_view opened() const;
 
@@ -58,6 +64,7 @@ private:
     Make second_;
     std::string_view second_name_;
     bool quiet_;
+    std::string language_;  // for the second, made later
     bool fell_back_ = false;
 };
 

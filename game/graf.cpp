@@ -60,6 +60,13 @@ void history_chart(Spolecnost& s, Platform& io) {
     io.outtextxy(legend_x, 250, tr(io, texty::legenda_suroviny));
     io.setcolor(colour::white);
     io.outtextxy(legend_x, 300, tr(io, texty::legenda_hornici));
+    io.chart_drawn(ChartHistory{days,
+                                s.jido,
+                                s.suro,
+                                s.lido,
+                                {tr(io, texty::told::graf), tr(io, texty::told::historie), tr(io, texty::told::den),
+                                 tr(io, texty::legenda_jidlo), tr(io, texty::legenda_suroviny),
+                                 tr(io, texty::legenda_hornici)}});
     io.getch();
 }
 

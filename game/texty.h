@@ -118,6 +118,21 @@ inline constexpr std::string_view legenda_jidlo = N_("Jídlo $");
 inline constexpr std::string_view legenda_suroviny = N_("Suroviny $");
 inline constexpr std::string_view legenda_hornici = N_("Horníci");
 
+// Told beside the screen, never on it: the chart in words, for a screen
+// reader. The game itself never shows these.
+namespace told {
+// TRANSLATORS: one line for a screen reader after each day's chart: the day,
+// the food price, the ore price and the miners as the chart draws them; then
+// the key that asks for the history.
+inline constexpr std::string_view graf = N_("Graf, den %d: jídlo %d $, suroviny %d $, horníci %d. Klávesa H: historie.");
+// TRANSLATORS: the line over the history table: its first and last day.
+inline constexpr std::string_view historie = N_("Historie, dny %d až %d:");
+// TRANSLATORS: the head of the history table's first column; the others
+// are the chart's legend.
+inline constexpr std::string_view den = N_("Den");
+inline constexpr std::string_view all[] = {graf, historie, den};
+}  // namespace told
+
 // Game over.
 // TRANSLATORS: the summary: keep every line break and the blanks before
 // the words, which place the three sentences on rows 5, 9 and 12.

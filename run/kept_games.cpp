@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
+
+#include "base/words.h"
 
 namespace kavrin::kept_games {
 
@@ -64,14 +67,18 @@ std::int64_t local_time_of(std::string_view stem) {
 }
 
 // Reads the recording's first lines from `fd`, a few bytes at a time, so
-// that a long game costs no more than a short one.
-recording::Reader header_reader(int fd) {
-    return recording::Reader([fd](char* into, std::size_t most) -> std::ptrdiff_t {
-        for (;;) {
-            const ssize_t n = ::read(fd, into, std::min(most, header_read));
-            if (n >= 0 || errno != EINTR) return n;
-        }
-    });
+// that looking at a long game costs no more than at a short one; once they
+// are read, `*at_a_time` may grow for the game the reader goes on with.
+recording::Reader header_reader(int fd, std::string_view language = "en",
+                                std::shared_ptr<std::size_t> at_a_time = std::make_shared<std::size_t>(header_read)) {
+    return recording::Reader(
+        [fd, at_a_time](char* into, std::size_t most) -> std::ptrdiff_t {
+            for (;;) {
+                const ssize_t n = ::read(fd, into, std::min(most, *at_a_time));
+                if (n >= 0 || errno != EINTR) return n;
+            }
+        },
+        language);
 }
 
 // The order of games: when they began, a game dated in the future first of
@@ -179,21 +186,22 @@ std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now) {
 }
 
 std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
-                                               std::vector<std::string>& notes) {
+                                               std::vector<std::string>& notes, std::string_view language) {
     std::vector<Game> names = names_in(folder, false, true);
     std::erase_if(names, [](const Game& g) { return g.finished; });
     sort_games(names, now);  // by name for now: the same order the notes come in every time
     std::optional<Claimed> best;
     for (Game& g : names) {
         const auto passed_over = [&](const std::string& why) {
-            notes.push_back(g.path.string() + " is not a game this version can continue (" + why +
-                            "); it is left as it is");
+            notes.push_back(words(language, "{1} is not a game this version can continue ({2}); it is left as it is",
+                                  {g.path.string(), why}));
         };
         FileHandle f = open_regular(g.path, O_RDWR | O_APPEND, Links::refuse);
         if (!f) {
             const int error = errno;
-            passed_over(error == EACCES || error == EROFS || error == EPERM ? "it cannot be written"
-                                                                               : why_not_opened(g.path, error));
+            passed_over(error == EACCES || error == EROFS || error == EPERM
+                            ? std::string(word(language, "it cannot be written"))
+                            : why_not_opened(g.path, error, language));
             continue;
         }
         // Locked before it is looked at: a game that another run holds is
@@ -201,7 +209,8 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
         if (flock(f.fd(), LOCK_EX | LOCK_NB) != 0) continue;
         struct stat st {};
         if (fstat(f.fd(), &st) != 0 || st.st_size == 0) continue;  // made, and left before its game began
-        recording::Reader reader = header_reader(f.fd());
+        auto at_a_time = std::make_shared<std::size_t>(header_read);
+        recording::Reader reader = header_reader(f.fd(), language, at_a_time);
         const recording::Reader::Start start = reader.start();
         if (start != recording::Reader::Start::recording || reader.problem()) {
             passed_over(start == recording::Reader::Start::recording ? reader.problem()->what : reader.foreign());
@@ -211,13 +220,15 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
         if (best && order_of(g, now) < order_of(best->game, now)) continue;
         if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
             continue;
+        *at_a_time = recording::Reader::chunk;  // the game this reader may go on with is read at full speed
         best = Claimed{g, std::move(f), std::move(reader), "cs"};
     }
     if (best) best->language = best->reader->language();
     return best;
 }
 
-std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error) {
+std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error,
+                              std::string_view language) {
     if (!make_folders(folder, error)) return std::nullopt;
     const std::string name = name_for(began);
     for (int n = 1; n <= most_in_one_second; ++n) {
@@ -233,7 +244,7 @@ std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t 
         }
         return Claimed{Game{path, stem, false, began}, std::move(f), std::nullopt, "cs"};
     }
-    error = "too many games begun at " + name + " in " + folder.string();
+    error = words(language, "too many games begun at {1} in {2}", {name, folder.string()});
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/player_files.h"
@@ -61,12 +62,13 @@ struct Claimed {
 // are not games of this version (or cannot be written) are told in `notes`,
 // one line each. Nothing when there is no game to claim.
 std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
-                                               std::vector<std::string>& notes);
+                                               std::vector<std::string>& notes, std::string_view language = "en");
 
 // A new game's file, created empty and exclusively (with the folder, if it
 // is missing), named by `began`, and claimed. Nothing, with `error`, when
 // it cannot be made.
-std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error);
+std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error,
+                              std::string_view language = "en");
 
 // The name a game begun at `seconds` takes, without its number and ending.
 std::string name_for(std::int64_t seconds);

@@ -2,20 +2,54 @@
 
 #include <algorithm>
 
+#include "base/words.h"
+
 namespace kavrin {
 
-std::optional<std::string> choose_language(const char* option, const char* variable,
-                                           std::span<const std::string_view> known, std::string& error) {
-    const bool from_option = option != nullptr && *option != '\0';
-    const char* asked = from_option ? option : variable;
-    if (asked == nullptr || *asked == '\0') return std::string("cs");
-    if (std::find(known.begin(), known.end(), std::string_view(asked)) != known.end()) return std::string(asked);
-    error = std::string("unknown language \"") + asked + "\" (" + (from_option ? "--lang" : "KAVRIN_LANG") +
-            "); the languages are ";
-    for (std::size_t k = 0; k < known.size(); ++k) {
-        if (k > 0) error += ", ";
-        error += known[k];
+namespace {
+
+bool has(std::span<const std::string_view> known, std::string_view code) {
+    return std::find(known.begin(), known.end(), code) != known.end();
+}
+
+// "en_GB.UTF-8@euro" is "en": the language of a locale name.
+std::string_view language_of(std::string_view locale) {
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+}  // namespace
+
+std::string desktop_language(const Environment& environment, std::span<const std::string_view> known) {
+    const std::string locale = [&] {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const std::string value = environment_value(name, environment); !value.empty()) return value;
+        return std::string();
+    }();
+    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "cs";
+    const std::string list = environment_value("LANGUAGE", environment);
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t colon = std::min(list.find(':', at), list.size());
+        const std::string_view code = language_of(std::string_view(list).substr(at, colon - at));
+        if (!code.empty() && has(known, code)) return std::string(code);
+        at = colon + 1;
     }
+    const std::string_view code = language_of(locale);
+    return has(known, code) ? std::string(code) : std::string("cs");
+}
+
+std::optional<std::string> choose_language(const char* option, const Environment& environment,
+                                           std::span<const std::string_view> known, std::string& error,
+                                           const std::optional<std::string>& settings) {
+    const bool from_option = option != nullptr && *option != '\0';
+    const std::string variable = environment_value("KAVRIN_LANG", environment);
+    const std::string asked = from_option ? std::string(option) : variable;
+    if (asked.empty() && settings && has(known, *settings)) return *settings;
+    if (asked.empty()) return desktop_language(environment, known);
+    if (has(known, asked)) return asked;
+    std::string list;
+    for (std::size_t k = 0; k < known.size(); ++k) list += (k > 0 ? ", " : "") + std::string(known[k]);
+    error = words(desktop_language(environment, known), "unknown language \"{1}\" ({2}); the languages are {3}",
+                  {asked, from_option ? "--lang" : "KAVRIN_LANG", list});
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/words.h"
 #include "frontend/frontends.h"
 
 #ifndef KAVRIN_VERSION
@@ -21,11 +22,11 @@ struct Row {
     const char* name;
     const char* value;  // the value's name in --help; nullptr: the option takes none
     const char* help;
-    // Takes the option in; false, with `error`, when its value will not do.
-    bool (*take)(CommandLine& options, std::string_view value, std::string& error);
+    // Takes the option in; false, with `error` in `language`, when its value will not do.
+    bool (*take)(CommandLine& options, std::string_view value, std::string& error, std::string_view language);
 };
 
-bool frontend_name(CommandLine& o, std::string_view name, std::string& error) {
+bool frontend_name(CommandLine& o, std::string_view name, std::string& error, std::string_view language) {
     std::string known;
     for (std::string_view n : frontend_names()) {
         if (n == name) {
@@ -34,13 +35,14 @@ bool frontend_name(CommandLine& o, std::string_view name, std::string& error) {
         }
         known += (known.empty() ? "" : ", ") + std::string(n);
     }
-    error = "unknown front end \"" + std::string(name) + "\" in --frontend; known: " + known;
+    error = words(language, "unknown front end \"{1}\" in --frontend; known: {2}", {name, known});
     return false;
 }
 
-bool file_name(std::optional<std::string>& into, std::string_view name, const char* option, std::string& error) {
+bool file_name(std::optional<std::string>& into, std::string_view name, const char* option, std::string& error,
+               std::string_view language) {
     if (name.empty()) {
-        error = std::string("--") + option + " needs a file name";
+        error = words(language, "--{1} needs a file name", {option});
         return false;
     }
     into = std::string(name);
@@ -74,11 +76,13 @@ std::optional<double> plain_decimal(std::string_view text) {
     return mantissa / scale;
 }
 
-bool speed(CommandLine& o, std::string_view text, std::string& error) {
+bool speed(CommandLine& o, std::string_view text, std::string& error, std::string_view language) {
     const std::optional<double> n = plain_decimal(text);
     if (!n || !std::isfinite(*n) || *n < slowest_speed || *n > fastest_speed) {
-        error = "--speed needs a number from 0.01 to 1000 (2 plays twice as fast, 0.5 at half the pace), not \"" +
-                std::string(text) + "\"";
+        error = words(language,
+                      "--speed needs a number from 0.01 to 1000 (2 plays twice as fast, 0.5 at half the pace), not "
+                      "\"{1}\"",
+                      {text});
         return false;
     }
     o.speed = n;
@@ -86,54 +90,55 @@ bool speed(CommandLine& o, std::string_view text, std::string& error) {
 }
 
 constexpr Row rows[] = {
-    {"frontend", "NAME", "window, terminal or plain (default: the best one here)", frontend_name},
-    {"continue", nullptr, "continue the newest unfinished game",
-     [](CommandLine& o, std::string_view, std::string&) { return o.continue_game = true; }},
+    {"frontend", "NAME", W_("window, terminal, reader or plain (default: best here)"), frontend_name},
+    {"continue", nullptr, W_("continue the newest unfinished game"),
+     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.continue_game = true; }},
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
-    {"scores", nullptr, "list the ten best scores",
-     [](CommandLine& o, std::string_view, std::string&) { return o.scores = true; }},
+    {"scores", nullptr, W_("list the ten best scores"),
+     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.scores = true; }},
 #endif
-    {"watch", "FILE|LINK", "watch a recorded or shared game; Esc or q stops",
-     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.watch, v, "watch", e); }},
-    {"speed", "N", "watch N times as fast", speed},
-    {"lang", "LANG", "play in LANG: cs (Czech, the default) or en (English)",
-     [](CommandLine& o, std::string_view v, std::string& e) {
+    {"watch", "FILE|LINK", W_("watch a recorded or shared game; Esc or q stops"),
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.watch, v, "watch", e, l); }},
+    {"speed", "N", W_("watch N times as fast, from 0.01 to 1000"), speed},
+    {"lang", "LANG", W_("play in LANG: cs (Czech, the default) or en (English)"),
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
          if (v.empty()) {
-             e = "--lang needs a language, such as cs or en";
+             e = std::string(word(l, "--lang needs a language, such as cs or en"));
              return false;
          }
          o.lang = std::string(v);  // checked against the languages there are when the game starts
          return true;
      }},
-    {"record", "FILE", "record the game to FILE, not to the folder of games",
-     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.record, v, "record", e); }},
-    {"replay", "FILE", "replay FILE, then play on where it ends",
-     [](CommandLine& o, std::string_view v, std::string& e) { return file_name(o.replay, v, "replay", e); }},
+    {"record", "FILE", W_("record the game to FILE, not to the folder of games"),
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.record, v, "record", e, l); }},
+    {"replay", "FILE", W_("replay FILE, then play on where it ends"),
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.replay, v, "replay", e, l); }},
 #ifndef __EMSCRIPTEN__  // nor a player at a shell to ask for these (the page has its own help and licence)
-    {"help", nullptr, "show this help and exit",
-     [](CommandLine& o, std::string_view, std::string&) { return o.help = true; }},
-    {"version", nullptr, "show the version and the licence and exit",
-     [](CommandLine& o, std::string_view, std::string&) { return o.version = true; }},
+    {"help", nullptr, W_("show this help and exit"),
+     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.help = true; }},
+    {"version", nullptr, W_("show the version and the licence and exit"),
+     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.version = true; }},
 #endif
 };
 
 // Options that do not go together, and why.
-std::optional<std::string> conflict(const CommandLine& o) {
-    if (o.speed && !o.watch) return "--speed goes with --watch";
-    auto both = [](const char* a, const char* b) {
-        return std::string("--") + a + " and --" + b + " do not go together";
+std::optional<std::string> conflict(const CommandLine& o, std::string_view language) {
+    if (o.speed && !o.watch) return std::string(word(language, "--speed goes with --watch"));
+    auto both = [language](const char* a, const char* b) {
+        return words(language, "--{1} and --{2} do not go together", {a, b});
     };
     if (o.watch && o.continue_game) return both("watch", "continue");
     if (o.watch && o.record) return both("watch", "record");
     if (o.watch && o.replay) return both("watch", "replay");
     if (o.continue_game && o.record) return both("continue", "record");
     if (o.continue_game && o.replay) return both("continue", "replay");
-    if (o.scores && (o.watch || o.continue_game || o.record || o.replay)) return "--scores does not go with a game";
+    if (o.scores && (o.watch || o.continue_game || o.record || o.replay))
+        return std::string(word(language, "--scores does not go with a game"));
     return std::nullopt;
 }
 
 // A word that begins more than one option's name, and the names.
-std::optional<std::string> ambiguity(std::string_view word) {
+std::optional<std::string> ambiguity(std::string_view word, std::string_view language) {
     std::string names;
     int count = 0;
     for (const Row& row : rows) {
@@ -141,12 +146,12 @@ std::optional<std::string> ambiguity(std::string_view word) {
         names += (count++ ? ", --" : "--") + std::string(row.name);
     }
     if (count < 2) return std::nullopt;
-    return "option --" + std::string(word) + " could be any of " + names;
+    return words(language, "option --{1} could be any of {2}", {word, names});
 }
 
 }  // namespace
 
-ReadCommandLine read_command_line(const std::vector<std::string>& arguments) {
+ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std::string_view language) {
     ReadCommandLine read;
     std::vector<option> long_options;
     for (std::size_t k = 0; k < std::size(rows); ++k)
@@ -171,65 +176,70 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments) {
         const std::string word = argv[static_cast<std::size_t>(optind - 1)];
         const std::string name = word.substr(0, word.find('='));
         if (got == ':') {
-            read.error = "option " + name + " needs a value (" + name + "=...)";
+            read.error = words(language, "option {1} needs a value ({1}=...)", {name});
             return read;
         }
         if (got == '?') {
             if (optopt > 0 && static_cast<std::size_t>(optopt) <= std::size(rows))
-                read.error = "option --" + std::string(rows[optopt - 1].name) + " takes no value";
+                read.error = words(language, "option --{1} takes no value", {rows[optopt - 1].name});
             else if (word.starts_with("--"))
-                read.error = ambiguity(name.substr(2)).value_or("unknown option " + name);
+                read.error = ambiguity(name.substr(2), language).value_or(words(language, "unknown option {1}", {name}));
             else
-                read.error = "unknown option " + word;
+                read.error = words(language, "unknown option {1}", {word});
             return read;
         }
         const Row& row = rows[got - 1];
         std::string error;
-        if (!row.take(read.options, optarg ? std::string_view(optarg) : std::string_view(), error)) {
+        if (!row.take(read.options, optarg ? std::string_view(optarg) : std::string_view(), error, language)) {
             read.error = error;
             return read;
         }
     }
     if (read.options.help || read.options.version) return read;
     if (optind < argc) {
-        read.error = "unexpected argument \"" + std::string(argv[static_cast<std::size_t>(optind)]) +
-                     "\" (the game takes no file names but those of its options)";
+        read.error = words(language, "unexpected argument \"{1}\" (the game takes no file names but those of its options)",
+                           {argv[static_cast<std::size_t>(optind)]});
         return read;
     }
-    read.error = conflict(read.options);
+    read.error = conflict(read.options, language);
     return read;
 }
 
-std::string usage_text() {
-    std::string text = "Usage: kavrin [OPTION]...\n"
-                       "Kavrin, hra na těžařskou firmu: run a mining company one day at a time.\n"
-                       "The game is in Czech (English with --lang=en). Without options a new game\n"
-                       "starts, in a window, in the terminal or in plain text.\n\n";
+std::string usage_text(std::string_view language) {
+    std::string text = words(language,
+                             "Usage: kavrin [OPTION]...\n"
+                             "Kavrin, a game of a mining company run one day at a time.\n"
+                             "The game is in Czech, or in English with --lang=en. Without options a new\n"
+                             "game starts, in a window, in the terminal or in plain text.\n\n");
     for (const Row& row : rows) {
         std::string left = std::string("  --") + row.name + (row.value ? std::string("=") + row.value : "");
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
-        text += left + row.help + "\n";
+        text += left + std::string(word(language, row.help)) + "\n";
     }
-    text += "\nEvery game in the window or the terminal is kept, in\n"
-            "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
-            "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
-            "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
-            "(--record, --continue).\n\n"
-            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
-            "that is not understood, 4 when there is no game to continue, 5 when there is\n"
-            "no game to watch, 6 when the scores cannot be read.\n"
-            "See kavrin(6) for more.\n";
+    text += words(language,
+                  "\nEvery game in the window or the terminal is kept, in\n"
+                  "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
+                  "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
+                  "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
+                  "(--record, --continue).\n\n"
+                  "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
+                  "that is not understood, 4 when there is no game to continue, 5 when there is\n"
+                  "no game to watch, 6 when the scores cannot be read.\n"
+                  "See kavrin(6) for more.\n");
     return text;
 }
 
-std::string version_text() {
+std::string version_text(std::string_view language) {
     return "kavrin " KAVRIN_VERSION "\n"
-           "Copyright (C) 2026 tým Kavrin\n"
-           "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+           "Copyright (C) 2026 tým Kavrin\n" +
+           words(language,
+                 "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
-std::string see_help(const std::string& error) { return "kavrin: " + error + "; see kavrin --help"; }
+std::string see_help(const std::string& error, std::string_view language) {
+    return "kavrin: " + words(language, "{1}; see kavrin --help", {error});
+}
 
 }  // namespace kavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct ReadCommandLine {
     CommandLine options;
     std::optional<std::string> error;
 };
-ReadCommandLine read_command_line(const std::vector<std::string>& arguments);  // arguments[0]: the program
+// arguments[0]: the program. The errors are in `language`.
+ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std::string_view language = "en");
 
 // Exit statuses of the program's own, beside those of the game (0, and 1
 // after a failed graphics start-up) and of the front ends.
@@ -45,9 +47,9 @@ inline constexpr int nothing_to_watch = 5;  // a file or link that holds no game
 inline constexpr int no_scores_file = 6;    // the scores cannot be read
 }  // namespace exit_status
 
-std::string usage_text();    // --help
-std::string version_text();  // --version
+std::string usage_text(std::string_view language);    // --help
+std::string version_text(std::string_view language);  // --version
 // The line that points from a command-line error to --help.
-std::string see_help(const std::string& error);
+std::string see_help(const std::string& error, std::string_view language);
 
 }  // namespace kavrin

@@ -1,5 +1,7 @@
 #include "run/player_files.h"
 
+#include "base/words.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,13 +25,13 @@ std::optional<std::filesystem::path> xdg_folder(const Environment& environment, 
     return std::filesystem::path(home) / under_home / "kavrin";
 }
 
-std::string what_it_is(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder, not a file";
-    if (S_ISFIFO(mode)) return "a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-    if (S_ISSOCK(mode)) return "a socket, not a file";
-    if (S_ISLNK(mode)) return "a symbolic link, not a file of the game's";
-    return "not a regular file";
+std::string_view what_it_is(mode_t mode, std::string_view language) {
+    if (S_ISDIR(mode)) return word(language, "it is a folder, not a file");
+    if (S_ISFIFO(mode)) return word(language, "it is a FIFO, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return word(language, "it is a device, not a file");
+    if (S_ISSOCK(mode)) return word(language, "it is a socket, not a file");
+    if (S_ISLNK(mode)) return word(language, "a symbolic link, not a file of the game's");
+    return word(language, "not a regular file");
 }
 
 }  // namespace
@@ -88,11 +90,11 @@ FileHandle open_regular(const std::filesystem::path& path, int flags, Links link
     return file;
 }
 
-std::string why_not_opened(const std::filesystem::path& path, int error) {
+std::string why_not_opened(const std::filesystem::path& path, int error, std::string_view language) {
     struct stat st {};
     if ((error == EINVAL || error == EISDIR || error == ELOOP) && lstat(path.c_str(), &st) == 0) {
-        if (error == ELOOP && S_ISLNK(st.st_mode)) return what_it_is(st.st_mode);
-        if (error != ELOOP && stat(path.c_str(), &st) == 0) return "it is " + what_it_is(st.st_mode);
+        if (error == ELOOP && S_ISLNK(st.st_mode)) return std::string(what_it_is(st.st_mode, language));
+        if (error != ELOOP && stat(path.c_str(), &st) == 0) return std::string(what_it_is(st.st_mode, language));
     }
     return std::strerror(error);
 }

@@ -63,8 +63,9 @@ enum class Links { follow, refuse };
 // what is no regular file, ELOOP for a refused link), and why_not_opened()
 // says it in words.
 FileHandle open_regular(const std::filesystem::path& path, int flags, Links links);
-// Why an open_regular failed, for a message: "a FIFO, not a file", ...
-std::string why_not_opened(const std::filesystem::path& path, int error);
+// Why an open_regular failed, for a message in `language`: "it is a FIFO,
+// not a file", ...
+std::string why_not_opened(const std::filesystem::path& path, int error, std::string_view language = "en");
 
 // Reads the whole of an open file, up to `most` bytes; nothing on a read
 // error or when it is larger (errno EFBIG).

@@ -1,5 +1,7 @@
 #include "run/recording.h"
 
+#include "base/words.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,9 +24,9 @@ namespace {
 // Opens a file the player named: a link there is the player's choice. -1
 // when it cannot, with `why` saying so, or errno alone when the open itself
 // failed.
-int open_named(const std::filesystem::path& path, int flags, std::string& why) {
+int open_named(const std::filesystem::path& path, int flags, std::string& why, std::string_view language) {
     FileHandle f = open_regular(path, flags, Links::follow);
-    if (!f && (errno == EINVAL || errno == EISDIR)) why = why_not_opened(path, errno);
+    if (!f && (errno == EINVAL || errno == EISDIR)) why = why_not_opened(path, errno, language);
     return f.release();
 }
 
@@ -37,7 +39,8 @@ void close_fd(int& fd) {
 // first number free: a new file each time, made where no file (nor link) of
 // that name is, so that no earlier copy and nothing a link points to is ever
 // written over. The copy's name, or nothing with `why` saying why not.
-std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::path& path, std::string& why) {
+std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::path& path, std::string& why,
+                                               std::string_view language) {
     constexpr int most_copies = 10000;
     for (int n = 1; n <= most_copies; ++n) {
         std::filesystem::path copy = path;
@@ -74,7 +77,7 @@ std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::pa
         }
         return copy;
     }
-    why = "there are " + std::to_string(most_copies) + " copies already";
+    why = words(language, "there are {1} copies already", {std::to_string(most_copies)});
     return std::nullopt;
 }
 
@@ -154,8 +157,8 @@ void RecordReplayFrontend::open_replay() {
             continuing_ = true;
             record_fd_ = ::dup(replay_fd_);
             if (record_fd_ < 0) {
-                say("kavrin: cannot record to " + options_.record->string() + ": " + std::strerror(errno) +
-                    "; the game is not recorded");
+                say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
+                                       {options_.record->string(), std::strerror(errno)}));
                 options_.record.reset();
             }
         }
@@ -167,7 +170,7 @@ void RecordReplayFrontend::open_replay() {
     const std::filesystem::path& path = *options_.replay;
     const std::optional<std::filesystem::path>& record = options_.record;
     std::string why;
-    replay_fd_ = open_named(path, O_RDONLY, why);
+    replay_fd_ = open_named(path, O_RDONLY, why, options_.message_language);
     const int error = errno;
     if (replay_fd_ >= 0 && record) {
         struct stat a {};
@@ -181,12 +184,15 @@ void RecordReplayFrontend::open_replay() {
         if (why.empty() && error == ENOENT && continuing_)
             return;  // the first game of a series: nothing to go on with yet
         if (why.empty()) why = std::strerror(error);
-        say("kavrin: nothing is replayed from " + path.string() + ": " + why +
-            (continuing_ ? "; the game is not recorded into it either" : ""));
+        const std::string_view l = options_.message_language;
+        say("kavrin: " + (continuing_ ? words(l, "nothing is replayed from {1}: {2}; the game is not recorded into it "
+                                                 "either",
+                                              {path.string(), why})
+                                      : words(l, "nothing is replayed from {1}: {2}", {path.string(), why})));
         if (continuing_) options_.record.reset();
         return;
     }
-    reader_.emplace(recording::Reader::from_file(replay_fd_));
+    reader_.emplace(recording::Reader::from_file(replay_fd_), options_.message_language);
     switch (reader_->start()) {
     case recording::Reader::Start::recording:
         replaying_ = true;
@@ -197,8 +203,11 @@ void RecordReplayFrontend::open_replay() {
         [[fallthrough]];
     case recording::Reader::Start::foreign:
         // Someone else's file is never written into.
-        say("kavrin: nothing is replayed from " + path.string() + ": " + reader_->foreign() +
-            (continuing_ ? "; the game is not recorded into it either" : ""));
+        const std::string_view l = options_.message_language;
+        say("kavrin: " + (continuing_ ? words(l, "nothing is replayed from {1}: {2}; the game is not recorded into it "
+                                                 "either",
+                                              {path.string(), reader_->foreign()})
+                                      : words(l, "nothing is replayed from {1}: {2}", {path.string(), reader_->foreign()})));
         if (continuing_) options_.record.reset();
         break;
     }
@@ -211,7 +220,7 @@ void RecordReplayFrontend::open_replay() {
 void RecordReplayFrontend::open_record(bool at_start) {
     const std::filesystem::path& path = *options_.record;
     std::string why;
-    int fd = open_named(path, O_RDWR | O_APPEND, why);
+    int fd = open_named(path, O_RDWR | O_APPEND, why, options_.message_language);
     if (fd < 0 && errno == ENOENT && why.empty()) {
         if (!at_start) {
             create_at_start_ = true;
@@ -225,20 +234,20 @@ void RecordReplayFrontend::open_record(bool at_start) {
         created_ = fd >= 0;
     }
     if (fd < 0) {
-        say("kavrin: cannot record to " + path.string() + ": " + (why.empty() ? std::strerror(errno) : why) +
-            "; the game is not recorded");
+        say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
+                               {path.string(), why.empty() ? std::string(std::strerror(errno)) : why}));
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        say("kavrin: another game is recording into " + path.string() + "; this game is not recorded");
+        say("kavrin: " + words(options_.message_language, "another game is recording into {1}; this game is not recorded", {path.string()}));
         return;
     }
     if (!continuing_ && !ours(fd)) {
         ::close(fd);
-        say("kavrin: " + path.string() +
-            " is not a recording of this game; it is left as it is and the game "
-            "is not recorded");
+        say("kavrin: " + words(options_.message_language,
+                               "{1} is not a recording of this game; it is left as it is and the game is not recorded",
+                               {path.string()}));
         return;
     }
     record_fd_ = fd;
@@ -281,8 +290,8 @@ void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
         }
     }
     if (!ok) {
-        say("kavrin: cannot record to " + options_.record->string() + ": " + std::strerror(errno) +
-            "; the game is not recorded");
+        say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
+                               {options_.record->string(), std::strerror(errno)}));
         stop_recording();
         return;
     }
@@ -297,8 +306,8 @@ void RecordReplayFrontend::stop_recording() {
 void RecordReplayFrontend::write(const Event& e) {
     if (!recording_) return;
     if (!write_all(record_fd_, recording::format(e))) {
-        say("kavrin: writing " + options_.record->string() + " failed (" + std::strerror(errno) +
-            "); the rest of the game is not recorded");
+        say("kavrin: " + words(options_.message_language, "writing {1} failed ({2}); the rest of the game is not recorded",
+                               {options_.record->string(), std::strerror(errno)}));
         stop_recording();
     }
 }
@@ -344,8 +353,9 @@ std::optional<Event> RecordReplayFrontend::take(Event::Kind kind) {
         return std::nullopt;
     }
     if (r->event.kind != kind) {
-        stop({r->file_line, "the game waits for " + std::string(recording::describe(kind)) +
-                                " there, and the recording has " + std::string(recording::describe(r->event.kind))});
+        const std::string_view l = options_.message_language;
+        stop({r->file_line, words(l, "the game waits for {1} there, and the recording has {2}",
+                                  {recording::describe(kind, l), recording::describe(r->event.kind, l)})});
         return std::nullopt;
     }
     Read taken = std::move(ahead_.front());
@@ -357,9 +367,15 @@ std::optional<Event> RecordReplayFrontend::take(Event::Kind kind) {
 
 void RecordReplayFrontend::stop(Problem why) {
     const std::optional<std::filesystem::path> kept = finish_replay(true);
-    std::string message = "kavrin: the replay of " + replay_name() + " stops at line " +
-                          std::to_string(why.file_line) + ": " + why.what + "; you play on from here";
-    if (kept) message += " (the whole old recording is kept as " + kept->string() + ")";
+    const std::string_view l = options_.message_language;
+    const std::string line = std::to_string(why.file_line);
+    std::string message =
+        "kavrin: " + (options_.watched
+                          ? words(l, "the replay of {1} stops at line {2}: {3}; watching ends there",
+                                  {replay_name(), line, why.what})
+                          : words(l, "the replay of {1} stops at line {2}: {3}; you play on from here",
+                                  {replay_name(), line, why.what}));
+    if (kept) message += " " + words(l, "(the whole old recording is kept as {1})", {kept->string()});
     say(message);
 }
 
@@ -373,8 +389,8 @@ std::optional<std::filesystem::path> RecordReplayFrontend::finish_replay(bool ea
         std::string why;
         // What could not be replayed is kept whole beside the recording,
         // which goes on from the last event used.
-        if (early && !(kept = keep_copy(replay_fd_, *options_.record, why))) {
-            say("kavrin: cannot keep the old recording beside it (" + why + "); the game is not recorded");
+        if (early && !(kept = keep_copy(replay_fd_, *options_.record, why, options_.message_language))) {
+            say("kavrin: " + words(options_.message_language, "cannot keep the old recording beside it ({1}); the game is not recorded", {why}));
             stop_recording();
         } else {
             begin_recording(replayed_end_);
@@ -393,12 +409,47 @@ bool RecordReplayFrontend::ended() {
 
 // The screen the replay kept from the front end, shown as the player takes over.
 bool RecordReplayFrontend::show_unshown() {
+    if (!pass_held_transcript()) return false;
     if (!unshown_) return true;
     unshown_ = false;
     return inner_->show(*screen_) || ended();
 }
 
-bool RecordReplayFrontend::transcript(std::string_view cp852) { return inner_->transcript(cp852) || ended(); }
+bool RecordReplayFrontend::holds_transcript() const {
+    return options_.transcript_from_last_clear && continuing_ && !options_.watched && started_ && replaying_;
+}
+
+bool RecordReplayFrontend::pass_held_transcript() {
+    if (held_transcript_.empty()) return true;
+    const std::string held = std::move(held_transcript_);
+    held_transcript_.clear();
+    return inner_->transcript(held) || ended();
+}
+
+bool RecordReplayFrontend::transcript(std::string_view cp852) {
+    if (holds_transcript()) {
+        // Only what follows the last clear can still be on the screen.
+        const std::size_t clear = cp852.rfind('\f');
+        if (clear != std::string_view::npos) {
+            held_transcript_.assign(cp852.substr(clear));
+        } else {
+            held_transcript_ += cp852;
+        }
+        return true;
+    }
+    return (pass_held_transcript() && inner_->transcript(cp852)) || ended();
+}
+
+// A wait the replay answers shows nothing; the player takes over at the
+// first one the recording has no answer for, or a wrong one.
+bool RecordReplayFrontend::shows_wait(Wait next) {
+    if (!(started_ && replaying_) || options_.watched) return inner_->shows_wait(next);
+    if (next == Wait::pause) return false;  // every pause of a replay passes at once
+    const Read* r = peek(0);
+    if (r == nullptr || (continuing_ && at_last_ending())) return inner_->shows_wait(next);
+    const Event::Kind answers = next == Wait::key ? Event::Kind::key : Event::Kind::line;
+    return r->event.kind == answers ? false : inner_->shows_wait(next);
+}
 
 bool RecordReplayFrontend::show(const Screen& screen) {
     screen_ = &screen;
@@ -459,6 +510,8 @@ void RecordReplayFrontend::game_ended(int status) {
     reader_.reset();
     close_fd(replay_fd_);
     stop_recording();
+    // A game that ended in the replay shows the last of its transcript.
+    (void)pass_held_transcript();
     inner_->game_ended(status);
 }
 
@@ -470,15 +523,17 @@ void RecordReplayFrontend::record_end(int status) {
             take(Event::Kind::end);
             const bool more = peek(0) != nullptr || reader_->problem();
             if (more)
-                say("kavrin: the game ended where the replay of " + replay_name() + " says, at line " +
-                    std::to_string(line) + "; what follows it in the file is not used");
+                say("kavrin: " + words(options_.message_language,
+                                       "the game ended where the replay of {1} says, at line {2}; what follows it in "
+                                       "the file is not used",
+                                       {replay_name(), std::to_string(line)}));
             finish_replay(more);
             return;  // the end is in the file already
         }
         if (next != nullptr || reader_->problem()) {
             const std::size_t line = next != nullptr ? next->file_line : reader_->problem()->file_line;
-            say("kavrin: the game ended at line " + std::to_string(line) + " of the replay of " +
-                replay_name() + ", before the recording did");
+            say("kavrin: " + words(options_.message_language, "the game ended at line {1} of the replay of {2}, before the recording did",
+                                   {std::to_string(line), replay_name()}));
             finish_replay(true);
         } else {
             finish_replay(false);

@@ -59,6 +59,18 @@ public:
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};
+        // The language the reports are in: the player's.
+        std::string message_language = "en";
+        // Watched, not played: a replay that stops is where watching ends.
+        bool watched = false;
+        // Continuing a game, whether the console transcript, too, waits
+        // while the recording stands in for the player: the front end then
+        // gets what was written since the last clear as the player takes over
+        // (or as the game ends in the replay), the screen as it stands, and
+        // not the whole game again. Otherwise, and in a replay into another
+        // file, the transcript goes on throughout. Not with `watch`, where
+        // every screen is seen.
+        bool transcript_from_last_clear = false;
     };
     RecordReplayFrontend(std::unique_ptr<Frontend> inner, Options options);
     ~RecordReplayFrontend() override;
@@ -67,6 +79,7 @@ public:
 
     void game_started() override;
     bool transcript(std::string_view cp852) override;
+    bool shows_wait(Wait next) override;
     bool show(const Screen& screen) override;
     bool key() override;
     std::optional<std::string> line(LineEcho& echo) override;
@@ -111,6 +124,8 @@ private:
     void write(const recording::Event& e);
     void record_end(int status);
     bool show_unshown();
+    bool holds_transcript() const;
+    bool pass_held_transcript();
     bool ended();
     void say(const std::string& message) const;
     std::string replay_name() const;
@@ -121,6 +136,7 @@ private:
     bool ended_by_frontend_ = false;
     const Screen* screen_ = nullptr;  // the screen the game last showed
     bool unshown_ = false;            // ... while the replay kept it from the front end
+    std::string held_transcript_;     // ... and what was written since the last clear
 
     int replay_fd_ = -1;
     std::optional<recording::Reader> reader_;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/words.h"
 #include "frontend/parts/input.h"
 #include "screen/cp852.h"
 
@@ -130,12 +131,12 @@ std::string format(const Event& e) {
     return {};
 }
 
-std::string_view describe(Event::Kind kind) {
+std::string_view describe(Event::Kind kind, std::string_view language) {
     switch (kind) {
-    case Event::Kind::key: return "a key";
-    case Event::Kind::line: return "a typed line";
-    case Event::Kind::clock: return "a clock reading";
-    case Event::Kind::end: return "the end of the game";
+    case Event::Kind::key: return word(language, "a key");
+    case Event::Kind::line: return word(language, "a typed line");
+    case Event::Kind::clock: return word(language, "a clock reading");
+    case Event::Kind::end: return word(language, "the end of the game");
     }
     return {};
 }
@@ -160,7 +161,7 @@ Reader::Source Reader::from_file(int fd) {
     };
 }
 
-Reader::Reader(Source source) : source_(std::move(source)) {}
+Reader::Reader(Source source, std::string_view language) : source_(std::move(source)), language_of_words_(language) {}
 
 // The next line without its end (a carriage return before it too, for a file
 // that went through an editor). What is held is one chunk of the file and at
@@ -205,26 +206,26 @@ Reader::Start Reader::start() {
     std::string_view line;
     const Got got = next_line(line);
     if (got == Got::none) {
-        foreign_ = "it is empty";
+        foreign_ = word(language_of_words_, "it is empty");
         return Start::empty;
     }
     if (got == Got::failed) {
-        foreign_ = "reading it failed: " + failure_;
+        foreign_ = words(language_of_words_, "reading it failed: {1}", {failure_});
         return Start::foreign;
     }
     if ((got == Got::line || got == Got::cut_short) && line == expected) {
         header_end_ = offset_;
         if (got == Got::cut_short)
-            problem_ = Problem{1, "the line is cut short"};
+            problem_ = Problem{1, std::string(word(language_of_words_, "the line is cut short"))};
         else
             read_header_lines();
         return Start::recording;
     }
     if (got != Got::too_long && line.starts_with(prefix) && number_in<long>(line.substr(prefix.size())))
-        foreign_ = "it is a recording of version " + std::string(line.substr(prefix.size())) +
-                   ", and this game reads version " + std::to_string(version);
+        foreign_ = words(language_of_words_, "it is a recording of version {1}, and this game reads version {2}",
+                         {line.substr(prefix.size()), std::to_string(version)});
     else
-        foreign_ = "it is not a Kavrin recording (its first line is not \"" + expected + "\")";
+        foreign_ = words(language_of_words_, "it is not a Kavrin recording (its first line is not \"{1}\")", {expected});
     return Start::foreign;
 }
 
@@ -247,7 +248,7 @@ void Reader::read_header_lines() {
             const std::string_view code = line.substr(language_prefix.size());
             constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
             if (code.empty() || code.find_first_not_of(word) != std::string_view::npos) {
-                problem_ = Problem{file_line_, quoted(line) + " is not a language"};
+                problem_ = Problem{file_line_, words(language_of_words_, "{1} is not a language", {quoted(line)})};
                 return;
             }
             language_ = std::string(code);
@@ -258,7 +259,8 @@ void Reader::read_header_lines() {
         if (got == Got::line && !began && line.starts_with(began_prefix)) {
             const std::optional<std::int64_t> seconds = number_in<std::int64_t>(line.substr(began_prefix.size()));
             if (!seconds) {
-                problem_ = Problem{file_line_, quoted(line) + " is not the time a game began"};
+                problem_ =
+                    Problem{file_line_, words(language_of_words_, "{1} is not the time a game began", {quoted(line)})};
                 return;
             }
             began_ = *seconds;
@@ -281,16 +283,21 @@ std::optional<Reader::Read> Reader::next() {
     std::string_view line;
     switch (next_line(line)) {
     case Got::none: return std::nullopt;
-    case Got::cut_short: problem_ = Problem{file_line_, "the line is cut short"}; return std::nullopt;
-    case Got::too_long:
-        problem_ = Problem{file_line_ + 1, "the line is longer than any event of a recording"};
+    case Got::cut_short:
+        problem_ = Problem{file_line_, std::string(word(language_of_words_, "the line is cut short"))};
         return std::nullopt;
-    case Got::failed: problem_ = Problem{file_line_ + 1, "reading the file failed: " + failure_}; return std::nullopt;
+    case Got::too_long:
+        problem_ =
+            Problem{file_line_ + 1, std::string(word(language_of_words_, "the line is longer than any event of a recording"))};
+        return std::nullopt;
+    case Got::failed:
+        problem_ = Problem{file_line_ + 1, words(language_of_words_, "reading the file failed: {1}", {failure_})};
+        return std::nullopt;
     case Got::line: break;
     }
     std::optional<Event> e = event_in(line);
     if (!e) {
-        problem_ = Problem{file_line_, quoted(line) + " is not an event of a recording"};
+        problem_ = Problem{file_line_, words(language_of_words_, "{1} is not an event of a recording", {quoted(line)})};
         return std::nullopt;
     }
     // The game holds no more of a line than a player can type.

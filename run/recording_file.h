@@ -43,8 +43,8 @@ std::string began_line(std::int64_t seconds);
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
 std::string format(const Event& e);  // one line, with its line end; a typed line cut to what the game holds
-// What the game is waiting for, or what the recording has, in a message.
-std::string_view describe(Event::Kind kind);
+// What the game is waiting for, or what the recording has, in a message in `language`.
+std::string_view describe(Event::Kind kind, std::string_view language = "en");
 
 // What is wrong with a recording, and where: "line 4: " + what reads as a
 // sentence.
@@ -72,7 +72,8 @@ public:
     // What is read at a time.
     static constexpr std::size_t chunk = 16 * 1024;
 
-    explicit Reader(Source source);
+    // What the reader says of a file (foreign(), problem()) is in `language`.
+    explicit Reader(Source source, std::string_view language = "en");
 
     // The first line. A recording of this format and version is `recording`,
     // and its events follow (a first line cut short leaves a problem and no
@@ -114,6 +115,7 @@ private:
     std::uint64_t header_end_ = 0;
     std::string language_ = "cs";
     std::optional<std::int64_t> began_;
+    std::string language_of_words_;
 };
 
 // A line of a file as a message may quote it: short, in double quotes, with

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/words.h"
+
 namespace kavrin::scores {
 
 namespace {
@@ -90,7 +92,7 @@ std::vector<std::pair<std::filesystem::path, Score>> pending_in(const std::files
 
 // Keeps the score for the next game: a file of its own in the pending
 // folder, named by its kept game, so that it is pending once only.
-Added keep_pending(const std::filesystem::path& scores, const Score& s, std::string& error) {
+Added keep_pending(const std::filesystem::path& scores, const Score& s, std::string& error, std::string_view language) {
     const std::filesystem::path folder = pending_folder(scores);
     if (!make_folders(folder, error)) return Added::failed;
     const std::string base = s.game.empty() ? s.when.substr(0, 10) + "-" + std::to_string(getpid()) : s.game;
@@ -103,7 +105,7 @@ Added keep_pending(const std::filesystem::path& scores, const Score& s, std::str
         }
         if (!s.game.empty()) return Added::already;
     }
-    error = folder.string() + ": too many pending scores";
+    error = folder.string() + ": " + std::string(word(language, "too many pending scores"));
     return Added::failed;
 }
 
@@ -118,11 +120,18 @@ std::string right(std::string_view text, std::size_t columns) {
     return std::string(w < columns ? columns - w : 0, ' ') + std::string(text);
 }
 
-// "1. 1. 2026 0:46", as a Czech reader writes a date and time.
-std::string czech_when(std::string_view iso) {
-    return std::to_string(digits(iso, 8, 2)) + ". " + std::to_string(digits(iso, 5, 2)) + ". " +
-           std::string(iso.substr(0, 4)) + " " + std::to_string(digits(iso, 11, 2)) + ":" +
-           std::string(iso.substr(14, 2));
+// A date and time as a reader of the language writes it: "1. 1. 2026 0:46"
+// in Czech, "1 Jan 2026 0:46" in English.
+std::string when_for_reading(std::string_view iso, std::string_view language) {
+    // TRANSLATORS: a date and time: {1} the day, {2} the month's number, {3} the month's short name, {4} the
+    // year, {5} the hour, {6} the minutes.
+    constexpr const char* months[] = {W_("Jan"), W_("Feb"), W_("Mar"), W_("Apr"), W_("May"), W_("Jun"),
+                                      W_("Jul"), W_("Aug"), W_("Sep"), W_("Oct"), W_("Nov"), W_("Dec")};
+    const int month = digits(iso, 5, 2);
+    return words(language, "{1} {3} {4} {5}:{6}",
+                 {std::to_string(digits(iso, 8, 2)), std::to_string(month),
+                  word(language, months[std::clamp(month, 1, 12) - 1]), iso.substr(0, 4),
+                  std::to_string(digits(iso, 11, 2)), iso.substr(14, 2)});
 }
 
 }  // namespace
@@ -190,22 +199,25 @@ std::optional<std::filesystem::path> file(const Environment& environment) {
     return *folder / "scores";
 }
 
-Added add(const std::filesystem::path& path, const Score& s, std::string& error, int wait_ms) {
+Added add(const std::filesystem::path& path, const Score& s, std::string& error, std::string_view language,
+          int wait_ms) {
     auto failed = [&](const std::string& why) {
         error = path.string() + ": " + why;
         return Added::failed;
     };
     if (!make_folders(path.parent_path(), error)) return Added::failed;
     FileHandle file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    if (!file) return failed(errno == ELOOP ? "a symbolic link, not a file of the game's" : std::strerror(errno));
+    if (!file)
+        return failed(errno == ELOOP ? std::string(word(language, "a symbolic link, not a file of the game's"))
+                                     : std::strerror(errno));
     struct stat st {};
     if (fstat(file.fd(), &st) != 0) return failed(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return failed("not a regular file");
+    if (!S_ISREG(st.st_mode)) return failed(std::string(word(language, "not a regular file")));
     // Games that end at the same moment take turns here; a program that
     // holds the lock longer than a game waits does not hold the game.
     if (!lock_within(file.fd(), wait_ms)) {
         if (errno != EWOULDBLOCK) return failed(std::strerror(errno));
-        return keep_pending(path, s, error);
+        return keep_pending(path, s, error, language);
     }
     const std::optional<std::string> bytes = read_all(file.fd(), largest_file);
     if (!bytes) return failed(std::strerror(errno));
@@ -228,11 +240,11 @@ Added add(const std::filesystem::path& path, const Score& s, std::string& error,
     return result;
 }
 
-std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error) {
+std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error, std::string_view language) {
     const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
     if (!f) {
         if (errno == ENOENT) return std::vector<Score>{};
-        error = path.string() + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        error = path.string() + ": " + (errno == EINVAL ? std::string(word(language, "not a regular file")) : std::strerror(errno));
         return std::nullopt;
     }
     const std::optional<std::string> bytes = read_all(f.fd(), largest_file);
@@ -243,22 +255,25 @@ std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::s
     return parse(*bytes);
 }
 
-std::string table(const std::vector<Score>& all) {
-    if (all.empty()) return "Zatím žádná skóre: žádná hra ještě nedošla do konce.\n";
+std::string table(const std::vector<Score>& all, std::string_view language) {
+    if (all.empty()) return std::string(word(language, "No scores yet: no game has reached its end.\n"));
     const std::vector<Score> best = ranked(all);
-    std::string out = "Nejlepší skóre\n\n";
-    out += right("Pořadí", 7) + right("Skóre", 8) + right("Dnů", 6) + right("Ruda (t)", 10) + "  Konec hry\n";
+    std::string out(word(language, "Best scores\n\n"));
+    // TRANSLATORS: the headings of the columns of the best scores, each at most as wide as its column.
+    out += right(word(language, "Place"), 7) + right(word(language, "Score"), 8) + right(word(language, "Days"), 6) +
+           right(word(language, "Ore (t)"), 10) + "  " + std::string(word(language, "Game over")) + "\n";
     for (std::size_t k = 0; k < best.size() && k < shown; ++k) {
         const Score& s = best[k];
         out += right(std::to_string(k + 1) + ".", 7) + right(std::to_string(s.score), 8) +
-               right(std::to_string(s.days), 6) + right(std::to_string(s.ore), 10) + "  " + czech_when(s.when) + "\n";
+               right(std::to_string(s.days), 6) + right(std::to_string(s.ore), 10) + "  " +
+               when_for_reading(s.when, language) + "\n";
     }
     return out;
 }
 
-std::string place_line(const std::vector<Score>& all, const Score& s) {
-    return "Skóre " + std::to_string(s.score) + ": " + std::to_string(place(all, s)) +
-           ". místo (skončených her: " + std::to_string(all.size()) + ").\n";
+std::string place_line(const std::vector<Score>& all, const Score& s, std::string_view language) {
+    return words(language, "Score {1}: place {2} (games finished: {3}).\n",
+                 {std::to_string(s.score), std::to_string(place(all, s)), std::to_string(all.size())});
 }
 
 }  // namespace kavrin::scores

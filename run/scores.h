@@ -56,14 +56,16 @@ enum class Added {
     pending,  // the file stayed locked: kept for the next game to add
     failed,   // with `error`
 };
-Added add(const std::filesystem::path& path, const Score& s, std::string& error, int wait_ms = lock_wait_ms);
+Added add(const std::filesystem::path& path, const Score& s, std::string& error, std::string_view language = "en",
+          int wait_ms = lock_wait_ms);
 // Every good line of the file; none when it is not there; nothing, with
 // `error`, when it cannot be read.
-std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error);
+std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error,
+                                       std::string_view language = "en");
 
-// The ten best (or fewer) as a small table with Czech headings, in UTF-8.
-std::string table(const std::vector<Score>& all);
+// The ten best (or fewer) as a small table with headings, in UTF-8, in `language`.
+std::string table(const std::vector<Score>& all, std::string_view language);
 // The line a terminal game ends with: the score and its place.
-std::string place_line(const std::vector<Score>& all, const Score& s);
+std::string place_line(const std::vector<Score>& all, const Score& s, std::string_view language);
 
 }  // namespace kavrin::scores

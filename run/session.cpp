@@ -10,7 +10,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/words.h"
 #include "run/language.h"
+#include "run/settings.h"
 #include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
@@ -31,12 +33,14 @@ std::optional<std::string> variable(const Environment& environment, const char* 
 }
 
 // Why a recording that starts as `reader` started cannot be watched, if it cannot.
-std::optional<std::string> not_watchable(recording::Reader& reader) {
+std::optional<std::string> not_watchable(recording::Reader& reader, std::string_view language) {
     switch (reader.start()) {
     case recording::Reader::Start::recording:
-        if (reader.problem()) return "line " + std::to_string(reader.problem()->file_line) + ": " + reader.problem()->what;
+        if (reader.problem())
+            return words(language, "line {1}: {2}",
+                         {std::to_string(reader.problem()->file_line), reader.problem()->what});
         return std::nullopt;
-    case recording::Reader::Start::empty: return "it is empty";
+    case recording::Reader::Start::empty: return std::string(word(language, "it is empty"));
     case recording::Reader::Start::foreign: break;
     }
     return reader.foreign();
@@ -77,16 +81,28 @@ std::int64_t Session::now() const {
 }
 
 std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, Outside outside) {
-    const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc));
+    const Environment environment = outside.environment;  // outside moves into the session below
+    // What is said before the language is chosen is in the desktop's.
+    const std::string desktop = desktop_language(environment, outside.languages);
+    const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc), desktop);
     if (read.error) {
-        std::fprintf(stderr, "%s\n", see_help(*read.error).c_str());
+        std::fprintf(stderr, "%s\n", see_help(*read.error, desktop).c_str());
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
-    const Environment environment = outside.environment;  // outside moves into the session below
+    const Settings settings = read_settings(environment, desktop);
+    for (const std::string& problem : settings.problems) say(problem);
+    std::string language_error;
+    const std::optional<std::string> language = choose_language(o.lang ? o.lang->c_str() : nullptr, environment,
+                                                                outside.languages, language_error, settings.language);
+    if (!language) {
+        say(language_error);
+        return exit_status::usage;
+    }
+    const std::string& l = *language;
 #ifndef __EMSCRIPTEN__  // the browser's command line is the page's, without these
     if (o.help || o.version) {
-        const std::string text = o.help ? usage_text() : version_text();
+        const std::string text = o.help ? usage_text(l) : version_text(l);
         std::fputs(text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
@@ -96,28 +112,23 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::vector<scores::Score>> all =
             file ? scores::read(*file, error) : std::vector<scores::Score>{};
         if (!all) {
-            say("cannot read the scores: " + error);
+            say(words(l, "cannot read the scores: {1}", {error}));
             return exit_status::no_scores_file;
         }
-        std::fputs(scores::table(*all).c_str(), stdout);
+        std::fputs(scores::table(*all, l).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 #endif
-
-    std::string language_error;
-    const std::optional<std::string> language =
-        choose_language(o.lang ? o.lang->c_str() : nullptr, variable(environment, "KAVRIN_LANG").value_or("").c_str(),
-                        outside.languages, language_error);
-    if (!language) {
-        say(language_error);
-        return exit_status::usage;
-    }
 
     std::unique_ptr<Session> s(new Session());
     s->outside_ = std::move(outside);
     s->language_ = *language;
     s->recording_.language = *language;
-    s->frontend_name_ = o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or("");
+    s->recording_.message_language = *language;
+    s->frontend_name_ = o.frontend ? *o.frontend
+                                   : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
+    if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
+    if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
 
     if (o.watch) {
         s->watching_ = true;
@@ -126,19 +137,19 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         if (share_link::is_link(*o.watch)) {
             share_link::Opened link = share_link::open(*o.watch);
             if (!link.recording) {
-                say("nothing to watch: " + link.problem);
+                say(words(l, "nothing to watch: {1}", {link.problem}));
                 return exit_status::nothing_to_watch;
             }
             // The game stays in memory: watching writes nothing anywhere.
             s->watched_link_ = std::move(*link.recording);
-            recording::Reader reader(recording::Reader::from_bytes(s->watched_link_));
-            if (const std::optional<std::string> problem = not_watchable(reader)) {
-                say("nothing to watch: the link holds no game: " + *problem);
+            recording::Reader reader(recording::Reader::from_bytes(s->watched_link_), l);
+            if (const std::optional<std::string> problem = not_watchable(reader, l)) {
+                say(words(l, "nothing to watch: the link holds no game: {1}", {*problem}));
                 return exit_status::nothing_to_watch;
             }
-            s->follow_recorded_language(reader.language(), "the linked game");
+            s->follow_recorded_language(reader.language(), std::string(word(l, "the linked game")));
             s->recording_.opened = RecordReplayFrontend::Opened{FileHandle(), std::move(reader)};
-            s->recording_.replay_name = "the linked game";
+            s->recording_.replay_name = word(l, "the linked game");
             session = std::move(s);
             return std::nullopt;
         }
@@ -146,13 +157,14 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
         FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
         if (!f) {
-            say("nothing to watch: cannot read " + (path ? path->string() : *o.watch) + ": " +
-                (path ? why_not_opened(*path, errno) : "the folder it was named from is gone"));
+            say(words(l, "nothing to watch: cannot read {1}: {2}",
+                      {path ? path->string() : *o.watch,
+                       path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
-        recording::Reader reader(recording::Reader::from_file(f.fd()));
-        if (const std::optional<std::string> problem = not_watchable(reader)) {
-            say("nothing to watch in " + path->string() + ": " + *problem);
+        recording::Reader reader(recording::Reader::from_file(f.fd()), l);
+        if (const std::optional<std::string> problem = not_watchable(reader, l)) {
+            say(words(l, "nothing to watch in {1}: {2}", {path->string(), *problem}));
             return exit_status::nothing_to_watch;
         }
         s->follow_recorded_language(reader.language(), path->string());
@@ -166,13 +178,13 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> games = kept_games::folder(environment);
         std::vector<std::string> notes;
         std::optional<kept_games::Claimed> claimed =
-            games ? kept_games::claim_newest_unfinished(*games, s->now(), notes) : std::nullopt;
+            games ? kept_games::claim_newest_unfinished(*games, s->now(), notes, l) : std::nullopt;
         for (const std::string& note : notes) say(note);
         if (!claimed) {
-            say(games ? "there is no unfinished game to continue in " + games->string() +
-                            " (or every one is being played)"
-                      : std::string("there is no unfinished game to continue: neither XDG_STATE_HOME nor HOME "
-                                    "names a folder to keep games in"));
+            say(games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
+                              {games->string()})
+                      : std::string(word(l, "there is no unfinished game to continue: neither XDG_STATE_HOME nor "
+                                            "HOME names a folder to keep games in")));
             return exit_status::nothing_to_continue;
         }
         s->games_ = games;
@@ -190,7 +202,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     const std::optional<std::string> replay = o.replay ? o.replay : variable(environment, "KAVRIN_REPLAY");
     for (const std::optional<std::string>& name : {record, replay})
         if (name && !from_start_folder(*name)) {
-            say("cannot use " + *name + ": the folder it is named from is gone");
+            say(words(l, "cannot use {1}: the folder it is named from is gone", {*name}));
             return exit_status::usage;
         }
     if (record) s->recording_.record = from_start_folder(*record);
@@ -217,11 +229,14 @@ void Session::follow_recorded_language(const std::string& recorded, const std::s
     const bool known = std::find(outside_.languages.begin(), outside_.languages.end(), recorded) !=
                        outside_.languages.end();
     if (!known) {
-        say(from + " was recorded in the language \"" + recorded + "\", which this version does not have; it is " +
-            "played in \"" + language_ + "\"");
+        say(words(language_,
+                  "{1} was recorded in the language \"{2}\", which this version does not have; it is played in "
+                  "\"{3}\"",
+                  {from, recorded, language_}));
         return;
     }
-    say(from + " was recorded in the language \"" + recorded + "\", and it is played in that language");
+    say(words(recorded, "{1} was recorded in the language \"{2}\", and it is played in that language",
+              {from, recorded}));
     language_ = recorded;
     recording_.language = recorded;
 }
@@ -235,6 +250,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
         return watching(std::move(frontend), std::move(recording_), pace_, recorder_);
     }
     if (recording_.record || recording_.replay || recording_.opened || new_game_) {
+        recording_.transcript_from_last_clear = true;  // plain text too shows only the screen it takes over at
         auto recorder = std::make_unique<RecordReplayFrontend>(std::move(frontend), std::move(recording_));
         recorder_ = recorder.get();
         frontend = std::move(recorder);
@@ -250,14 +266,16 @@ void Session::opened_on(std::string_view frontend) {
     if (!new_game_ || frontend == "plain") return;
     scores_new_game_ = true;
     if (!games_) {
-        later_.push_back("this game is not kept: neither XDG_STATE_HOME nor HOME names a folder to keep games in");
+        later_.push_back(
+            std::string(word(language_, "this game is not kept: neither XDG_STATE_HOME nor HOME names a folder to keep "
+                                        "games in")));
         return;
     }
     std::string error;
     const std::int64_t began = now();
-    std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error);
+    std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error, language_);
     if (!made) {
-        say("this game is not kept: " + error);
+        say(words(language_, "this game is not kept: {1}", {error}));
         return;
     }
     held_ = FileHandle(::dup(made->file.fd()));
@@ -282,22 +300,25 @@ void Session::reached_end(int days, int ore, int score) {
     scores::Score s{scores::when(static_cast<std::time_t>(now())), days, ore, score,
                     kept_ ? kept_->finished_path().filename().string() : std::string()};
     std::string error;
-    const scores::Added added = file ? scores::add(*file, s, error) : scores::Added::failed;
-    if (!file) error = "neither XDG_DATA_HOME nor HOME names a folder to keep it in";
+    const scores::Added added = file ? scores::add(*file, s, error, language_) : scores::Added::failed;
+    if (!file) error = word(language_, "neither XDG_DATA_HOME nor HOME names a folder to keep it in");
     switch (added) {
     case scores::Added::added:
     case scores::Added::already: break;
     case scores::Added::pending:
-        later_.push_back("the scores file " + file->string() +
-                         " is held by another program; this score is added when the next game ends");
+        later_.push_back(words(language_,
+                               "the scores file {1} is held by another program; this score is added when the next "
+                               "game ends",
+                               {file->string()}));
         break;
-    case scores::Added::failed: later_.push_back("the score is not kept: " + error); break;
+    case scores::Added::failed: later_.push_back(words(language_, "the score is not kept: {1}", {error})); break;
     }
-    if (kept_ && !kept_games::mark_finished(*kept_, error)) later_.push_back("the finished game stays as unfinished: " + error);
+    if (kept_ && !kept_games::mark_finished(*kept_, error))
+        later_.push_back(words(language_, "the finished game stays as unfinished: {1}", {error}));
 #ifndef __EMSCRIPTEN__  // the page ranks the scores itself
     if (added == scores::Added::added || added == scores::Added::already)
         if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error))
-            place_ = scores::place_line(*all, s);
+            place_ = scores::place_line(*all, s, language_);
 #endif
 }
 

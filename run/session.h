@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/environment.h"
@@ -49,6 +50,13 @@ public:
     // The front end to make, by name; empty for the automatic choice.
     const std::string& frontend_name() const { return frontend_name_; }
 
+    // What the player's settings ask of the front ends, as the variables the
+    // front ends read (KAVRIN_COLORS, KAVRIN_GRAPHICS): for the entry to set
+    // where they are not set already, since a variable wins over the file.
+    const std::vector<std::pair<std::string, std::string>>& front_end_variables() const {
+        return front_end_variables_;
+    }
+
     // The front end the game plays on: `frontend`, recorded, replayed,
     // watched or kept as this run asks. `opened` names the front end that
     // actually opened (the table's row; by default the one asked for),
@@ -79,6 +87,7 @@ private:
 
     Outside outside_;
     std::string frontend_name_;
+    std::vector<std::pair<std::string, std::string>> front_end_variables_;
     std::string language_;
     std::function<std::string_view()> opened_;
     bool terminal_ = false;  // the game played in the terminal front end

@@ -45,11 +45,16 @@ public:
         : replay_(std::move(replay)), screen_(screen), pace_(pace) {}
 
     bool wants_pixels() const override { return screen_.wants_pixels(); }
+    bool shows_wait(Wait next) override { return screen_.shows_wait(next); }
     bool show(const Screen& screen) override { return screen_.show(screen); }
 
-    bool key() override { return hold(pace_.key_ms) && replay_->key(); }
+    bool key() override {
+        if (!stopped_) screen_.watched_wait(false);
+        return hold(pace_.key_ms) && replay_->key();
+    }
 
     std::optional<std::string> line(LineEcho& echo) override {
+        if (!stopped_) screen_.watched_wait(true);
         if (!hold(pace_.key_ms)) return std::nullopt;
         TypedSlowly slowly(*this, echo);
         std::optional<std::string> typed = replay_->line(slowly);
@@ -114,22 +119,13 @@ private:
     bool ended_ = false;  // the front end, not the watcher, ended it
 };
 
-// The replay's reports, as they read when nobody takes the game over.
-void report(const std::string& message) {
-    std::string text = message;
-    constexpr std::string_view take_over = "; you play on from here";
-    if (const std::size_t at = text.find(take_over); at != std::string::npos)
-        text.replace(at, take_over.size(), "; watching ends there");
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
-
 }  // namespace
 
 std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, RecordReplayFrontend::Options options,
                                    WatchPace pace, RecordReplayFrontend*& recorder) {
     Frontend& screen = *frontend;
     options.record.reset();
-    options.report = report;
+    options.watched = true;
     auto replay = std::make_unique<RecordReplayFrontend>(std::make_unique<Gate>(std::move(frontend)), std::move(options));
     recorder = replay.get();
     return std::make_unique<Watcher>(std::move(replay), screen, pace);

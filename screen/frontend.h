@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "base/int16.h"
 #include "screen/screen.h"
 
 namespace kavrin {
@@ -22,6 +24,35 @@ protected:
     ~LineEcho() = default;
 };
 
+// What the history chart draws, for a front end that tells it in words: the
+// food price, the ore price and the miners of each day as the game keeps
+// them (index = day; a day past the end of an array reads as 0), and the
+// words to tell them with, in the language of the game (code page 852).
+// The arrays are the game's own: they may be read during the call that
+// hands them over and the key wait that follows it, until the game writes
+// to the screen again.
+struct ChartHistory {
+    int days = 0;  // the day just charted; the chart draws days 1 .. days
+    std::span<const Int16> food;
+    std::span<const Int16> ore;
+    std::span<const Int16> miners;
+
+    struct Words {
+        std::string_view line;     // "%d" for the day, the food price, the ore price and the miners
+        std::string_view title;    // over the table: "%d" for its first and last day
+        std::string_view day;      // the head of the table's first column
+        std::string_view food;     // the heads of the others: the chart's legend
+        std::string_view ore;
+        std::string_view miners;
+    } words;
+
+    static int at(std::span<const Int16> history, int day) {
+        return day >= 0 && static_cast<std::size_t>(day) < history.size()
+                   ? history[static_cast<std::size_t>(day)].value()
+                   : 0;
+    }
+};
+
 // A way of playing: how the screen is shown, where keys and lines come from
 // and how time passes. Everything else (the text cells, the pixels, number
 // reading) is shared and lives above, in Platform. One object serves one game.
@@ -33,6 +64,11 @@ protected:
 class Frontend {
 public:
     virtual ~Frontend() = default;
+
+    // The language of the game, for the words a front end shows around it (a
+    // window's title, a note on a screen too small): called before open().
+    // Optional.
+    virtual void set_language(std::string_view code) { (void)code; }
 
     // Graphics mode starts. False when the game cannot be shown here (no
     // display, no terminal); the game then reports that no graphics hardware
@@ -50,6 +86,20 @@ public:
     // pixels at all and the screen's framebuffer stays empty; the text cells,
     // the drawn texts and the transcript are kept all the same. Optional.
     virtual bool wants_pixels() const { return true; }
+
+    // What the game is about to wait for.
+    enum class Wait { key, line, pause };
+    // Whether the screen is shown at the coming wait, one of kind `next`:
+    // false when something else answers that wait and nothing is shown (a
+    // replay that stands in for the player). Asked before each wait, before
+    // its show(). While the answer is false the platform may leave the pixels
+    // undrawn; it draws what stands on the screen before the first wait that
+    // is shown, so such a show() sees every pixel as if all had been drawn.
+    // Optional: every wait is shown.
+    virtual bool shows_wait(Wait next) {
+        (void)next;
+        return true;
+    }
 
     // The console transcript, in code page 852: every text the console writes,
     // "\f" for each clear, "\n" for each cursor move, and each drawn text
@@ -104,6 +154,17 @@ public:
         (void)ore;
         (void)score;
     }
+
+    // The history chart has been drawn and its key wait follows: what it
+    // draws, for a front end that also tells it in words. Nothing on the
+    // screen changes. Optional.
+    virtual void chart_drawn(const ChartHistory& chart) { (void)chart; }
+
+    // While a recording is watched: the recorded game now waits for a key or,
+    // with `line`, a typed line, and the pause that holds it follows
+    // (watch_pause). The screen stands as the player saw it at that wait.
+    // Optional.
+    virtual void watched_wait(bool line) { (void)line; }
 
     // A pause while a recording is watched: as sleep(), except that keys
     // pressed meanwhile are the watcher's, not the game's: Esc or q ends the

@@ -21,7 +21,9 @@ Platform::Platform(Frontend& frontend, std::filesystem::path folder, std::string
       folder_(std::move(folder)),
       language_(std::move(language)),
       pixels_(frontend.wants_pixels()),
-      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {}
+      screen_{pixels_ ? Framebuffer() : Framebuffer::none(), {}, {}, {}} {
+    frontend_.set_language(language_);
+}
 
 void Platform::end() { throw ProgramExit{frontend_.end_status()}; }
 
@@ -38,6 +40,78 @@ std::filesystem::path Platform::game_file(std::string_view name) const {
 
 void Platform::tell(std::string_view cp852) {
     if (!frontend_.transcript(cp852)) end();
+}
+
+// ---- Pixels ----------------------------------------------------------------
+
+// A replay of thousands of days shows nobody the screens it passes: their
+// pixels are kept undrawn, and only what stands on the screen when it is
+// shown again gets drawn, in the order it was drawn in.
+void Platform::before_wait(Frontend::Wait next) {
+    if (!pixels_) return;
+    if (frontend_.shows_wait(next)) {
+        if (keeping()) draw_kept();
+    } else if (!keeping()) {
+        start_keeping();
+    }
+}
+
+void Platform::start_keeping() {
+    if (!kept_) {
+        kept_.reset(new Drawing[most_kept]);
+        kept_limit_ = kept_.get() + most_kept;
+    }
+    kept_end_ = kept_.get();
+}
+
+void Platform::spill() {
+    draw_kept();
+    start_keeping();
+}
+
+void Platform::draw_unkept(Drawing::Kind kind, std::uint8_t c, int a, int b, int x, int y) {
+    if (!pixels_) return;
+    // Drawn at once, in its turn: after everything kept.
+    const bool was_keeping = keeping();
+    if (was_keeping) draw_kept();
+    if (kind == Drawing::Kind::line) screen_.pixels.line(a, b, x, y, c);
+    if (kind == Drawing::Kind::text) draw_drawn_text(static_cast<std::size_t>(a));
+    if (was_keeping) start_keeping();
+}
+
+void Platform::clear_pixels() {
+    if (!pixels_) return;
+    if (keeping()) {
+        // Nothing drawn before shows any more.
+        kept_end_ = kept_.get();
+        cleared_while_kept_ = true;
+        return;
+    }
+    screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+}
+
+void Platform::draw_kept() {
+    if (cleared_while_kept_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    cleared_while_kept_ = false;
+    for (const Drawing* d = kept_.get(); d != kept_end_; ++d) draw_now(*d);
+    kept_end_ = nullptr;
+}
+
+void Platform::draw_now(const Drawing& d) {
+    Framebuffer& fb = screen_.pixels;
+    switch (d.kind) {
+    case Drawing::Kind::cell: draw_cell(fb, d.a, d.b, d.byte, d.colour, colour::black); break;
+    case Drawing::Kind::fill_rows: fb.fill_rows(d.a, d.b, d.colour); break;
+    case Drawing::Kind::line: fb.line(d.a, d.b, d.c, d.d, d.colour); break;
+    case Drawing::Kind::scroll: fb.scroll_up(d.a); break;
+    case Drawing::Kind::text: draw_drawn_text(static_cast<std::size_t>(d.a)); break;
+    }
+}
+
+void Platform::draw_drawn_text(std::size_t i) {
+    const DrawnText& t = screen_.drawn[i];
+    const StrokeFont* font = t.style.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
+    screen_.drawn_ink[i] = draw_text(screen_.pixels, font, t.x, t.y, t.text, t.colour, t.style);
 }
 
 // ---- Console ---------------------------------------------------------------
@@ -86,7 +160,8 @@ void Platform::write(std::string_view bytes) {
 void Platform::put_cell(unsigned char byte) {
     TextGrid& grid = screen_.text;
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{byte, text_colour};
-    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, byte, text_colour, colour::black);
+    draw(Drawing::Kind::cell, text_colour, byte, static_cast<std::int16_t>(grid.cursor_column),
+         static_cast<std::int16_t>(grid.cursor_row));
     changed_ = true;
     if (++grid.cursor_column == TextGrid::columns) {
         grid.cursor_column = 0;
@@ -99,7 +174,7 @@ void Platform::next_row() {
     if (++grid.cursor_row == TextGrid::rows) {
         grid.cursor_row = TextGrid::rows - 1;
         grid.scroll_up();
-        if (pixels_) screen_.pixels.scroll_up(cell_height);
+        draw(Drawing::Kind::scroll, 0, 0, cell_height);
         changed_ = true;
     }
 }
@@ -115,6 +190,7 @@ void Platform::show() {
 }
 
 std::string Platform::next_line() {
+    before_wait(Frontend::Wait::line);
     show();
     if (ended_) end();
     std::optional<std::string> line = frontend_.line(*this);
@@ -127,6 +203,7 @@ void Platform::scanf(Int16& into) {
 }
 
 void Platform::getch() {
+    before_wait(Frontend::Wait::key);
     show();
     if (ended_ || !frontend_.key()) end();
 }
@@ -135,7 +212,8 @@ void Platform::textcolor(int c) { console_colour_ = static_cast<std::uint8_t>(c 
 
 void Platform::clrscr() {
     screen_.text.clear_rows(0, TextGrid::window_rows, console_colour_);
-    if (pixels_) screen_.pixels.fill_rows(0, window_pixel_rows, console_colour_);
+    draw(Drawing::Kind::fill_rows, console_colour_, 0, 0, window_pixel_rows);
+    screen_.drawn_before_clrscr = screen_.drawn.size();
     screen_.text.cursor_column = 0;
     screen_.text.cursor_row = 0;
     changed_ = true;
@@ -151,6 +229,7 @@ void Platform::gotoxy(int column, int row) {
 }
 
 void Platform::delay(int milliseconds) {
+    before_wait(Frontend::Wait::pause);
     show();
     if (ended_ || !frontend_.sleep(milliseconds)) end();
 }
@@ -177,7 +256,8 @@ void Platform::erase() {
         return;
     }
     grid.at(grid.cursor_column, grid.cursor_row) = TextGrid::Cell{' ', text_colour};
-    if (pixels_) draw_cell(screen_.pixels, grid.cursor_column, grid.cursor_row, ' ', text_colour, colour::black);
+    draw(Drawing::Kind::cell, text_colour, ' ', static_cast<std::int16_t>(grid.cursor_column),
+         static_cast<std::int16_t>(grid.cursor_row));
     changed_ = true;
     show();
 }
@@ -204,7 +284,7 @@ void Platform::initgraph(int& gdriver, int& gmode) {
     colour_ = colour::white;
     x_ = 0;
     y_ = 0;
-    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    clear_pixels();
     changed_ = true;
     frontend_.game_started();
 }
@@ -234,11 +314,8 @@ void Platform::settextjustify(int horizontal, int vertical) {
 
 void Platform::outtextxy(int x, int y, std::string_view text) {
     screen_.drawn.push_back(DrawnText{x, y, std::string(text), colour_, text_style_});
-    PixelRect& ink = screen_.drawn_ink.emplace_back();
-    if (pixels_) {
-        const StrokeFont* font = text_style_.font == 1 && stroke_font_ ? &*stroke_font_ : nullptr;
-        ink = draw_text(screen_.pixels, font, x, y, text, colour_, text_style_);
-    }
+    screen_.drawn_ink.emplace_back();
+    draw_wide(Drawing::Kind::text, 0, static_cast<int>(screen_.drawn.size() - 1));
     changed_ = true;
     std::string line(text);
     line += '\n';
@@ -253,17 +330,18 @@ void Platform::moveto(int x, int y) {
 }
 
 void Platform::lineto(int x, int y) {
-    if (pixels_) screen_.pixels.line(x_, y_, x, y, colour_);
+    draw_wide(Drawing::Kind::line, colour_, x_, y_, x, y);
     changed_ = true;
     x_ = x;
     y_ = y;
 }
 
 void Platform::cleardevice() {
-    if (pixels_) screen_.pixels.fill_rows(0, Framebuffer::height, colour::black);
+    clear_pixels();
     screen_.text.clear_rows(0, TextGrid::rows, colour::black);
     screen_.drawn.clear();
     screen_.drawn_ink.clear();
+    screen_.drawn_before_clrscr = 0;
     x_ = 0;
     y_ = 0;
     changed_ = true;
@@ -271,6 +349,8 @@ void Platform::cleardevice() {
 }
 
 void Platform::closegraph() {
+    // The screen the game ends on is whole, shown or not.
+    if (keeping()) draw_kept();
     if (display_open_) {
         display_open_ = false;
         frontend_.close();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ public:
     void final_score(Int16 days, Int16 ore, Int16 score) {
         frontend_.final_score(days.value(), ore.value(), score.value());
     }
+    // What the history chart has drawn, told to the front end
+    // (Frontend::chart_drawn); nothing is shown.
+    void chart_drawn(const ChartHistory& chart) { frontend_.chart_drawn(chart); }
 
     // Graphics.
     void initgraph(int& gdriver, int& gmode);  // files from the current directory
@@ -86,6 +90,61 @@ public:
     const std::string& language() const { return language_; }
 
 private:
+    // What is drawn on the pixels, as it is drawn or, while nobody is shown
+    // them, kept to be drawn later: only what was drawn since the whole
+    // screen was last cleared is ever kept.
+    struct Drawing {
+        enum class Kind : std::uint8_t { cell, fill_rows, line, scroll, text };
+        Kind kind = Kind::cell;
+        std::uint8_t colour = 0;
+        std::uint8_t byte = 0;  // a cell's character
+        // cell: column, row; fill_rows: y0, y1; line: x0, y0, x1, y1;
+        // scroll: rows; text: which of screen_.drawn
+        std::int16_t a = 0;
+        std::int16_t b = 0;
+        std::int16_t c = 0;
+        std::int16_t d = 0;
+    };
+    // Every cell the console writes and every line passes here: kept short.
+    // (The fields are stored one by one: a whole Drawing copied from the
+    // stack would wait for its parts to be written there first.)
+    void draw(Drawing::Kind kind, std::uint8_t colour, std::uint8_t byte, std::int16_t a, std::int16_t b = 0,
+              std::int16_t c = 0, std::int16_t d = 0) {
+        if (Drawing* e = kept_end_) {
+            e->kind = kind;
+            e->colour = colour;
+            e->byte = byte;
+            e->a = a;
+            e->b = b;
+            e->c = c;
+            e->d = d;
+            kept_end_ = e + 1;
+            if (kept_end_ == kept_limit_) spill();
+        } else if (pixels_) {
+            draw_now({kind, colour, byte, a, b, c, d});
+        }
+    }
+    // A line or a text, whose numbers may not fit what is kept.
+    void draw_wide(Drawing::Kind kind, std::uint8_t colour, int a, int b = 0, int c = 0, int d = 0) {
+        if (!pixels_) return;
+        const auto fits = [](int n) { return static_cast<unsigned>(n) + 32768u <= 65535u; };
+        if (fits(a) && fits(b) && fits(c) && fits(d))
+            draw(kind, colour, 0, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                 static_cast<std::int16_t>(c), static_cast<std::int16_t>(d));
+        else
+            draw_unkept(kind, colour, a, b, c, d);
+    }
+    void draw_unkept(Drawing::Kind kind, std::uint8_t colour, int a, int b, int c, int d);
+    bool keeping() const { return kept_end_ != nullptr; }
+    void start_keeping();
+    void spill();  // what is kept is drawn, and keeping starts afresh
+    void draw_now(const Drawing& d);
+    void draw_drawn_text(std::size_t i);  // screen_.drawn[i], and where it landed
+    void clear_pixels();                  // the whole screen black
+    void draw_kept();
+    // Before a wait: whether it is shown, and so whether the pixels must be drawn.
+    void before_wait(Frontend::Wait next);
+
     void write(std::string_view bytes);  // at the cursor, to grid and pixels
     void put_cell(unsigned char byte);
     void next_row();
@@ -104,6 +163,15 @@ private:
     std::string language_;
     const bool pixels_;
     Screen screen_;
+    // While the pixels are kept rather than drawn: what was drawn since the
+    // whole screen was last cleared (or since keeping began), in order.
+    // Between two clears little is ever drawn; should a screen hold more than
+    // there is room for, what is kept is drawn and keeping starts afresh.
+    std::unique_ptr<Drawing[]> kept_;
+    Drawing* kept_end_ = nullptr;  // null: the pixels are drawn as they come
+    Drawing* kept_limit_ = nullptr;
+    bool cleared_while_kept_ = false;  // what is kept is drawn on a black screen
+    static constexpr std::size_t most_kept = 64 * 1024;
     bool changed_ = true;
     int shown_column_ = -1;  // where the cursor stood when the screen was last shown
     int shown_row_ = -1;

@@ -148,6 +148,9 @@ struct Screen {
     // Where each of them landed: the pixels its strokes may have set, cut at
     // the screen's edges; empty on a screen without pixels.
     std::vector<PixelRect> drawn_ink;
+    // How many of the drawn texts came before the last clrscr, which filled
+    // the console window (the upper 25 rows of cells) over what was there.
+    std::size_t drawn_before_clrscr = 0;
 };
 
 }  // namespace kavrin

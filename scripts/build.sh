@@ -1,5 +1,4 @@
-# The build ./play.sh makes; sourced by play.sh, and by the test that
-# installs what it built. Run from the source folder.
+# The build ./play.sh makes; sourced by play.sh. Run from the source folder.
 #
 # Usage: build_game BUILD_DIR JOBS
 #

@@ -1,8 +1,8 @@
 // What every front end promises the game, checked on each one that can run
-// here with the same scripted input: the headless one, plain text through a
-// pipe on standard input, a game replayed from its recording, the window
-// (SDL's dummy driver, with its keys pushed as events) and the terminal (a
-// pseudo-terminal of this process).
+// here with the same scripted input: the headless one, plain text and the
+// reader's through a pipe on standard input, a game replayed from its
+// recording, the window (SDL's dummy driver, with its keys pushed as events)
+// and the terminal (a pseudo-terminal of this process).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/plain.h"
+#include "frontend/reader.h"
 #include "frontend/wrappers.h"
 #include "run/recording.h"
 #include "screen/platform.h"
@@ -98,7 +99,8 @@ Reads headless(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& 
 
 // Standard input from a pipe holding the script, standard output to nowhere;
 // both are put back afterwards.
-Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+template <class Text>
+Reads text_on_standard_streams(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("no pipe");
     if (write(fds[1], in.bytes.data(), in.bytes.size()) != static_cast<ssize_t>(in.bytes.size()))
@@ -115,7 +117,7 @@ Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& ste
     std::clearerr(stdin);
     Reads run;
     {
-        PlainFrontend fe;
+        Text fe;
         run = play(fe, steps);
     }
     std::fflush(stdout);
@@ -125,6 +127,12 @@ Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& ste
     close(saved_out);
     std::clearerr(stdin);
     return run;
+}
+Reads plain(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    return text_on_standard_streams<PlainFrontend>(in, steps);
+}
+Reads reader(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& steps) {
+    return text_on_standard_streams<ReaderFrontend>(in, steps);
 }
 
 // The headless front end behind the recorder, then the game again from what
@@ -319,7 +327,7 @@ Reads terminal(const Input& in, const std::vector<void (*)(Platform&, Reads&)>& 
 #endif
 
 std::vector<Way> ways() {
-    std::vector<Way> w = {{"headless", headless}, {"plain", plain}, {"replayed", replayed}};
+    std::vector<Way> w = {{"headless", headless}, {"plain", plain}, {"reader", reader}, {"replayed", replayed}};
 #ifdef KAVRIN_HAVE_WINDOW
     // SDL's dummy driver: a window with nothing shown, drawn by the software
     // renderer, so that no graphics driver is loaded for the test.

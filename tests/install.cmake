@@ -8,8 +8,8 @@ if(KAVRIN_HAVE_WINDOW)
 endif()
 add_test(NAME install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_install_options})
 set(_kavrin_install_tests install)
-# What ./play.sh builds, in a build of its own, installs a game that plays.
-# The sanitized build would only make the same unsanitized build again.
+# What ./play.sh builds installs with --prefix, as the README says, into a
+# game that plays. The sanitized build is not what ./play.sh builds.
 if(NOT KAVRIN_SANITIZE)
   add_test(NAME install_after_play
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_install_options} play-build)

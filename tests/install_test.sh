@@ -5,9 +5,10 @@
 #
 #   install_test.sh BUILD_DIR [window] [play-build]
 #
-# With play-build, what is installed is not BUILD_DIR but a build made from
-# the sources exactly as ./play.sh makes it, in a folder of its own, and
-# installed as the README says: cmake --install BUILD --prefix DIR.
+# With play-build, BUILD_DIR is installed as the README says after
+# ./play.sh: cmake --install BUILD --prefix DIR. ./play.sh and ./test.sh
+# build the same folder with the same flags, so this is the install of what
+# ./play.sh built, without building it all again.
 set -u
 build=$(realpath "$1")
 window=no
@@ -32,10 +33,6 @@ for tool in desktop-file-validate appstreamcli man; do
 done
 
 if [ "$play_build" = yes ]; then
-    source "$here/../scripts/build.sh"
-    (cd "$here/.." && build_game "$work/build" 2) > "$work/build.log" 2>&1 ||
-        { cat "$work/build.log"; echo "FAIL: the build of ./play.sh"; exit 1; }
-    build=$work/build
     cmake --install "$build" --prefix "$work/root/usr" > "$work/install.log" 2>&1 ||
         { cat "$work/install.log"; echo "FAIL: cmake --install after the build of ./play.sh"; exit 1; }
 else
@@ -71,7 +68,7 @@ action=$(exec_line 'Desktop Action continue')
 grep -q '^Name\[cs\]=Pokračovat v rozehrané hře$' "$desktop" || fail "desktop action: its Czech name"
 # shellcheck disable=SC2086
 "$usr/bin/kavrin" $action < /dev/null > "$work/out" 2> "$work/err"
-[ $? -eq 4 ] && grep -q 'no unfinished game' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
+[ $? -eq 4 ] && grep -qE 'no unfinished game|není rozehraná hra' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
 if [ "$window" = window ]; then
     mkdir -p "$XDG_STATE_HOME/kavrin/games"
     # A game left at its menu.

@@ -54,17 +54,29 @@ printf 'kk0\n' > "$work/in"
 status=$?
 [ "$status" -eq 0 ] || fail "--lang=en: status $status"
 grep -q '^Day 1\.$' "$work/out" || fail "--lang=en over KAVRIN_LANG=cs: not in English"
-(cd "$work/game" && env KAVRIN_FRONTEND=plain timeout 60 "$kavrin" --lang=xx < /dev/null > "$work/out" 2> "$work/err")
+(cd "$work/game" && env KAVRIN_FRONTEND=plain LC_ALL=en_US.UTF-8 timeout 60 "$kavrin" --lang=xx < /dev/null > "$work/out" 2> "$work/err")
 status=$?
 [ "$status" -eq 2 ] || fail "--lang=xx: status $status"
 grep -q 'unknown language "xx" (--lang); the languages are cs, en' "$work/err" || fail "--lang=xx: message $(cat "$work/err")"
 
-# An unknown language: status 2, a line that lists the languages, no game.
-run '' KAVRIN_LANG=klingon
+# An unknown language: status 2, a line that lists the languages, no game,
+# said in the desktop's language.
+run '' KAVRIN_LANG=klingon LC_ALL=C.UTF-8
 [ "$status" -eq 2 ] || fail "unknown language: status $status"
-grep -q 'unknown language "klingon" (KAVRIN_LANG); the languages are cs, en' "$work/err" ||
+grep -q 'neznámý jazyk "klingon" (KAVRIN_LANG); jazyky jsou cs, en' "$work/err" ||
     fail "unknown language: message $(cat "$work/err")"
 [ -s "$work/out" ] && fail "unknown language: the game started"
+
+# Without a choice, the desktop's language, as gettext programs take it.
+for desktop in "LANG=en_US.UTF-8 en" "LC_ALL=en_GB.UTF-8 en" "LC_MESSAGES=en_US.UTF-8 en" "LANGUAGE=de:en en" \
+               "LANG=cs_CZ.UTF-8 cs" "LANG=de_DE.UTF-8 cs" "LC_ALL=C cs"; do
+    set -- $desktop
+    run 'kk0\n' LC_ALL= LANG= LANGUAGE= LC_MESSAGES= "$1"
+    case $2 in
+    en) grep -q '^Day 1\.$' "$work/out" || fail "$1: not in English" ;;
+    cs) grep -q '^Je 1 den\.$' "$work/out" || fail "$1: not in Czech" ;;
+    esac
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"

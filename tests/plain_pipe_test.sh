@@ -94,7 +94,7 @@ wait "$pid" || fail "fifo game: status $?"
 
 # An unknown front end is refused with a message.
 (cd "$game" && KAVRIN_FRONTEND=nonsense "$kavrin" < /dev/null > /dev/null 2> "$work/err")
-[ $? -eq 2 ] && grep -q 'unknown front end' "$work/err" || fail "unknown front end"
+[ $? -eq 2 ] && grep -qE 'unknown front end|neznámé rozhraní' "$work/err" || fail "unknown front end"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"

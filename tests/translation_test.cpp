@@ -4,12 +4,16 @@
 // the files of a language are found as the player expects.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <fstream>
 
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "run/language.h"
+#include "run/scores.h"
+#include "run/options.h"
 #include "run/recording.h"
 #include "screen/cp852.h"
 #include "tests/game_run.h"
@@ -160,6 +164,7 @@ TEST(Translation, AWholeEnglishGameStandsOnTheRowsOfTheCzechOne) {
     const Language* english = find_language("en");
     ASSERT_NE(english, nullptr);
     for (const Translation& t : english->texts) {
+        if (std::ranges::find(texty::told::all, t.czech) != std::end(texty::told::all)) continue;  // never on the screen
         EXPECT_TRUE(shows(cs_out, t.czech)) << "the game never shows " << cp852_to_utf8(t.czech);
         EXPECT_TRUE(shows(en_out, t.text)) << "the English game never shows " << cp852_to_utf8(t.text);
     }
@@ -203,35 +208,62 @@ TEST(Translation, AWholeEnglishGameStandsOnTheRowsOfTheCzechOne) {
 }
 
 TEST(Translation, TheChoiceOfLanguage) {
+    using Vars = std::map<std::string, std::string>;
     struct Case {
         const char* option;
-        const char* variable;
+        Vars environment;
         std::optional<std::string> chosen;
     } cases[] = {
-        {nullptr, nullptr, "cs"},
-        {nullptr, "", "cs"},
-        {"", "", "cs"},
-        {nullptr, "en", "en"},
-        {"en", nullptr, "en"},
-        {"cs", "en", "cs"},
-        {"en", "cs", "en"},
-        {"", "en", "en"},
-        {nullptr, "EN", std::nullopt},
-        {nullptr, "en_GB.UTF-8", std::nullopt},
-        {"de", "en", std::nullopt},
+        {nullptr, {}, "cs"},
+        {"", {{"KAVRIN_LANG", ""}}, "cs"},
+        {nullptr, {{"KAVRIN_LANG", "en"}}, "en"},
+        {"en", {}, "en"},
+        {"cs", {{"KAVRIN_LANG", "en"}}, "cs"},
+        {"en", {{"KAVRIN_LANG", "cs"}}, "en"},
+        {"", {{"KAVRIN_LANG", "en"}}, "en"},
+        {nullptr, {{"KAVRIN_LANG", "EN"}}, std::nullopt},
+        {nullptr, {{"KAVRIN_LANG", "en_GB.UTF-8"}}, std::nullopt},
+        {"de", {{"KAVRIN_LANG", "en"}}, std::nullopt},
+        // The desktop's language, as gettext programs take it.
+        {nullptr, {{"LANG", "en_US.UTF-8"}}, "en"},
+        {nullptr, {{"LANG", "cs_CZ.UTF-8"}}, "cs"},
+        {nullptr, {{"LANG", "de_DE.UTF-8"}}, "cs"},  // a language the game lacks: its own
+        {nullptr, {{"LANG", "C.UTF-8"}}, "cs"},
+        {nullptr, {{"LANGUAGE", "en"}}, "en"},                  // no locale at all
+        {nullptr, {{"LANGUAGE", "en"}, {"LANG", "C"}}, "cs"},   // C: LANGUAGE does not count
+        {nullptr, {{"LANGUAGE", "en"}, {"LANG", "POSIX"}}, "cs"},
+        {nullptr, {{"LANGUAGE", "de:en_GB:cs"}, {"LANG", "cs_CZ.UTF-8"}}, "en"},
+        {nullptr, {{"LANGUAGE", "de"}, {"LANG", "en_US.UTF-8"}}, "en"},
+        {nullptr, {{"LC_ALL", "cs_CZ.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "cs"},
+        {nullptr, {{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "cs_CZ.UTF-8"}}, "en"},
+        {nullptr, {{"KAVRIN_LANG", "cs"}, {"LANG", "en_US.UTF-8"}}, "cs"},
+        {"en", {{"LC_ALL", "C"}}, "en"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(choose_language(c.option, c.variable, language_codes(), error), c.chosen)
-            << (c.option ? c.option : "(none)") << " / " << (c.variable ? c.variable : "(none)");
+        const Environment env = [&c](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        std::string shown = c.option ? c.option : "(none)";
+        for (const auto& [k, v] : c.environment) shown += " " + k + "=" + v;
+        EXPECT_EQ(choose_language(c.option, env, language_codes(), error), c.chosen) << shown;
         if (!c.chosen) {
             EXPECT_NE(error.find("cs, en"), std::string::npos) << error;
             EXPECT_NE(error.find(c.option && *c.option ? "--lang" : "KAVRIN_LANG"), std::string::npos) << error;
         }
     }
     std::string error;
-    choose_language(nullptr, "xx", language_codes(), error);
+    const Environment english = [](const char* name) -> const char* {
+        return std::string_view(name) == "KAVRIN_LANG" ? "xx" : std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
+    };
+    choose_language(nullptr, english, language_codes(), error);
     EXPECT_EQ(error, "unknown language \"xx\" (KAVRIN_LANG); the languages are cs, en");
+    const Environment czech = [](const char* name) -> const char* {
+        return std::string_view(name) == "KAVRIN_LANG" ? "xx" : nullptr;
+    };
+    choose_language(nullptr, czech, language_codes(), error);
+    EXPECT_EQ(error, "neznámý jazyk \"xx\" (KAVRIN_LANG); jazyky jsou cs, en");
 }
 
 TEST(Translation, TheFilesOfALanguage) {
@@ -350,6 +382,35 @@ TEST(RecordingLanguage, AnOldRecordingIsCzechAndABadLanguageLineStopsTheReplay) 
         EXPECT_EQ(events, c.events) << c.file;
         EXPECT_EQ(reader.problem().has_value(), c.problem) << c.file;
     }
+}
+
+// Every word of the program around the game, in both languages: in English
+// not one Czech letter (but in the team's name), in Czech other words.
+TEST(Translation, TheProgramSpeaksThePlayersLanguage) {
+    const std::vector<scores::Score> some = {{"2026-01-01 00:00:46", 12, 340, 1234}};
+    const auto said = [&](std::string_view language) {
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"--help", usage_text(language)},
+            {"--version", version_text(language)},
+            {"--scores", scores::table(some, language)},
+            {"--scores, none", scores::table({}, language)},
+            {"place", scores::place_line(some, some[0], language)},
+        };
+        for (const std::vector<std::string>& bad :
+             {std::vector<std::string>{"kavrin", "--bogus"}, {"kavrin", "--frontend=x"}, {"kavrin", "--speed=2"},
+              {"kavrin", "--watch=a", "--continue"}, {"kavrin", "stray"}, {"kavrin", "--lang="}})
+            all.emplace_back(bad.back(), see_help(*read_command_line(bad, language).error, language));
+        return all;
+    };
+    const auto czech = said("cs");
+    const auto english = said("en");
+    for (std::size_t k = 0; k < english.size(); ++k) {
+        std::string text = english[k].second;
+        for (std::size_t at; (at = text.find("tým Kavrin")) != std::string::npos;) text.erase(at, 4);
+        EXPECT_EQ(text.find_first_of("\xC3\xC4\xC5"), std::string::npos) << english[k].first << ": " << text;
+        EXPECT_NE(czech[k].second, english[k].second) << czech[k].first;
+    }
+    EXPECT_NE(czech[0].second.find("Použití"), std::string::npos);
 }
 
 }  // namespace

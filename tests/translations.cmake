@@ -2,7 +2,7 @@
 if(XGETTEXT_EXECUTABLE AND MSGCMP_EXECUTABLE)
   add_test(NAME translations
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/translations_test.sh ${CMAKE_SOURCE_DIR} ${XGETTEXT_EXECUTABLE}
-                   ${MSGFMT_EXECUTABLE} ${MSGCMP_EXECUTABLE} -- ${KAVRIN_XGETTEXT_OPTIONS})
+                   ${MSGFMT_EXECUTABLE} ${MSGCMP_EXECUTABLE} -- ${KAVRIN_XGETTEXT_OPTIONS} -- ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS})
 else()
   message(WARNING "xgettext or msgcmp not found: the translations test is left out (Debian package gettext)")
 endif()

@@ -1,12 +1,21 @@
-#!/bin/sh
+#!/bin/bash
 # The translators' files as the gettext tools see them: every po/*.po passes
 # msgfmt --check and translates every text of po/kavrin.pot, with nothing
 # fuzzy and nothing the template lacks, and po/kavrin.pot is what xgettext
 # makes of the sources now.
-#   translations_test.sh SOURCE_DIR XGETTEXT MSGFMT MSGCMP -- XGETTEXT_OPTIONS...
+#   translations_test.sh SOURCE_DIR XGETTEXT MSGFMT MSGCMP -- XGETTEXT_OPTIONS... -- PROGRAM_XGETTEXT_OPTIONS...
 set -u
 source_dir=$1 xgettext=$2 msgfmt=$3 msgcmp=$4
-shift 5
+shift 4
+# The options of the game's texts, then after a second "--" those of the program's words.
+game_options=()
+program_options=()
+seen=0
+for a in "$@"; do
+    if [ "$a" = "--" ]; then seen=$((seen + 1)); continue; fi
+    if [ "$seen" -eq 1 ]; then game_options+=("$a"); else program_options+=("$a"); fi
+done
+set -- "${game_options[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -33,6 +42,32 @@ for po in po/*.po; do
     "$msgcmp" --use-untranslated po/kavrin.pot "$po" || fail "$po: texts that po/kavrin.pot does not have"
 done
 [ "$found" -gt 0 ] || fail "no translations in po/"
+
+# The program's own words: English message ids from the sources around the
+# game, one catalogue for each other language in po/program/.
+"$xgettext" "${program_options[@]}" -o "$work/program.pot" $(ls main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp | sort) ||
+    fail "xgettext of the program failed"
+grep -v '^"POT-Creation-Date:' po/program/kavrin-program.pot > "$work/committed"
+grep -v '^"POT-Creation-Date:' "$work/program.pot" > "$work/made"
+if ! cmp -s "$work/committed" "$work/made"; then
+    diff -u "$work/committed" "$work/made" | head -40
+    fail "po/program/kavrin-program.pot is not what the sources give: cmake --build build --target program-pot"
+fi
+for po in po/program/*.po; do
+    [ -e "$po" ] || continue
+    found=$((found + 1))
+    "$msgfmt" --check --output-file=/dev/null "$po" || fail "$po: msgfmt --check"
+    "$msgcmp" "$po" po/program/kavrin-program.pot || fail "$po: words of the program without a translation"
+    "$msgcmp" --use-untranslated po/program/kavrin-program.pot "$po" || fail "$po: words the program no longer has"
+    # A translation keeps the values of its message (a date may leave one out).
+    awk '
+        function check() { if (part == "str" && str != "msgstr \"\"" && id ~ /\{[1-9]\}/ && str !~ /\{[1-9]\}/) print id }
+        /^msgid /  { check(); part = "id"; id = $0; str = ""; next }
+        /^msgstr / { part = "str"; str = $0; next }
+        /^"/       { if (part == "id") id = id $0; else if (part == "str") str = str $0; next }
+        END        { check() }' "$po" |
+        grep . && fail "$po: a translation without the values of its message"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "translations: $found catalogue(s) checked"

@@ -1,8 +1,10 @@
 // Writes the game's translations as C++ source: for each language, the pairs
 // of Czech text and translation, in code page 852, read from the catalogue
-// that msgfmt compiled from po/LANGUAGE.po.
+// that msgfmt compiled from po/LANGUAGE.po. With --program, the program's
+// own words instead (po/program/LANGUAGE.po): English message ids, and the
+// pairs in UTF-8, as the program writes them.
 //
-//   po_catalogue <output.inc> [CODE=FILE.mo]...
+//   po_catalogue [--program] <output.inc> [CODE=FILE.mo]...
 //
 // msgfmt has already checked the catalogue and left out what is fuzzy or
 // untranslated; what is read here is its compiled form (GNU .mo: a header of
@@ -101,13 +103,22 @@ private:
     std::uint32_t count_ = 0, ids_ = 0, texts_ = 0;
 };
 
+// Any UTF-8 will do for the program's words; broken UTF-8 will not.
+void cp852_free_check(std::string_view utf8, const std::string& what) {
+    for (std::size_t k = 0; k < utf8.size();) {
+        const kavrin::Utf8Char c = kavrin::next_utf8(utf8.substr(k));
+        if (!c.valid) throw Failure{what + " is not UTF-8"};
+        k += c.length;
+    }
+}
+
 std::string readable(std::string_view utf8) {
     std::string out;
     for (char c : utf8) out += c == '\n' ? std::string("\\n") : std::string(1, c);
     return out.size() > 60 ? out.substr(0, 57) + "..." : out;
 }
 
-std::vector<Entry> read_catalogue(const std::string& path) {
+std::vector<Entry> read_catalogue(const std::string& path, bool utf8) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Failure{"cannot read " + path};
     const MoFile mo(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), path);
@@ -123,7 +134,13 @@ std::vector<Entry> read_catalogue(const std::string& path) {
         const std::string what = path + ": \"" + readable(id) + "\"";
         if (id.find('\0') != std::string_view::npos || id.find('\4') != std::string_view::npos)
             throw Failure{what + ": the game's texts have no plural forms or contexts"};
-        entries.push_back({cp852_from_utf8(id, what), cp852_from_utf8(text, what + ", translated,")});
+        if (utf8) {
+            cp852_free_check(id, what);
+            cp852_free_check(text, what + ", translated,");
+            entries.push_back({std::string(id), std::string(text)});
+        } else {
+            entries.push_back({cp852_from_utf8(id, what), cp852_from_utf8(text, what + ", translated,")});
+        }
     }
     return entries;
 }
@@ -154,31 +171,42 @@ bool valid_code(std::string_view code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool program = argc > 1 && std::string_view(argv[1]) == "--program";
+    if (program) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: po_catalogue <output.inc> [CODE=FILE.mo]...\n");
+        std::fprintf(stderr, "usage: po_catalogue [--program] <output.inc> [CODE=FILE.mo]...\n");
         return 2;
     }
+    // The language the message ids are in, which has no catalogue.
+    const std::string source = program ? "en" : "cs";
+    const std::string space = program ? "kavrin::program_words" : "kavrin::catalogues";
+    const std::string pair = program ? "Word" : "Translation";
+    const std::string language = program ? "WordLanguage" : "Language";
     try {
-        std::string out = "// The game's translations, made at build time by po_catalogue from po/*.po: do not edit.\n"
-                          "namespace kavrin::catalogues {\n\n";
+        std::string out = "// " + std::string(program ? "The program's words" : "The game's translations") +
+                          ", made at build time by po_catalogue from po/: do not edit.\n"
+                          "namespace " + space + " {\n\n";
         std::vector<std::string> codes;
         for (int a = 2; a < argc; ++a) {
             const std::string arg = argv[a];
             const std::size_t eq = arg.find('=');
             const std::string code = arg.substr(0, eq);
-            if (eq == std::string::npos || !valid_code(code) || code == "cs")
+            if (eq == std::string::npos || !valid_code(code) || code == source)
                 throw Failure{"not a language and its catalogue: " + arg};
-            std::vector<Entry> entries = read_catalogue(arg.substr(eq + 1));
+            std::vector<Entry> entries = read_catalogue(arg.substr(eq + 1), program);
             std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.czech < y.czech; });
-            out += "inline constexpr Translation texts_" + code + "[] = {\n";
+            out += "inline constexpr " + pair + " texts_" + code + "[] = {\n";
             for (const Entry& e : entries) out += "    {" + literal(e.czech) + ",\n     " + literal(e.text) + "},\n";
             if (entries.empty()) out += "    {\"\", \"\"},\n";  // an array has at least one element
             out += "};\n\n";
             codes.push_back(code);
         }
-        out += "inline constexpr Language all[] = {\n    {\"cs\", {}},\n";
+        out += "inline constexpr " + language + " all[] = {\n    {\"" + source + "\", {}},\n";
         for (const std::string& code : codes) out += "    {\"" + code + "\", texts_" + code + "},\n";
-        out += "};\n\n}  // namespace kavrin::catalogues\n";
+        out += "};\n\n}  // namespace " + space + "\n";
 
         std::FILE* f = std::fopen(argv[1], "wb");
         if (f == nullptr || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)

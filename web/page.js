@@ -6,10 +6,9 @@
 // It makes the settings the game's module is created with (`settings`, which
 // the module's code knows as Module; main.js creates it). What happens to a
 // game is told as `events`, for the rest of the page (games.js): 'open'
-// when a game's screen opens, 'wait'
-// each time it waits for the player, 'close' when its screen closes,
-// 'again' when the player asks for a new game, and 'failed' when the
-// module cannot go on.
+// when a game's screen opens, 'wait' each time it waits for the player,
+// 'close' when its screen closes, 'again' when the player asks for a new
+// game, and 'failed' when the module cannot go on.
 //
 // Nothing here runs on its own: there is no animation loop and no timer but
 // the one of a pause (and, once, the one that shows a slow start's loading
@@ -148,7 +147,9 @@ function fit() {
   if (resized) present();
   placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
   placeCursor();
-  placeHint();
+  const text = touch ? texts.tapScreen : texts.pressKey;
+  if (hint.textContent !== text) hint.textContent = text;
+  measureHint();
   if (!placed) {
     placed = true;
     root.classList.add('placed'); // the controls beside the screen show from now on
@@ -240,12 +241,21 @@ function placeCursor() {
 
 // While the game waits for a key the page says so, under the screen where
 // there is room, else beside it, else over its lower edge; nothing while
-// it waits for a line, where the cursor says it.
+// it waits for a line, where the cursor says it. Where it goes is worked
+// out with the layout (fit()) and when its words change; a wait only shows
+// or hides it, reading nothing back from the page, so that the browser
+// lays nothing out again after each frame.
 function placeHint() {
-  hint.hidden = state.waiting !== 'key';
-  if (hint.hidden) return;
   const text = touch ? texts.tapScreen : texts.pressKey;
-  if (hint.textContent !== text) hint.textContent = text;
+  if (hint.textContent !== text) {
+    hint.textContent = text;
+    if (placed) measureHint();
+  }
+  hint.hidden = state.waiting !== 'key';
+}
+
+function measureHint() {
+  hint.hidden = false; // measured as it shows; hidden again before anything is painted
   const width = WIDTH * view.scale;
   const height = HEIGHT * view.scale;
   const below = root.clientHeight - (view.y + height);
@@ -271,27 +281,21 @@ function placeHint() {
     y = view.y + height - h;
   }
   hint.style.transform = `translate(${Math.round(x)}px, ${Math.round(y)}px)`;
+  hint.hidden = state.waiting !== 'key';
 }
 
 // ---- Text for screen readers -----------------------------------------
 
-// Box drawing, blocks and shades are pictures, not words.
-const pictures = /[\u2500-\u259f]+/g;
-const words = /[\p{L}\p{N}]/u;
-
 // What settled on the screen when the game waits for the player goes to
-// the live region, the rows in order, so that a screen reader reads a
-// report and its prompt together; a clear of the screen starts afresh.
+// the live region, told as the game tells a screen reader (one line a row
+// or text, in reading order, pictures left out), so that a screen reader
+// reads a report and its prompt together; a clear of the screen starts
+// afresh.
 function announce(cleared, bytes) {
   if (cleared) region.textContent = '';
-  const lines = decoder
-    .decode(bytes)
-    .split('\n')
-    .map((line) => line.replace(pictures, ' ').trim())
-    .filter((line) => words.test(line));
-  if (!lines.length) return;
+  if (!bytes.length) return;
   const p = document.createElement('p');
-  p.textContent = lines.join('\n');
+  p.textContent = decoder.decode(bytes);
   region.appendChild(p);
 }
 
@@ -503,7 +507,7 @@ again.addEventListener('keydown', (e) => {
 again.addEventListener('click', () => {
   ended.hidden = true;
   region.textContent = '';
-  // The page's games (web/games.js) start it where they are kept.
+  // The page's games (games.js) start it where they are kept.
   events.dispatchEvent(new Event('again'));
 });
 
@@ -600,7 +604,7 @@ if (compiling) {
 }
 
 // The module could not start, or has stopped: nothing may call it again,
-// and the page offers a reload.
+// and the page offers a reload (index.html).
 function failed(message) {
   playing = false;
   wakeGame = null;

@@ -4,7 +4,9 @@
 'use strict';
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open('bare').then((cache) => cache.add('bare.html')).then(() => self.skipWaiting()));
+  // Both pages, and the module the WebAssembly page fetches.
+  const files = ['bare.html', 'wasm.html', 'floor.wasm'];
+  event.waitUntil(caches.open('bare').then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
 });
 self.addEventListener('fetch', (event) => {
   event.respondWith(caches.open('bare').then((cache) => cache.match(event.request)).then((hit) => hit || fetch(event.request)));

@@ -1,5 +1,7 @@
 #include "frontend/parts/can_run.h"
 
+#include "base/words.h"
+
 #include <unistd.h>
 
 namespace kavrin {
@@ -16,8 +18,8 @@ std::vector<std::string> video_drivers(const Environment& env) {
 }
 
 const char* no_terminal_because(int input, int output, std::string_view term) {
-    if (!isatty(input) || !isatty(output)) return "standard input and output must both be a terminal";
-    if (term.empty() || term == "dumb") return "TERM is not set, or says \"dumb\"";
+    if (!isatty(input) || !isatty(output)) return W_("standard input and output must both be a terminal");
+    if (term.empty() || term == "dumb") return W_("TERM is not set, or says \"dumb\"");
     return nullptr;
 }
 

@@ -78,7 +78,7 @@ run "$lose" -u DISPLAY
 # offered among the known ones.
 run '' KAVRIN_FRONTEND=web
 [ "$status" -eq 2 ] || fail "KAVRIN_FRONTEND=web: status $status, expected 2"
-grep -q 'unknown front end "web".*; known: window, ' "$work/err" || fail "KAVRIN_FRONTEND=web: $(cat "$work/err")"
+grep -qE '(unknown front end "web".*; known|neznámé rozhraní „web“.*; známá): window, ' "$work/err" || fail "KAVRIN_FRONTEND=web: $(cat "$work/err")"
 grep -q 'known:.* web' "$work/err" && fail "web is listed as known: $(cat "$work/err")"
 
 # A display left over that cannot be reached, in a real terminal: the game

@@ -83,7 +83,7 @@ plain() { "${clock[@]}" timeout 60 "$kavrin" --frontend=plain "$@"; }
 
 step "the command line of the real program"
 "$kavrin" --help > "$work/out" 2> "$work/err"
-[ $? -eq 0 ] && head -n 1 "$work/out" | grep -q '^Usage: kavrin' && [ ! -s "$work/err" ] || fail "--help"
+[ $? -eq 0 ] && head -n 1 "$work/out" | grep -qE '^(Usage|Použití): kavrin' && [ ! -s "$work/err" ] || fail "--help"
 "$kavrin" --bogus > "$work/out" 2> "$work/err"
 [ $? -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q -- '--bogus' "$work/err" ||
     fail "--bogus: $(cat "$work/err")"
@@ -123,7 +123,7 @@ wait_for 10 "day 3" shows "Je 3 den."
 plain --continue < /dev/null > "$work/out" 2> "$work/err"
 status=$?
 [ "$status" -eq 4 ] || fail "a second --continue: status $status"
-[ "$(wc -l < "$work/err")" -eq 1 ] && grep -q 'no unfinished game to continue' "$work/err" ||
+[ "$(wc -l < "$work/err")" -eq 1 ] && grep -qE 'no unfinished game to continue|není rozehraná hra' "$work/err" ||
     fail "a second --continue said: $(cat "$work/err")"
 tmux_ kill-server
 wait_for 10 "the game to end" sh -c "! kill -0 $pid"

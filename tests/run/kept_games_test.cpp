@@ -51,7 +51,7 @@ TEST(KeptGames, AGameClosedMidwayContinuesWhereItWasAndCountsOnceWhenItEnds) {
     // Nothing is left to continue.
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--continue"}).ended_early, exit_status::nothing_to_continue);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no unfinished game"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("není rozehraná hra"), std::string::npos);
 }
 
 TEST(KeptGames, AGameQuitAtTheMenuContinuesAtThatMenu) {
@@ -117,7 +117,7 @@ TEST(KeptGames, AFolderThatCannotBeMadeIsSaidOnceAndTheGameGoesOn) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("this game is not kept"), std::string::npos) << err;
+    EXPECT_NE(err.find("tato hra se neukládá"), std::string::npos) << err;
     EXPECT_EQ(player.score_lines().size(), 1u);  // the score is kept all the same
 }
 
@@ -258,7 +258,7 @@ TEST(KeptGames, TwoRunsNeverContinueOneGame) {
     EXPECT_EQ(player.start({"--continue", "--frontend=window"}, second), exit_status::nothing_to_continue);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("no unfinished game to continue"), std::string::npos) << err;
+    EXPECT_NE(err.find("není rozehraná hra"), std::string::npos) << err;
     // The first plays it to its end, once.
     const Player::Result r = player.play_on(std::move(first), "0\nk0\n0\n0\nk0\n0\nkk");
     EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);

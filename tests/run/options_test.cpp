@@ -69,7 +69,7 @@ TEST(CommandLine, EachLineChoosesItsFrontEndOrEndsWithItsStatus) {
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_EQ(err.find("kavrin: "), 0u) << err;
             if (*c.status == exit_status::usage) {
-                EXPECT_NE(err.find("see kavrin --help"), std::string::npos) << err;
+                EXPECT_NE(err.find("kavrin --help"), std::string::npos) << err;
             }
             EXPECT_EQ(out, "");
         }
@@ -104,11 +104,14 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
 }
 
 TEST(CommandLine, HelpAndVersionAreShortAndOnStandardOutput) {
+  for (const auto& [language, usage] : {std::pair{"cs", "Použití: kavrin [VOLBA]..."}, std::pair{"en", "Usage: kavrin [OPTION]..."}}) {
+    SCOPED_TRACE(language);
     Player player;
+    player.variables["KAVRIN_LANG"] = language;
     testing::internal::CaptureStdout();
     EXPECT_EQ(player.run({"--help"}).ended_early, 0);
     const std::string help = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(help.find("Usage: kavrin [OPTION]..."), 0u);
+    EXPECT_EQ(help.find(usage), 0u) << help;
     for (const char* option : {"--frontend=NAME", "--record=FILE", "--replay=FILE", "--continue", "--watch=FILE|LINK",
                                "--speed=N", "--lang=LANG", "--scores", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
@@ -122,6 +125,7 @@ TEST(CommandLine, HelpAndVersionAreShortAndOnStandardOutput) {
     const std::string version = testing::internal::GetCapturedStdout();
     EXPECT_EQ(version.find("kavrin 1."), 0u) << version;
     EXPECT_NE(version.find("GPL"), std::string::npos);
+  }
 }
 
 TEST(CommandLine, AnOptionWinsOverItsVariableAndRelativeNamesStayWhereTheyWere) {

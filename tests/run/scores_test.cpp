@@ -82,7 +82,7 @@ TEST(Scores, TheTableShowsTheTenBestAndAPlaceCountsTies) {
     for (int k = 0; k < 12; ++k)
         all.push_back({"2026-01-" + std::string(k < 9 ? "0" : "") + std::to_string(k + 1) + " 08:05:00", k, k, k * 10});
     all.push_back({"2026-02-01 00:00:00", 1, 1, 50});  // a tie, later: below the first 50
-    const std::string table = scores::table(all);
+    const std::string table = scores::table(all, "cs");
     EXPECT_NE(table.find("Pořadí"), std::string::npos);
     EXPECT_NE(table.find("Skóre"), std::string::npos);
     EXPECT_NE(table.find("     1.     110"), std::string::npos) << table;
@@ -90,8 +90,8 @@ TEST(Scores, TheTableShowsTheTenBestAndAPlaceCountsTies) {
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3 + 10);
     EXPECT_EQ(scores::place(all, all[5]), 7u);
     EXPECT_EQ(scores::place(all, all.back()), 8u);
-    EXPECT_EQ(scores::place_line(all, all[11]), "Skóre 110: 1. místo (skončených her: 13).\n");
-    EXPECT_NE(scores::table({}).find("Zatím"), std::string::npos);
+    EXPECT_EQ(scores::place_line(all, all[11], "cs"), "Skóre 110: 1. místo (skončených her: 13).\n");
+    EXPECT_NE(scores::table({}, "cs").find("Zatím"), std::string::npos);
 }
 
 TEST(Scores, TheListIsPrintedByTheCommandLine) {
@@ -106,7 +106,7 @@ TEST(Scores, TheListIsPrintedByTheCommandLine) {
     std::filesystem::create_directory(player.scores());
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--scores"}).ended_early, exit_status::no_scores_file);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the scores"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("skóre nejdou přečíst"), std::string::npos);
 }
 
 TEST(Scores, AFileHeldByAnotherProgramHoldsTheGameOnlyForAWhileAndTheScoreIsAddedLater) {
@@ -119,7 +119,7 @@ TEST(Scores, AFileHeldByAnotherProgramHoldsTheGameOnlyForAWhileAndTheScoreIsAdde
     const Player::Result r = player.run({"--frontend=window"}, "kk0\n0\nkk");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(err.find("is held by another program"), std::string::npos) << err;
+    EXPECT_NE(err.find("drží jiný program"), std::string::npos) << err;
     EXPECT_EQ(player.score_lines().size(), 0u);
     EXPECT_EQ(names_in(player.scores().parent_path() / "pending-scores").size(), 1u);
     EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.finished.rec"});

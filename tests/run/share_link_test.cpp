@@ -55,13 +55,13 @@ TEST(ShareLink, ALinkIsWatchedLikeItsFile) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--watch=https://example.org/" + share_link::fragment(cut + "lin\n")}).status, 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("the linked game"), std::string::npos) << err;
+    EXPECT_NE(err.find("hra z odkazu"), std::string::npos) << err;
     EXPECT_EQ(err.find("/proc/"), std::string::npos) << err;
     // A link that holds something other than a game says so.
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--watch=#" + share_link::fragment("hello\n").substr(1)}).ended_early,
               exit_status::nothing_to_watch);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a Kavrin recording"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("není to záznam hry Kavrin"), std::string::npos);
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST_F(Watched, ARecordingCutShortEndsAtItsEnd) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(player.run({"--watch=" + file.string()}, "5\n").status, 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("watching ends there"), std::string::npos) << err;
-    EXPECT_EQ(err.find("you play on"), std::string::npos) << err;
+    EXPECT_NE(err.find("tam přehrávání končí"), std::string::npos) << err;
+    EXPECT_EQ(err.find("hraješ dál"), std::string::npos) << err;
 }
 
 // What a run says when it watches, continues or keeps: what the player
@@ -118,10 +118,9 @@ TEST_F(Watched, WhatARunSaysNamesWhatThePlayerMeant) {
         {player, {"--watch=" + link.string()}, "", ""},
         {player, {"--frontend=plain", "--replay=" + link.string()}, "", ""},
         // A recorded language this version lacks is said, and the game is played in the chosen one.
-        {player, {"--watch=" + english.string()}, "which this version does not have; it is played in \"cs\"",
-         "played in that language"},
+        {player, {"--watch=" + english.string()}, "který tato verze nemá; hraje se v „cs“", "v tom jazyce se hraje"},
         // With no home, nothing is kept, and that is said.
-        {homeless, {"--frontend=window"}, "this game is not kept: neither XDG_STATE_HOME nor HOME", ""},
+        {homeless, {"--frontend=window"}, "tato hra se neukládá: ani XDG_STATE_HOME, ani HOME", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -38,6 +38,10 @@ run(process.argv[2], async (session) => {
     await typeLine(page, '5', 'line');
     await typeLine(page, '10', 'line');
     await typeLine(page, '0', 'key');
+    // The chart is told by its values, and H at its wait adds the history.
+    assert.match(await spoken(page), new RegExp(`^Graf, den ${day}: jídlo \\d+ \\$, suroviny \\d+ \\$, horníci \\d+\\.`));
+    await then(page, 'key', () => page.keyboard.press('h'));
+    assert.match(await spoken(page), new RegExp(`\\nHistorie, dny 1 až ${day}:\\nDen  Jídlo \\$  Suroviny \\$  Horníci\\n1 `));
     await then(page, 'line', () => page.keyboard.press('k'));
   }
   assert.ok((await spoken(page)).includes('Je 3 den.'));
@@ -47,8 +51,12 @@ run(process.argv[2], async (session) => {
   assert.strictEqual(await offer.innerText(), 'Pokračovat v rozehrané hře (den 3)');
   assert.strictEqual((await state(page)).games, 0, 'a game started before the player chose');
   await then(page, 'line', () => offer.click());
-  assert.ok((await spoken(page)).includes('Je 3 den.'), `not day 3: ${await spoken(page)}`);
-  assert.ok(!(await spoken(page)).includes('Je 4 den.'));
+  // The live region holds exactly the rows on the screen: day 3's report
+  // and its prompt, nothing of the screens the replay went through.
+  const rows = (await spoken(page)).split('\n');
+  assert.deepStrictEqual([rows.length, rows[0], rows[1], rows[7]],
+                         [8, '_ Druvelo _ 29.11.1998 _', 'Je 3 den.', 'Kolik surovin prodáš:'],
+                         `not day 3's screen: ${await spoken(page)}`);
 
   // ---- A game to its end, shared, and watched from its link -------------
   await page.context().addInitScript(keepLastScreen);
@@ -78,10 +86,24 @@ run(process.argv[2], async (session) => {
 
   const watcher = await session.open({ viewport: { width: 900, height: 700 } });
   await watcher.context().addInitScript(keepLastScreen);
+  // Everything the live region is given while the game is watched.
+  await watcher.context().addInitScript(() => {
+    window.told = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) window.told.push(n.textContent);
+      }).observe(document.getElementById('transcript'), { childList: true });
+    });
+  });
   await watcher.goto(`${link}&rychlost=50`);
   await waitFor(watcher, () => window.kavrin && window.kavrin.waiting === 'ended' && window.lastScreen);
   assert.deepStrictEqual(await watcher.evaluate(() => window.lastScreen), played);
   assert.strictEqual((await state(watcher)).games, 1);
+  // A watched game is told as it was played, each screen once.
+  const watched = (await watcher.evaluate(() => window.told)).join('\n');
+  for (const text of ['Vítejte v nové textově obchodní hře Kavrin', 'Je 1 den.', 'Kolik surovin prodáš:',
+                      'Tvé skore je 10 .', 'Konec hry!'])
+    assert.strictEqual(watched.split(text).length, 2, `"${text}" is not told once while watching: ${watched}`);
   // Watching kept nothing: no game, no score.
   assert.deepStrictEqual(
     await watcher.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:'))),

@@ -1,45 +1,35 @@
 #!/bin/bash
-# The browser build fetches nothing: a fresh configure and build of it in a
-# network namespace of its own, where not even loopback is up, so that any
-# download (an Emscripten port, a FetchContent, a package) fails the build.
+# The browser build fetches nothing: ./test.sh makes it, configure and
+# build, in a network namespace of its own, where not even loopback is up,
+# so that any download (an Emscripten port, a FetchContent, a package)
+# fails the build itself (scripts/web.sh, build_web_offline). This checks
+# that the site there is that build's, made in another namespace than this
+# one, and whole.
 #
-#   offline_build.sh SOURCE_DIR WORK_DIR
+#   offline_build.sh BUILD_DIR
 #
-# Exits 77 (skipped) where no network namespace can be made.
+# Exits 77 (skipped) where the build ran with the network: no network
+# namespace could be made, or it was built again since by other means.
 set -u
-src=$1
-work=$2
+build=$1
+site=$build/site
+marker=$build/offline-build
 
-offline=
-for try in "unshare --net" "unshare --map-root-user --net"; do
-    if $try true 2> /dev/null; then
-        offline=$try
-        break
-    fi
-done
-if [ -z "$offline" ]; then
-    echo "skipped: cannot make a network namespace here (unshare --net)"
+if [ ! -f "$marker" ]; then
+    echo "skipped: $build was not built without a network (./test.sh builds it so where unshare --net works)"
     exit 77
 fi
-
-# A namespace of its own, which has no interface but a loopback that is down.
-if [ "$($offline readlink /proc/self/ns/net)" = "$(readlink /proc/self/ns/net)" ]; then
-    echo "FAIL: unshare left the build in this network namespace" >&2
+if [ "$(cat "$marker")" = "$(readlink /proc/self/ns/net)" ]; then
+    echo "FAIL: the offline build ran in this network namespace, with the network" >&2
     exit 1
 fi
-
-rm -rf "$work"
-mkdir -p "$work"
-log=$work.log
-if ! $offline bash -c 'emcmake cmake -S "$1" -B "$2" -DKAVRIN_TESTS=OFF && cmake --build "$2" -j "$3"' \
-        sh "$src" "$work" "$(nproc)" > "$log" 2>&1; then
-    echo "FAIL: the browser build does not build without a network; its output:" >&2
-    tail -n 40 "$log" >&2
-    exit 1
+newer=$(find "$site" -newer "$marker" -print -quit)
+if [ -n "$newer" ]; then
+    echo "skipped: $newer was built after the offline build (./test.sh builds it again without a network)"
+    exit 77
 fi
 for f in index.html sw.js 'page.*.js' 'kavrin.*.js' 'kavrin.*.wasm' 'kavrin.*.wasm.br' 'icon-512.*.png'; do
-    found=$(find "$work/site" -maxdepth 1 -name "$f" -size +0)
+    found=$(find "$site" -maxdepth 1 -name "$f" -size +0)
     [ -n "$found" ] || { echo "FAIL: the offline build made no site/$f" >&2; exit 1; }
 done
-rm -rf "$work" "$log"
 echo "passed: built without a network"
