@@ -39,9 +39,15 @@ run(process.argv[2], async (session) => {
     await typeLine(page, '10', 'line');
     await typeLine(page, '0', 'key');
     // The chart is told by its values, and H at its wait adds the history.
-    assert.match(await spoken(page), new RegExp(`^Graf, den ${day}: jídlo \\d+ \\$, suroviny \\d+ \\$, horníci \\d+\\.`));
+    assert.match(
+      await spoken(page),
+      new RegExp(`^Graf, den ${day}: jídlo \\d+ \\$, suroviny \\d+ \\$, horníci \\d+\\.`),
+    );
     await then(page, 'key', () => page.keyboard.press('h'));
-    assert.match(await spoken(page), new RegExp(`\\nHistorie, dny 1 až ${day}:\\nDen  Jídlo \\$  Suroviny \\$  Horníci\\n1 `));
+    assert.match(
+      await spoken(page),
+      new RegExp(`\\nHistorie, dny 1 až ${day}:\\nDen  Jídlo \\$  Suroviny \\$  Horníci\\n1 `),
+    );
     await then(page, 'line', () => page.keyboard.press('k'));
   }
   assert.ok((await spoken(page)).includes('Je 3 den.'));
@@ -54,9 +60,11 @@ run(process.argv[2], async (session) => {
   // The live region holds exactly the rows on the screen: day 3's report
   // and its prompt, nothing of the screens the replay went through.
   const rows = (await spoken(page)).split('\n');
-  assert.deepStrictEqual([rows.length, rows[0], rows[1], rows[7]],
-                         [8, '_ Druvelo _ 29.11.1998 _', 'Je 3 den.', 'Kolik surovin prodáš:'],
-                         `not day 3's screen: ${await spoken(page)}`);
+  assert.deepStrictEqual(
+    [rows.length, rows[0], rows[1], rows[7]],
+    [8, '_ Druvelo _ 29.11.1998 _', 'Je 3 den.', 'Kolik surovin prodáš:'],
+    `not day 3's screen: ${await spoken(page)}`,
+  );
 
   // ---- A game to its end, shared, and watched from its link -------------
   await page.context().addInitScript(keepLastScreen);
@@ -101,8 +109,13 @@ run(process.argv[2], async (session) => {
   assert.strictEqual((await state(watcher)).games, 1);
   // A watched game is told as it was played, each screen once.
   const watched = (await watcher.evaluate(() => window.told)).join('\n');
-  for (const text of ['Vítejte v nové textově obchodní hře Kavrin', 'Je 1 den.', 'Kolik surovin prodáš:',
-                      'Tvé skore je 10 .', 'Konec hry!'])
+  for (const text of [
+    'Vítejte v nové textově obchodní hře Kavrin',
+    'Je 1 den.',
+    'Kolik surovin prodáš:',
+    'Tvé skore je 10 .',
+    'Konec hry!',
+  ])
     assert.strictEqual(watched.split(text).length, 2, `"${text}" is not told once while watching: ${watched}`);
   // Watching kept nothing: no game, no score.
   assert.deepStrictEqual(
