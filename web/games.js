@@ -212,7 +212,7 @@ const FS = () => Module.FS;
 const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
 let loaded = new Map(); // file name: what the storage held when it was copied in
 let scoresCopied = 0; // the length of the scores file as copied in
-let own = null; // the game this tab plays: { name, stored, begun }
+let own = null; // the game this tab plays: { name, stored, size, begun }
 let day = 0; // ... and the day it has come to
 
 function gameNames() {
@@ -228,6 +228,14 @@ function gameNames() {
 function readBytes(path) {
   try {
     return FS().readFile(path);
+  } catch {
+    return null;
+  }
+}
+
+function sizeOf(path) {
+  try {
+    return FS().stat(path).size;
   } catch {
     return null;
   }
@@ -287,32 +295,34 @@ function freeNames(elsewhere) {
 }
 
 // What the game has written since the last wait goes to the storage: its
-// own recording, and the score lines it added.
+// own recording, and the score lines it added, each under a key of its own.
+// Files that have not grown since are not read again.
 function copyOut() {
   if (!storage || !contract) return;
   if (own) {
     const path = `${contract.games}/${own.name}`;
-    const text = readText(path);
-    if (!own.begun && text !== null) own.begun = call('kavrin_page_has_events', 'number', ['string'], [path]) === 1;
-    if (text !== null && own.begun && text !== own.stored && put(GAME_KEY + own.name, text)) own.stored = text;
-    if (day > 0 && own.begun) put(DAY_KEY + own.name, String(day));
-  }
-  const scores = readBytes(contract.scores);
-  if (scores && scores.length > scoresCopied) {
-    const added = new TextDecoder().decode(scores.subarray(scoresCopied));
-    const whole = added.slice(0, added.lastIndexOf('\n') + 1);
-    for (const line of whole.split('\n').slice(0, -1)) {
-      // Named by its kept game, so that a score is added once only.
-      const game = line.split('\t')[4];
-      let key = SCORE_KEY + (game || `${line.slice(0, 19)} ${Math.random().toString(36).slice(2)}`);
-      if (storage.getItem(key) === `${line}\n`) continue;
-      if (storage.getItem(key) !== null) key += ` ${Math.random().toString(36).slice(2)}`;
-      if (!put(key, `${line}\n`)) return;
+    const size = sizeOf(path);
+    if (size !== null && size !== own.size) {
+      if (!own.begun) own.begun = call('kavrin_page_has_events', 'number', ['string'], [path]) === 1;
+      const text = own.begun ? readText(path) : null;
+      if (text !== null && put(GAME_KEY + own.name, text)) {
+        own.stored = text;
+        own.size = size;
+      }
     }
-    scoresCopied += new TextEncoder().encode(whole).length;
+    if (day > 0 && own.begun && storage.getItem(DAY_KEY + own.name) !== String(day))
+      put(DAY_KEY + own.name, String(day));
+  }
+  if (sizeOf(contract.scores) === scoresCopied) return;
+  const scores = readBytes(contract.scores);
+  while (scores && scores.length > scoresCopied) {
+    const end = scores.indexOf(10, scoresCopied); // a line is added whole, or not yet
+    if (end < 0) break;
+    const line = new TextDecoder().decode(scores.subarray(scoresCopied, end + 1));
+    if (!put(`${SCORE_KEY}${Date.now()} ${Math.random().toString(36).slice(2)}`, line)) break;
+    scoresCopied = end + 1;
   }
 }
-
 // The game has ended: what its run renamed, removed or pruned follows.
 // A game's file that is gone is taken from the storage only while the
 // storage still holds what this tab copied in.
@@ -393,7 +403,7 @@ async function play(continuing) {
           return;
         }
         if (await hold(name)) {
-          own = { name, stored: loaded.get(name), begun: true };
+          own = { name, stored: loaded.get(name), size: sizeOf(`${contract.games}/${name}`), begun: true };
           break;
         }
         FS().writeFile(`${contract.games}/${name}`, ''); // another tab took it meanwhile
@@ -408,7 +418,7 @@ async function play(continuing) {
     run([]);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
-      own = { name: made, stored: '', begun: false };
+      own = { name: made, stored: '', size: null, begun: false };
       put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
