@@ -21,6 +21,7 @@
 // same second name their games apart.
 
 import { settings as Module, events, texts, say } from './page.js';
+import { NEW_GAME } from './language.js';
 
 const root = document.documentElement;
 // The page has said that it cannot start (index.html): nothing is started.
@@ -699,8 +700,6 @@ async function share(recording) {
 // A recording opened or dropped: watched at once when no game runs; else
 // the page starts afresh to watch it, and the game being played is kept.
 const HANDED_OVER = 'kavrin:watch';
-// Set by the language choice (web/language.js): a new game, not the offer.
-const NEW_GAME = 'kavrin:new-game';
 async function watchFile(file) {
   if (file.size > contract.linkMost) {
     if (!running) offer(say('fileTooLong', { file: file.name }));

@@ -7,6 +7,10 @@
 // module starts (main.js).
 import { settings } from './page.js';
 
+// Set in the tab's session storage when the language changes: the page
+// after the reload starts a new game rather than offer one (games.js).
+export const NEW_GAME = 'kavrin:new-game';
+
 const KEY = 'kavrin-language';
 // Short on the page, so that the choice fits in a narrow margin.
 const LANGUAGES = [
@@ -70,7 +74,7 @@ select.addEventListener('change', () => {
   try {
     // The page after the reload starts a new game at once, in the new
     // language, whatever unfinished game it could offer (web/games.js).
-    window.sessionStorage.setItem('kavrin:new-game', '1');
+    window.sessionStorage.setItem(NEW_GAME, '1');
   } catch {
     // then it offers the unfinished game, as after any reload
   }

@@ -26,7 +26,11 @@ function keepLastScreen() {
 }
 
 const spoken = (page) => page.locator('#transcript').innerText();
-const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 20000 });
+const waitFor = (page, fn, arg) =>
+  page.waitForFunction(fn, arg, { timeout: 20000 }).catch(async (e) => {
+    const now = await page.evaluate(() => ({ ...window.kavrin, url: location.href.slice(0, 80) })).catch(() => null);
+    throw new Error(`${e.message}; the page: ${JSON.stringify(now)}; errors: ${page.errors.join(' | ') || 'none'}`);
+  });
 
 run(process.argv[2], async (session) => {
   // ---- Two days, the page reloaded, the game continued ------------------
