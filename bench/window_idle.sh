@@ -34,7 +34,7 @@ watch() {
     shift
     (cd "$game" && export KAVRIN_FRONTEND=window && exec "$@") > /dev/null 2> "$work/$name.err" &
     pid=$!
-    wait_until 10 xdotool search --all --pid "$pid" --name '^Kavrin$' > /dev/null ||
+    wait_until 10 xdotool search --all --pid "$pid" --name '^Kavrin( - |$)' > /dev/null ||
         { echo "$name opened no window" >&2; exit 1; }
     sleep 1  # let start-up (the first frame, the first exposes) settle
     local p0 p0n x0 x0n p1 p1n x1 x1n t0 t1

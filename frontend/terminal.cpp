@@ -167,10 +167,13 @@ const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
     return no_terminal_because(setup.input, setup.output, term);
 }
 
-// The colours asked for: by the setup, or else by KAVRIN_COLORS.
+// The colours asked for: by the setup, or else by KAVRIN_COLORS, or else
+// none at all where NO_COLOR is set (no-color.org), which only a choice of
+// this game's own overrides.
 std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
     if (setup) return setup;
     const std::string asked = environment_value("KAVRIN_COLORS");
+    if (asked.empty() && !environment_value("NO_COLOR").empty()) return ColourDepth::none;
     if (asked.empty()) return std::nullopt;
     const std::optional<ColourDepth> depth = parse_colour_depth(asked);
     if (!depth)
@@ -325,7 +328,8 @@ bool TerminalFrontend::open() {
     c->probing = graphics != TerminalGraphics::cells;
     c->probe = GraphicsProbe(c->sixel_asked);
     c->use_locale();
-    c->cells.emplace(c->unicode);
+    // The Linux console's fonts have no braille: its chart is drawn in ASCII.
+    c->cells.emplace(c->unicode, c->unicode && !term.starts_with("linux"));
     c->signals.take();
     if (!c->start(choice.name, setup_)) {
         c->signals.release();
@@ -670,12 +674,48 @@ bool TerminalFrontend::end_requested() {
 bool TerminalFrontend::key() {
     if (!curses_) return false;
     typing_ = false;
+    bool cued = false;
     for (;;) {
         handle_signals();
         if (ended_) return false;
-        if (!curses_->too_small && keys_.take_key()) return true;
+        if (!curses_->too_small && keys_.take_key()) {
+            if (cued) cue({});
+            return true;
+        }
+        if (!cued) cue(word(language_, "Press a key"));
+        cued = true;
         if (pump(-1) == Wake::ended) return false;
     }
+}
+
+// What the game waits for, on the terminal's row below the screen when it has
+// one (the screen stays as the game draws it), unless the player wants the
+// screen alone (KAVRIN_CUE=off, or "cue = off" in the settings).
+void TerminalFrontend::cue(std::string_view text) {
+    Curses& c = *curses_;
+    if (c.sixel || c.too_small || environment_value("KAVRIN_CUE") == "off") return;
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    const int row = c.top + screen_rows;
+    if (row >= height) return;
+    std::wstring line;
+    if (c.unicode) {
+        for (std::size_t k = 0; k < text.size();) {
+            const Utf8Char ch = next_utf8(text.substr(k));
+            if (!ch.valid) break;
+            line += static_cast<wchar_t>(ch.code_point);
+            k += ch.length;
+        }
+    } else {
+        for (const char byte : utf8_to_cp852(text)) line += static_cast<wchar_t>(cell_ascii(static_cast<unsigned char>(byte)));
+    }
+    if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
+    wmove(stdscr, row, 0);
+    wclrtoeol(stdscr);
+    if (!line.empty()) mvwaddwstr(stdscr, row, (width - static_cast<int>(line.size())) / 2, line.c_str());
+    place_cursor();
+    wrefresh(stdscr);
 }
 
 std::optional<std::string> TerminalFrontend::line(LineEcho& echo) {
@@ -732,6 +772,10 @@ bool TerminalFrontend::sleep(int milliseconds) {
 }
 
 Frontend::Watching TerminalFrontend::watch_pause(int milliseconds) {
+    if (curses_ && !watch_cued_) {
+        cue(word(language_, "Watching a recorded game: Esc or q stops"));
+        watch_cued_ = true;
+    }
     if (!curses_) return Watching::ended;
     typing_ = false;
     using clock = std::chrono::steady_clock;

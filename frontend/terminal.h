@@ -71,6 +71,8 @@ public:
 private:
     struct Curses;
     std::string language_ = "cs";
+    bool watch_cued_ = false;
+    void cue(std::string_view text);
     // Waits at most `timeout_ms` (-1: no limit) for new keys, a signal or a
     // resize, and queues the keys.
     enum class Wake { woken, timed_out, ended };

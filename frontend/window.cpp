@@ -1,5 +1,6 @@
 #include "frontend/window.h"
 
+#include "base/environment.h"
 #include "base/words.h"
 
 #include <SDL.h>
@@ -326,9 +327,18 @@ bool WindowFrontend::end_requested() {
 bool WindowFrontend::key() {
     if (!sdl_) return false;
     pump(0);
+    bool cued = false;
     for (;;) {
         if (quit_) return false;
-        if (keys_.take_key()) return true;
+        if (keys_.take_key()) {
+            if (cued && !sdl_->comforts.titled) SDL_SetWindowTitle(sdl_->window, "Kavrin");
+            return true;
+        }
+        // What the game waits for, in the title (the screen stays as the
+        // game draws it), unless the player wants the screen alone.
+        if (!cued && !sdl_->comforts.titled && environment_value("KAVRIN_CUE") != "off")
+            SDL_SetWindowTitle(sdl_->window, std::string(word(language_, "Kavrin - press a key")).c_str());
+        cued = true;
         pump(-1);
     }
 }
@@ -370,6 +380,10 @@ bool WindowFrontend::sleep(int milliseconds) {
 
 Frontend::Watching WindowFrontend::watch_pause(int milliseconds) {
     if (!sdl_) return Watching::ended;
+    if (!watch_titled_ && environment_value("KAVRIN_CUE") != "off") {
+        SDL_SetWindowTitle(sdl_->window, std::string(word(language_, "Kavrin - watching a recorded game, Esc or q stops")).c_str());
+        watch_titled_ = true;
+    }
     const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);
     for (;;) {
         if (quit_) return Watching::ended;

@@ -55,6 +55,7 @@ private:
     KeyQueue keys_;
     bool quit_ = false;
     std::string language_ = "cs";
+    bool watch_titled_ = false;
 };
 
 }  // namespace kavrin

@@ -122,6 +122,7 @@ std::optional<recording::Reader> read_header(int fd, Game& game) {
     recording::Reader reader = header_reader(fd);
     if (reader.start() != recording::Reader::Start::recording || reader.problem()) return std::nullopt;
     game.began = reader.began().value_or(local_time_of(game.stem));
+    game.frontend = reader.frontend();
     return reader;
 }
 
@@ -227,6 +228,45 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
     return best;
 }
 
+std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t now) {
+    std::vector<Game> games = list(folder, now);
+    std::erase_if(games, [](const Game& g) { return g.finished; });
+    std::reverse(games.begin(), games.end());
+    return games;
+}
+
+std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_view which, std::int64_t now,
+                             std::string& why, std::string_view language) {
+    const std::vector<Game> games = unfinished(folder, now);
+    const Game* found = nullptr;
+    std::size_t number = 0;
+    const bool numbered = all_digits(which) && which.size() < 9;
+    for (char c : numbered ? which : std::string_view()) number = number * 10 + static_cast<std::size_t>(c - '0');
+    for (std::size_t k = 0; k < games.size() && found == nullptr; ++k)
+        if (numbered ? k + 1 == number : games[k].stem == which || games[k].path.filename() == which)
+            found = &games[k];
+    if (found == nullptr) {
+        why = words(language, "there is no unfinished game \"{1}\" (kavrin --games lists them)", {which});
+        return std::nullopt;
+    }
+    FileHandle f = open_regular(found->path, O_RDWR | O_APPEND, Links::refuse);
+    if (!f || flock(f.fd(), LOCK_EX | LOCK_NB) != 0) {
+        why = words(language, "the game {1} is being played", {found->stem});
+        return std::nullopt;
+    }
+    Game g = *found;
+    auto at_a_time = std::make_shared<std::size_t>(header_read);
+    recording::Reader reader = header_reader(f.fd(), language, at_a_time);
+    if (reader.start() != recording::Reader::Start::recording || reader.problem()) {
+        why = words(language, "the game {1} can no longer be read", {found->stem});
+        return std::nullopt;
+    }
+    *at_a_time = recording::Reader::chunk;
+    Claimed c{g, std::move(f), std::move(reader), "cs"};
+    c.language = c.reader->language();
+    return c;
+}
+
 std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error,
                               std::string_view language) {
     if (!make_folders(folder, error)) return std::nullopt;
@@ -242,7 +282,7 @@ std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t 
             error = path.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
-        return Claimed{Game{path, stem, false, began}, std::move(f), std::nullopt, "cs"};
+        return Claimed{Game{path, stem, false, began, {}}, std::move(f), std::nullopt, "cs"};
     }
     error = words(language, "too many games begun at {1} in {2}", {name, folder.string()});
     return std::nullopt;

@@ -37,6 +37,7 @@ struct Game {
     std::string stem;  // the name without its ending: "20260101-000046-2"
     bool finished = false;
     std::int64_t began = 0;  // seconds since 1970, as the recording says
+    std::string frontend;    // the front end it began in, where the recording says
     std::filesystem::path finished_path() const;
 };
 
@@ -63,6 +64,16 @@ struct Claimed {
 // one line each. Nothing when there is no game to claim.
 std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
                                                std::vector<std::string>& notes, std::string_view language = "en");
+
+// The unfinished games that read as ours, the one begun last first: what
+// --games lists and numbers from 1.
+std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t now);
+
+// Claims one game of those: found by its number in unfinished(), or by its
+// file's name (with or without ".rec"). Nothing, with `why`, when there is
+// no such game or another run holds it.
+std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_view which, std::int64_t now,
+                             std::string& why, std::string_view language = "en");
 
 // A new game's file, created empty and exclusively (with the folder, if it
 // is missing), named by `began`, and claimed. Nothing, with `error`, when

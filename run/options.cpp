@@ -20,7 +20,7 @@ namespace {
 // what it does. A new option is one more row.
 struct Row {
     const char* name;
-    const char* value;  // the value's name in --help; nullptr: the option takes none
+    const char* value;  // the value's name in --help; nullptr: the option takes none; "[X]": may take X
     const char* help;
     // Takes the option in; false, with `error` in `language`, when its value will not do.
     bool (*take)(CommandLine& options, std::string_view value, std::string& error, std::string_view language);
@@ -91,8 +91,17 @@ bool speed(CommandLine& o, std::string_view text, std::string& error, std::strin
 
 constexpr Row rows[] = {
     {"frontend", "NAME", W_("window, terminal, reader or plain (default: best here)"), frontend_name},
-    {"continue", nullptr, W_("continue the newest unfinished game"),
-     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.continue_game = true; }},
+    {"continue", "[GAME]", W_("continue the newest unfinished game, or GAME of --games"),
+     [](CommandLine& o, std::string_view v, std::string&, std::string_view) {
+         if (!v.empty()) o.which = std::string(v);
+         return o.continue_game = true;
+     }},
+#ifndef __EMSCRIPTEN__  // the page offers its games itself
+    {"games", nullptr, W_("list the unfinished games kept, to continue or forget"),
+     [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.games = true; }},
+    {"forget", "GAME", W_("forget an unfinished game of --games"),
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.forget, v, "forget", e, l); }},
+#endif
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
     {"scores", nullptr, W_("list the ten best scores"),
      [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.scores = true; }},
@@ -134,6 +143,8 @@ std::optional<std::string> conflict(const CommandLine& o, std::string_view langu
     if (o.continue_game && o.replay) return both("continue", "replay");
     if (o.scores && (o.watch || o.continue_game || o.record || o.replay))
         return std::string(word(language, "--scores does not go with a game"));
+    if ((o.games || o.forget) && (o.watch || o.continue_game || o.record || o.replay || o.scores))
+        return std::string(word(language, "--games and --forget go with no other option of a game"));
     return std::nullopt;
 }
 
@@ -156,7 +167,9 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std
     std::vector<option> long_options;
     for (std::size_t k = 0; k < std::size(rows); ++k)
         long_options.push_back(
-            {rows[k].name, rows[k].value ? required_argument : no_argument, nullptr, static_cast<int>(k) + 1});
+            {rows[k].name,
+             !rows[k].value ? no_argument : rows[k].value[0] == '[' ? optional_argument : required_argument, nullptr,
+             static_cast<int>(k) + 1});
     long_options.push_back({nullptr, 0, nullptr, 0});
 
     std::vector<std::string> copies = arguments;
@@ -212,7 +225,9 @@ std::string usage_text(std::string_view language) {
                              "The game is in Czech, or in English with --lang=en. Without options a new\n"
                              "game starts, in a window, in the terminal or in plain text.\n\n");
     for (const Row& row : rows) {
-        std::string left = std::string("  --") + row.name + (row.value ? std::string("=") + row.value : "");
+        const bool optional = row.value && row.value[0] == '[';
+        std::string left = std::string("  --") + row.name +
+                           (!row.value ? "" : optional ? "[=" + std::string(row.value + 1) : std::string("=") + row.value);
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
         text += left + std::string(word(language, row.help)) + "\n";
     }

@@ -15,7 +15,10 @@ struct CommandLine {
     std::optional<std::string> frontend;  // --frontend=NAME
     std::optional<std::string> record;    // --record=FILE
     std::optional<std::string> replay;    // --replay=FILE
-    bool continue_game = false;           // --continue
+    bool continue_game = false;           // --continue[=GAME]
+    std::optional<std::string> which;     // ... GAME: a number of --games, or a kept game's name
+    bool games = false;                   // --games
+    std::optional<std::string> forget;    // --forget=GAME
     std::optional<std::string> watch;     // --watch=FILE|LINK
     std::optional<double> speed;          // --speed=N, from slowest_speed to fastest_speed
     std::optional<std::string> lang;      // --lang=LANG

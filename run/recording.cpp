@@ -138,10 +138,12 @@ std::string RecordReplayFrontend::replay_name() const {
     return options_.replay ? options_.replay->string() : std::string();
 }
 
-void RecordReplayFrontend::record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began) {
+void RecordReplayFrontend::record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began,
+                                       std::string_view frontend) {
     if (started_ || record_fd_ >= 0) return;
     options_.record = path;
     options_.began = began;
+    options_.frontend = frontend;
     create_at_start_ = false;
     record_fd_ = file.release();
 }
@@ -269,6 +271,7 @@ void RecordReplayFrontend::game_started() {
 // From `keep_bytes` of what the file holds on, or afresh after the header.
 void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
     const std::string h = recording::header() + (options_.began ? recording::began_line(*options_.began) : "") +
+                          (options_.frontend.empty() ? "" : recording::frontend_line(options_.frontend)) +
                           recording::language_line(options_.language);
     bool ok = false;
     if (keep_bytes > 0) {

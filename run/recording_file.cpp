@@ -114,6 +114,8 @@ std::string header() { return std::string(format_name) + " " + std::to_string(ve
 
 std::string began_line(std::int64_t seconds) { return "began " + std::to_string(seconds) + "\n"; }
 
+std::string frontend_line(std::string_view frontend) { return "frontend " + std::string(frontend) + "\n"; }
+
 std::string language_line(std::string_view language) {
     return language == "cs" ? std::string() : "language " + std::string(language) + "\n";
 }
@@ -234,6 +236,7 @@ Reader::Start Reader::start() {
 // an event.
 void Reader::read_header_lines() {
     bool began = false;
+    bool frontend = false;
     bool language = false;
     for (;;) {
         const std::uint64_t offset_before = offset_;
@@ -253,6 +256,19 @@ void Reader::read_header_lines() {
             }
             language_ = std::string(code);
             language = true;
+            header_end_ = offset_;
+            continue;
+        }
+        constexpr std::string_view frontend_prefix = "frontend ";
+        if (got == Got::line && !frontend && line.starts_with(frontend_prefix)) {
+            const std::string_view name = line.substr(frontend_prefix.size());
+            constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyz";
+            if (name.empty() || name.find_first_not_of(word) != std::string_view::npos) {
+                problem_ = Problem{file_line_, words(language_of_words_, "{1} is not a front end", {quoted(line)})};
+                return;
+            }
+            frontend_ = std::string(name);
+            frontend = true;
             header_end_ = offset_;
             continue;
         }

@@ -16,6 +16,7 @@ namespace kavrin {
 //     kavrin-recording 1
 //     began 1767225646    when a kept game began, seconds since 1970: only
 //                         here, after the first line, and only in kept games
+//     frontend window     the front end a kept game began in: the same
 //     language en         the language of the game, when it is not Czech:
 //                         only here, after the first line
 //     key                 a key press
@@ -39,6 +40,8 @@ struct Event {
 std::string header();  // the first line, with its line end
 // The line that says when a kept game began, with its line end.
 std::string began_line(std::int64_t seconds);
+// The line that names the front end a kept game began in, with its line end.
+std::string frontend_line(std::string_view frontend);
 // The line that names the game's language, with its line end; none for Czech,
 // so that a Czech recording reads as it always has.
 std::string language_line(std::string_view language);
@@ -97,6 +100,8 @@ public:
     const std::string& language() const { return language_; }
     // When the game began, where the recording says.
     const std::optional<std::int64_t>& began() const { return began_; }
+    // The front end it began in, where the recording says.
+    const std::string& frontend() const { return frontend_; }
 
 private:
     enum class Got { line, none, cut_short, too_long, failed };
@@ -115,6 +120,7 @@ private:
     std::uint64_t header_end_ = 0;
     std::string language_ = "cs";
     std::optional<std::int64_t> began_;
+    std::string frontend_;
     std::string language_of_words_;
 };
 

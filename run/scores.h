@@ -39,6 +39,8 @@ std::string format(const Score& s);  // the line, with its line end
 std::optional<Score> parse_line(std::string_view line);
 std::vector<Score> parse(std::string_view file);  // the good lines, in file order
 std::string when(std::time_t t);                  // local time as a score line has it
+// Such a time as a reader of the language writes it: "1. 1. 2026 0:46".
+std::string when_for_reading(std::string_view when, std::string_view language);
 
 // Best first: the higher score, then the earlier game.
 std::vector<Score> ranked(std::vector<Score> all);

@@ -14,6 +14,9 @@
 #include "run/language.h"
 #include "run/settings.h"
 #include "run/start_folder.h"
+#include "screen/cp852.h"
+#include "screen/platform.h"
+#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
 #endif
@@ -54,6 +57,18 @@ std::optional<std::string> not_watchable(recording::Reader& reader, std::string_
 class Session::Keeper final : public ForwardingFrontend {
 public:
     Keeper(std::unique_ptr<Frontend> inner, Session& session) : inner_(std::move(inner)), session_(session) {}
+
+    // The game is over and leaves its screen: a game that reached its end
+    // shows the run's screen of the scores before the window or terminal goes.
+    void close() override {
+        session_.show_scores();
+        inner_->close();
+    }
+
+    void day_began(int day) override {
+        session_.days_played_ = true;
+        inner_->day_began(day);
+    }
 
     bool open() override {
         if (!inner_->open()) return false;
@@ -118,6 +133,42 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         std::fputs(scores::table(*all, l).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.games || o.forget) {
+        const std::optional<std::filesystem::path> games = kept_games::folder(environment);
+        const std::int64_t now = outside.now ? outside.now() : static_cast<std::int64_t>(std::time(nullptr));
+        if (o.forget) {
+            std::string why;
+            std::optional<kept_games::Claimed> claimed =
+                games ? kept_games::claim(*games, *o.forget, now, why, l) : std::nullopt;
+            if (!claimed) {
+                say(games ? why : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
+                                                      "names a folder to keep games in")));
+                return exit_status::nothing_to_continue;
+            }
+            // Held, so that nobody begins it as it goes.
+            if (::unlink(claimed->game.path.c_str()) != 0) {
+                say(words(l, "cannot forget {1}: {2}", {claimed->game.path.string(), std::strerror(errno)}));
+                return 1;
+            }
+            std::fputs(words(l, "The game {1} is forgotten.\n", {claimed->game.stem}).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        const std::vector<kept_games::Game> unfinished =
+            games ? kept_games::unfinished(*games, now) : std::vector<kept_games::Game>{};
+        std::string out;
+        if (unfinished.empty()) out = word(l, "No unfinished game is kept.\n");
+        for (std::size_t k = 0; k < unfinished.size(); ++k) {
+            const kept_games::Game& g = unfinished[k];
+            const std::string begun = scores::when(static_cast<std::time_t>(g.began));
+            out += words(l, "{1}. begun {2}, {3}: {4}\n",
+                         {std::to_string(k + 1), scores::when_for_reading(begun, l),
+                          g.frontend.empty() ? std::string(word(l, "front end unknown")) : g.frontend, g.stem});
+        }
+        if (!unfinished.empty())
+            out += word(l, "kavrin --continue=N continues game N, kavrin --forget=N forgets it.\n");
+        std::fputs(out.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
 #endif
 
     std::unique_ptr<Session> s(new Session());
@@ -129,6 +180,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
                                    : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
     if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
     if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
+    if (settings.cue) s->front_end_variables_.emplace_back("KAVRIN_CUE", *settings.cue);
 
     if (o.watch) {
         s->watching_ = true;
@@ -177,9 +229,16 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     if (o.continue_game) {
         const std::optional<std::filesystem::path> games = kept_games::folder(environment);
         std::vector<std::string> notes;
+        std::string why;
         std::optional<kept_games::Claimed> claimed =
-            games ? kept_games::claim_newest_unfinished(*games, s->now(), notes, l) : std::nullopt;
+            !games    ? std::nullopt
+            : o.which ? kept_games::claim(*games, *o.which, s->now(), why, l)
+                      : kept_games::claim_newest_unfinished(*games, s->now(), notes, l);
         for (const std::string& note : notes) say(note);
+        if (!claimed && o.which && games) {
+            say(why);
+            return exit_status::nothing_to_continue;
+        }
         if (!claimed) {
             say(games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
                               {games->string()})
@@ -244,6 +303,7 @@ void Session::follow_recorded_language(const std::string& recorded, const std::s
 std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> frontend,
                                                std::function<std::string_view()> opened) {
     opened_ = std::move(opened);
+    base_ = frontend.get();
     if (watching_) {
         // Watching records nothing, and a watcher who stops early has not
         // cut the recording short: the replay is not told how the game ended.
@@ -263,6 +323,7 @@ std::unique_ptr<Frontend> Session::around_game(std::unique_ptr<Frontend> fronten
 // it is asked to.
 void Session::opened_on(std::string_view frontend) {
     terminal_ = frontend == "terminal";
+    opened_row_ = frontend;
     if (!new_game_ || frontend == "plain") return;
     scores_new_game_ = true;
     if (!games_) {
@@ -280,8 +341,10 @@ void Session::opened_on(std::string_view frontend) {
     }
     held_ = FileHandle(::dup(made->file.fd()));
     kept_ = made->game;
-    empty_size_ = (recording::header() + recording::began_line(began) + recording::language_line(language_)).size();
-    recorder_->record_into(std::move(made->file), made->game.path, began);
+    empty_size_ = (recording::header() + recording::began_line(began) + recording::frontend_line(frontend) +
+                   recording::language_line(language_))
+                      .size();
+    recorder_->record_into(std::move(made->file), made->game.path, began, frontend);
 }
 
 // The game-over screens: the score counts once for each game. A kept game
@@ -322,13 +385,74 @@ void Session::reached_end(int days, int ore, int score) {
 #endif
 }
 
+namespace {
+
+// The front end the game played on, open still, for a screen of the run's
+// own: it opens nothing and closes nothing, and nothing of it is recorded.
+class StillOpen final : public ForwardingFrontend {
+public:
+    explicit StillOpen(Frontend& inner) : inner_(inner) {}
+    bool open() override { return true; }
+    void close() override {}
+    void game_started() override {}
+    void final_score(int, int, int) override {}
+    void day_began(int) override {}
+    void game_ended(int) override {}
+
+private:
+    Frontend& inner() override { return inner_; }
+    const Frontend& inner() const override { return inner_; }
+    Frontend& inner_;
+};
+
+}  // namespace
+
+// After the game-over screens, in the window and the terminal: the score,
+// its place and the ten best, until a key. The game's own screens are as
+// they always were; this one is the run's, after them.
+void Session::show_scores() {
+    if (scores_shown_ || !place_ || (opened_row_ != "window" && opened_row_ != "terminal") || base_ == nullptr) return;
+    scores_shown_ = true;
+    const std::optional<std::filesystem::path> file = scores::file(outside_.environment);
+    std::string error;
+    const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
+    if (!all) return;
+    StillOpen screen(*base_);
+    Platform io(screen, ".", language_);
+    try {
+        int driver = 0;
+        int mode = 0;
+        io.initgraph(driver, mode);
+        if (io.graphresult() != 0) return;
+        io.cleardevice();
+        io.textcolor(7);
+        const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
+                                 std::string(word(language_, "Press a key to end.")) + "\n";
+        int row = 2;
+        for (std::size_t at = 0; at < text.size() && row <= 25; ++row) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            io.gotoxy(3, row);
+            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
+            at = end + 1;
+        }
+        io.getch();
+        io.closegraph();
+    } catch (const ProgramExit&) {
+        // The window was closed or the terminal went: nothing more to show.
+    }
+}
+
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     frontend.reset();  // the recording closed, the terminal as it was
     recorder_ = nullptr;
+    base_ = nullptr;
     if (kept_ && new_game_ && held_) {
         struct stat st {};
         // Nothing happened in it that could be continued.
-        if (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_ && !reached_end_)
+        // Nothing happened in it that could be continued: closed or quit
+        // before its first day.
+        if (!reached_end_ && (!days_played_ || (fstat(held_.fd(), &st) == 0 &&
+                                                static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
             unlink(kept_->path.c_str());
     }
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");

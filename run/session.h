@@ -83,6 +83,7 @@ private:
     std::int64_t now() const;
     void opened_on(std::string_view frontend);
     void reached_end(int days, int ore, int score);
+    void show_scores();
     void follow_recorded_language(const std::string& recorded, const std::string& from);
 
     Outside outside_;
@@ -91,6 +92,10 @@ private:
     std::string language_;
     std::function<std::string_view()> opened_;
     bool terminal_ = false;  // the game played in the terminal front end
+    std::string opened_row_;                  // the front end that opened
+    Frontend* base_ = nullptr;                // ... below the recording, while the game lasts
+    bool days_played_ = false;                // a day of the game began
+    bool scores_shown_ = false;
 
     RecordReplayFrontend::Options recording_;
     RecordReplayFrontend* recorder_ = nullptr;

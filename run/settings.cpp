@@ -31,6 +31,7 @@ constexpr Key keys[] = {
     {"frontend", &Settings::frontend, {"window", "terminal", "reader", "plain"}},
     {"colours", &Settings::colours, {"16", "256", "24bit"}},
     {"graphics", &Settings::graphics, {"sixel", "cells"}},
+    {"cue", &Settings::cue, {"on", "off"}},
 };
 
 }  // namespace

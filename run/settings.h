@@ -18,9 +18,10 @@ namespace kavrin {
 //     frontend = terminal    window, terminal, reader or plain
 //     colours = 256          the terminal's colours: 16, 256 or 24bit
 //     graphics = cells       the terminal's screen: sixel or cells
+//     cue = off              what the game waits for, beside the screen: on or off
 //
 // An option wins over a variable (KAVRIN_LANG, KAVRIN_FRONTEND,
-// KAVRIN_COLORS, KAVRIN_GRAPHICS), a variable over the file, the file over
+// KAVRIN_COLORS, KAVRIN_GRAPHICS, KAVRIN_CUE), a variable over the file, the file over
 // the game's own choice. Blank lines and lines starting with "#" are notes;
 // a line that is none of these is said once, and passed over.
 struct Settings {
@@ -28,6 +29,7 @@ struct Settings {
     std::optional<std::string> frontend;
     std::optional<std::string> colours;
     std::optional<std::string> graphics;
+    std::optional<std::string> cue;
     std::vector<std::string> problems;  // one line each, in the language asked for
 };
 

@@ -160,8 +160,9 @@ char cell_ascii(unsigned char byte) {
 
 // ---- The whole screen --------------------------------------------------------------
 
-TerminalCells::TerminalCells(bool unicode)
+TerminalCells::TerminalCells(bool unicode, std::optional<bool> braille)
     : unicode_(unicode),
+      braille_(braille.value_or(unicode)),
       pixels_(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height),
       stats_(static_cast<std::size_t>(columns) * rows),
       overlay_(static_cast<std::size_t>(columns) * rows),
@@ -232,7 +233,7 @@ TerminalCell TerminalCells::cell(const Screen& screen, int column, int row) cons
     const std::size_t i = index(column, row);
     if (overlay_[i].glyph != U' ') return overlay_[i];
     const std::uint8_t dots = stats_[i].dots;
-    return TerminalCell{unicode_ ? braille_char(dots) : static_cast<char32_t>(braille_ascii(dots)),
+    return TerminalCell{braille_ ? braille_char(dots) : static_cast<char32_t>(braille_ascii(dots)),
                         braille_colour(column, row)};
 }
 

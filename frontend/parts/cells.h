@@ -76,7 +76,9 @@ public:
     static constexpr int columns = TextGrid::columns;
     static constexpr int rows = TextGrid::rows;
 
-    explicit TerminalCells(bool unicode = true);
+    // `braille` false: the chart in ASCII, for a terminal whose font has no
+    // braille (the Linux console's), the text in Unicode all the same.
+    explicit TerminalCells(bool unicode = true, std::optional<bool> braille = std::nullopt);
     void update(const Screen& screen);
     const TerminalCell& at(int column, int row) const { return cells_[index(column, row)]; }
 
@@ -102,6 +104,7 @@ private:
     TerminalCell cell(const Screen& screen, int column, int row) const;
 
     bool unicode_;
+    bool braille_;
     bool fresh_ = true;
     std::vector<std::uint8_t> pixels_;  // the framebuffer as last seen
     TextGrid text_;

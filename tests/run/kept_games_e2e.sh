@@ -160,6 +160,8 @@ wait_for 10 "the score" shows "Tvé skore je 10 ."
 keys k
 wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
 keys k
+wait_for 5 "the scores" shows "Nejlepší skóre"
+keys k
 wait_for 10 "the end" ended
 wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 1)."
 ls "$games" | grep -q '\.finished\.rec$' || fail "the game is not marked finished: $(ls "$games")"
@@ -178,6 +180,8 @@ keys 0 Enter
 wait_for 10 "the score" shows "Tvé skore je 10 ."
 keys k
 wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
+keys k
+wait_for 5 "the scores" shows "Nejlepší skóre"
 keys k
 wait_for 10 "the end" ended
 wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 2)."

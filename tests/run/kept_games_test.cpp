@@ -363,5 +363,44 @@ TEST(KeptGames, GamesDatedByAClockThatRanAheadCountAsTheOldest) {
     EXPECT_NE(std::find(names.begin(), names.end(), from_2099[1]), names.end()) << from_2099[1];  // unfinished: kept
 }
 
+TEST(KeptGames, TheGamesAreListedAndOneOfThemContinuedOrForgotten) {
+    Player player;
+    ASSERT_EQ(player.run({"--frontend=terminal"}, "kk5\n10\n").status, 0);  // the older, on day 1
+    player.now += 60;
+    closed_on_day_2(player);                                              // the newer, on day 2, in the window
+    ASSERT_EQ(player.run({"--frontend=window"}, "k").status, 0);        // left in the introduction: not kept
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(player.run({"--games"}).ended_early, 0);
+    const std::string listed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listed.find("1. začatá 1. 1. 2026 "), std::string::npos) << listed;
+    EXPECT_NE(listed.find(", window: 20260101-000146\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2. začatá 1. 1. 2026 "), std::string::npos) << listed;
+    EXPECT_NE(listed.find(", terminal: 20260101-000046\n"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("3."), std::string::npos) << listed;
+
+    // The older one by its number, then by its name.
+    Player::Result r = player.run({"--continue=2", "--frontend=plain"});
+    EXPECT_EQ(r.out.find("Je 2 den."), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(menu_prompt)) << r.out.substr(r.out.size() - 80);
+    r = player.run({"--continue=20260101-000146.rec", "--frontend=plain"});
+    EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.run({"--continue=7"}).ended_early, exit_status::nothing_to_continue);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("kavrin --games"), std::string::npos);
+
+    // Forgotten: gone from the folder, and from the list.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(player.run({"--forget=1"}).ended_early, 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("20260101-000146"), std::string::npos);
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
+    // One being played is nobody's to forget.
+    std::unique_ptr<Session> playing;
+    ASSERT_FALSE(player.start({"--continue"}, playing).has_value());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player.run({"--forget=1"}).ended_early, exit_status::nothing_to_continue);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("se právě hraje"), std::string::npos);
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
+}
+
 }  // namespace
 }  // namespace kavrin

@@ -215,6 +215,9 @@ wait_for 5 "the caption" caption_shows
 # 256 colours, as tmux-256color says: yellow is the cube's 255, 255, 95.
 pane_colours | grep -qP '\e\[1m\e\[38;5;227mKonec' || fail "the caption is not bold yellow"
 keys k
+wait_for 5 "the scores" shows "Nejlepší skóre"
+shows "1. místo" || fail "no place on the scores' screen"
+keys k
 wait_for 5 "the end" ended
 [ "$(status)" = 0 ] || fail "game over: status $(status)"
 expect_restored "game over"
@@ -231,6 +234,8 @@ caption_in() {  # caption_in CODE TERM ENV...: the caption's colour code
     keys "${lose[@]}"
     wait_for 20 "the caption" caption_shows
     pane_colours | sed -n 7p | grep -qP "${code}Konec" || fail "$*: the caption is not in $(printf '%q' "$code")"
+    keys k
+    wait_for 5 "the scores" shows "Nejlepší skóre"
     keys k
     wait_for 5 "the end" ended
 }

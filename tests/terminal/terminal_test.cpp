@@ -144,6 +144,83 @@ TEST(Terminal, TypedUtf8ArrivesInCodePage852) {
     fe.close();
 }
 
+// NO_COLOR gives no colour, unless the game's own choice says otherwise;
+// the Linux console, whose fonts have no braille, gets its chart in ASCII.
+TEST(Terminal, NoColourAndAConsoleWithoutBraille) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    struct Case {
+        const char* term;
+        const char* no_color;
+        const char* kavrin_colors;
+        ColourDepth depth;
+        bool braille;
+    } cases[] = {
+        {"xterm-256color", nullptr, nullptr, ColourDepth::xterm256, true},
+        {"xterm-256color", "1", nullptr, ColourDepth::none, true},
+        {"xterm-256color", "", nullptr, ColourDepth::xterm256, true},  // set but empty: as if not set
+        {"xterm-256color", "1", "256", ColourDepth::xterm256, true},
+        {"linux", nullptr, nullptr, ColourDepth::basic16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " NO_COLOR=" + (c.no_color ? c.no_color : "(unset)"));
+        c.no_color ? setenv("NO_COLOR", c.no_color, 1) : unsetenv("NO_COLOR");
+        c.kavrin_colors ? setenv("KAVRIN_COLORS", c.kavrin_colors, 1) : unsetenv("KAVRIN_COLORS");
+        Pty pty;
+        TerminalFrontend::Setup setup = on(pty);
+        setup.term = c.term;
+        setup.colours.reset();
+        TerminalFrontend fe(setup);
+        ASSERT_TRUE(fe.open());
+        EXPECT_EQ(fe.colour_depth(), c.depth);
+        Screen screen;
+        for (int x = 100; x < 500; ++x) screen.pixels.set(x, 200 + x / 20, 14);  // a line of the chart
+        pty.screen_bytes();
+        ASSERT_TRUE(fe.show(screen));
+        const std::string bytes = pty.screen_bytes();
+        const bool braille = bytes.find("\xe2\xa0") != std::string::npos || bytes.find("\xe2\xa1") != std::string::npos ||
+                             bytes.find("\xe2\xa2") != std::string::npos || bytes.find("\xe2\xa3") != std::string::npos;
+        EXPECT_EQ(braille, c.braille);
+        fe.close();
+    }
+    unsetenv("NO_COLOR");
+    unsetenv("KAVRIN_COLORS");
+}
+
+// A key wait says so on the row below the screen, where the terminal has
+// one, and takes it back with the key; nothing where there is no such row,
+// nor when the player wants the screen alone.
+TEST(Terminal, AKeyWaitSaysSoBelowTheScreen) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    struct Case {
+        int rows;
+        const char* cue;
+        bool said;
+    } cases[] = {{31, nullptr, true}, {30, nullptr, false}, {31, "off", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, KAVRIN_CUE=" + (c.cue ? c.cue : "(unset)"));
+        c.cue ? setenv("KAVRIN_CUE", c.cue, 1) : unsetenv("KAVRIN_CUE");
+        Pty pty(80, c.rows);
+        TerminalFrontend fe(on(pty));
+        fe.set_language("cs");
+        ASSERT_TRUE(fe.open());
+        ASSERT_TRUE(fe.show(Screen{}));
+        pty.screen_bytes();
+        std::thread waiting([&] { EXPECT_TRUE(fe.key()); });
+        std::string bytes;
+        // Where it is said, it is said before the wait begins; where it is not,
+        // a while without it can only let a fault pass, never fail a good game.
+        for (int k = 0; k < (c.said ? 1000 : 30) && bytes.find("klávesu") == std::string::npos; ++k) {
+            bytes += pty.screen_bytes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pty.type("k");
+        waiting.join();
+        EXPECT_EQ(bytes.find("Stiskni klávesu") != std::string::npos, c.said) << bytes;
+        fe.close();
+    }
+    unsetenv("KAVRIN_CUE");
+}
+
 TEST(Terminal, AHangUpEndsEveryWait) {
     for (int wait = 0; wait < 3; ++wait) {
         Pty pty;

@@ -44,7 +44,7 @@ why_no_window() {
         game_pid=
     fi
 }
-find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin( - |$)' 2> /dev/null | head -n1) && [ -n "$win" ]; }
 title_area() { echo "$((480 * scale))x$((100 * scale))+$((80 * scale))+$((190 * scale))"; }
 title_shows() { find_window && shows lit now "$(title_area)"; }
 close_game() {
@@ -74,6 +74,8 @@ start_xvfb "$work" 1600x1200x24 || fail "no X server"
 
 step "F12 at the title saves it as a PNG in KAVRIN_SCREENSHOTS and says so in the window's title"
 start_game KAVRIN_SCREENSHOTS="$work/shots"
+# The title waits for a key, and the window's title says so.
+wait_until 5 eval '[ "$(title)" = "Kavrin - stiskni klávesu" ]' || fail "no cue at the title's key wait: $(title)"
 xdotool key F12
 wait_until 5 only_file "$work/shots" || fail "no screenshot in $work/shots"
 wait_until 5 eval '[ "$(title)" = "Kavrin - snímek uložen: $picture" ]' || fail "window title: $(title)"
@@ -87,7 +89,7 @@ step "F12 is no key for the game; the next key is, and gives the window its name
 sleep 0.3
 shows lit now "$(title_area)" || fail "F12 passed the title"
 xdotool key k
-wait_until 5 eval '[ "$(title)" = Kavrin ]' || fail "the window title stayed $(title)"
+wait_until 5 eval '[[ "$(title)" =~ ^Kavrin(\ -\ stiskni\ klávesu)?$ ]]' || fail "the window title stayed $(title)"
 wait_until 5 shows lit now "$(cell 1 6)" || fail "the key after F12 did not pass the title"
 
 step "a screenshot while a line is typed has no cursor; the window has one"

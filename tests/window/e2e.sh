@@ -60,7 +60,7 @@ start_game_showing() {
     [ "$mapped" -eq 1 ] || fail "the game mapped $mapped windows: $(tail -n +$((seen + 1)) "$work/windows" | xargs)"
     xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 }
-find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin$' 2> /dev/null | head -n1) && [ -n "$win" ]; }
+find_window() { win=$(xdotool search --all --pid "$game_pid" --name '^Kavrin( - |$)' 2> /dev/null | head -n1) && [ -n "$win" ]; }
 # Window ids are looked up again right before anything is sent to the window.
 close_window() {
     find_window || fail "no window to close"
@@ -81,7 +81,7 @@ expect_exit() {
     local status=$?
     game_pid=
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
-    xdotool search --name '^Kavrin$' > /dev/null 2>&1 && fail "the window is still there"
+    xdotool search --name '^Kavrin( - |$)' > /dev/null 2>&1 && fail "the window is still there"
     return 0
 }
 
@@ -269,7 +269,10 @@ echo "caption: ${w}x$h, centred at $centre_x,$centre_y"
     fail "caption centred at $centre_x,$centre_y, expected near 900,300"
 [ "$w" -ge 600 ] || fail "caption only $w pixels wide"
 
-step "a key after the caption ends the game"
+step "a key after the caption shows the scores, and a key there ends the game"
+xdotool key k
+# The scores stand on the top rows, where the caption's screen is black.
+wait_until 10 shows lit now "$(row 1)" || fail "no scores after the caption"
 xdotool key k
 expect_exit 0
 
