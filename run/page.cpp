@@ -113,17 +113,6 @@ EMSCRIPTEN_KEEPALIVE int kavrin_page_watchable(const char* path) {
     return reader.foreign().starts_with("it is a recording of version") ? other_version : not_a_recording;
 }
 
-// Whether the file at `path` is a recording that holds anything that came
-// from the player: a kept game that has only its first lines holds nothing
-// to continue yet.
-EMSCRIPTEN_KEEPALIVE int kavrin_page_has_events(const char* path) {
-    using namespace kavrin;
-    const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
-    if (!f) return 0;
-    recording::Reader reader(recording::Reader::from_file(f.fd()));
-    return reader.start() == recording::Reader::Start::recording && reader.next() ? 1 : 0;
-}
-
 // Whether --speed takes `text` as it stands.
 EMSCRIPTEN_KEEPALIVE int kavrin_page_speed_ok(const char* text) {
     const kavrin::ReadCommandLine read =

@@ -304,7 +304,9 @@ function copyOut() {
     const path = `${contract.games}/${own.name}`;
     const size = sizeOf(path);
     if (size !== null && size !== own.size) {
-      if (!own.begun) own.begun = call('kavrin_page_has_events', 'number', ['string'], [path]) === 1;
+      // Kept once its first day has begun, as the run keeps a game: one
+      // left before it holds nothing to continue.
+      if (!own.begun) own.begun = day > 0;
       const text = own.begun ? readText(path) : null;
       if (text !== null && put(GAME_KEY + own.name, text)) {
         own.stored = text;
