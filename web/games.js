@@ -331,8 +331,8 @@ function copyOut() {
 // storage still holds what this tab copied in.
 // Returns the name the game this tab played has now, if any.
 function afterGame() {
+  if (!contract) return null;
   copyOut();
-  if (!storage || !contract) return null;
   let playedAs = null;
   const now = new Set(filesInFolder());
   const known = new Set(loaded.keys());
@@ -340,11 +340,12 @@ function afterGame() {
   for (const name of now) {
     if (known.has(name)) continue;
     // The game this tab played, under its finished name.
-    const text = readText(`${contract.games}/${name}`);
     playedAs = name;
-    if (text !== null && put(GAME_KEY + name, text)) loaded.set(name, text);
+    const text = storage && readText(`${contract.games}/${name}`);
+    if (text && put(GAME_KEY + name, text)) loaded.set(name, text);
   }
   if (own && now.has(own.name)) playedAs = own.name;
+  if (!storage) return playedAs;
   for (const name of known) {
     if (now.has(name)) continue;
     const mine = own && own.name === name;
@@ -391,6 +392,9 @@ function run(args) {
 async function play(continuing) {
   if (stopped()) return;
   if (!storage) {
+    // Played, not kept: only the game's own file is told from the others.
+    loaded = new Map(filesInFolder().map((name) => [name, null]));
+    own = null;
     run(continuing ? ['--continue'] : []);
     return;
   }
@@ -714,7 +718,7 @@ async function watchFile(file) {
   }
   try {
     copyOut();
-    sessionStorage.setItem(HANDED_OVER, new TextDecoder().decode(bytes));
+    session.setItem(HANDED_OVER, new TextDecoder().decode(bytes));
     location.reload();
   } catch {
     // too large to hand over: it can be opened from the end page
@@ -785,13 +789,22 @@ window.addEventListener('pagehide', () => {
 });
 
 // The game starts once the module is ready, with what this page asks for.
-Module.onRuntimeInitialized = async () => {
+// The tab's session storage, or null where the browser refuses it.
+const session = (() => {
+  try {
+    return window.sessionStorage;
+  } catch {
+    return null;
+  }
+})();
+
+async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
   storageNote();
-  const handed = sessionStorage.getItem(HANDED_OVER);
+  const handed = session && session.getItem(HANDED_OVER);
   if (handed) {
-    sessionStorage.removeItem(HANDED_OVER);
+    session.removeItem(HANDED_OVER);
     watch(new TextEncoder().encode(handed), '', linkSpeed());
     return;
   }
@@ -807,16 +820,17 @@ Module.onRuntimeInitialized = async () => {
     watch(bytes, null, linkSpeed());
     return;
   }
-  let fresh = false;
-  try {
-    fresh = sessionStorage.getItem(NEW_GAME) !== null;
-    sessionStorage.removeItem(NEW_GAME);
-  } catch {
-    // no session storage: no new game asked for across the reload
-  }
+  // A new game asked for across the reload (by the language choice), not
+  // the offer.
+  const fresh = session !== null && session.getItem(NEW_GAME) !== null;
+  if (fresh) session.removeItem(NEW_GAME);
   if (!fresh && (await toContinue())) {
     offer('');
     return;
   }
   play(false);
+}
+
+Module.onRuntimeInitialized = () => {
+  begin().catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })));
 };

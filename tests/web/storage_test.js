@@ -127,6 +127,26 @@ run(process.argv[2], async (session) => {
   assert.deepStrictEqual(c.errors, [], 'the page with foreign entries reported errors');
   await c.context().close();
 
+  // ---- No storage at all ---------------------------------------------------
+  const off = await session.open({}, '', () => {
+    // As a browser that blocks every site's data refuses it.
+    for (const name of ['localStorage', 'sessionStorage']) {
+      Object.defineProperty(window, name, {
+        get() {
+          throw new DOMException('The storage is switched off', 'SecurityError');
+        },
+      });
+    }
+  });
+  await then(off, 'key');
+  await toFirstDay(off);
+  assert.match(await off.locator('#note').innerText(), /nedovoluje ukládat/);
+  await typeLine(off, '0', 'line');
+  await starveToEnd(off);
+  await off.locator('#share').waitFor({ timeout: 20000 });
+  assert.deepStrictEqual(off.errors, [], 'the page without storage reported errors');
+  await off.context().close();
+
   // ---- A full storage ----------------------------------------------------
   const d = await session.open();
   await then(d, 'key');
