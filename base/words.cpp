@@ -28,8 +28,9 @@ std::string_view word(std::string_view language, std::string_view english) {
     for (const program_words::WordLanguage& l : program_words::all) {
         if (l.code != language) continue;
         // The pairs are sorted by their English text.
-        const auto found = std::lower_bound(l.words.begin(), l.words.end(), english,
-                                            [](const program_words::Word& w, std::string_view e) { return w.english < e; });
+        const auto found =
+            std::lower_bound(l.words.begin(), l.words.end(), english,
+                             [](const program_words::Word& w, std::string_view e) { return w.english < e; });
         if (found != l.words.end() && found->english == english && !found->text.empty()) return found->text;
         break;
     }

@@ -384,7 +384,10 @@ void BM_SixelFullFrame(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SixelFullFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"libsixel", "chart"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixelFullFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"libsixel", "chart"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

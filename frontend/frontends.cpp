@@ -121,7 +121,8 @@ std::unique_ptr<FallbackFrontend> named(const Row& row, std::string_view languag
     std::string why;
     std::unique_ptr<Frontend> made = row.make(why);
     if (!made)
-        std::fprintf(stderr, "kavrin: %s\n", words(language, "the {1} front end cannot start: {2}", {row.name, why}).c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language, "the {1} front end cannot start: {2}", {row.name, why}).c_str());
     return std::make_unique<FallbackFrontend>(
         std::move(made), row.name, [] { return std::make_unique<PlainFrontend>(); }, plain_row.name, false);
 }

@@ -92,10 +92,9 @@ std::wstring size_message(int width, int height, bool unicode, std::string_view 
     const std::string need = std::to_string(screen_columns) + " x " + std::to_string(screen_rows);
     const std::string have = std::to_string(width) + " x " + std::to_string(height);
     std::string message;  // code page 852
-    for (const std::string& m : {utf8_to_cp852(words(language, "Kavrin needs a terminal of {1}, this one has {2}.",
-                                                     {need, have})),
-                                 utf8_to_cp852(words(language, "Kavrin needs {1}, this one has {2}.", {need, have})),
-                                 need + " > " + have}) {
+    for (const std::string& m :
+         {utf8_to_cp852(words(language, "Kavrin needs a terminal of {1}, this one has {2}.", {need, have})),
+          utf8_to_cp852(words(language, "Kavrin needs {1}, this one has {2}.", {need, have})), need + " > " + have}) {
         message = m;
         if (static_cast<int>(m.size()) <= width) break;
     }
@@ -312,13 +311,15 @@ TerminalGraphics TerminalFrontend::graphics() const {
 bool TerminalFrontend::open() {
     if (curses_) return true;
     auto refuse = [this](std::string_view why) {
-        std::fprintf(stderr, "kavrin: %s\n", words(language_, "no terminal to play in: {1}", {word(language_, why)}).c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language_, "no terminal to play in: {1}", {word(language_, why)}).c_str());
         return false;
     };
     std::string term;
     if (const char* why = unusable(setup_, term)) return refuse(why);
     const Description own = describe(term, setup_.output);
-    if (!own.found) return refuse(words(language_, "TERM is \"{1}\", which this system's terminfo does not know", {term}));
+    if (!own.found)
+        return refuse(words(language_, "TERM is \"{1}\", which this system's terminfo does not know", {term}));
     const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours));
 
     auto c = std::make_unique<Curses>();
@@ -587,7 +588,9 @@ void TerminalFrontend::probe_terminal() {
     probe_step();
     for (;;) {
         const auto waited = std::chrono::steady_clock::now() - c.asked_at;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::milliseconds(setup_.answer_wait_ms) - waited).count();
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(std::chrono::milliseconds(setup_.answer_wait_ms) - waited)
+                .count();
         if (!c.probing || left <= 0) break;
         struct pollfd fd {
             c.input, POLLIN, 0
@@ -708,7 +711,8 @@ void TerminalFrontend::cue(std::string_view text) {
             k += ch.length;
         }
     } else {
-        for (const char byte : utf8_to_cp852(text)) line += static_cast<wchar_t>(cell_ascii(static_cast<unsigned char>(byte)));
+        for (const char byte : utf8_to_cp852(text))
+            line += static_cast<wchar_t>(cell_ascii(static_cast<unsigned char>(byte)));
     }
     if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
     wmove(stdscr, row, 0);

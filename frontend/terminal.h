@@ -39,7 +39,7 @@ public:
         std::string term;                    // empty: $TERM
         std::optional<ColourDepth> colours;  // nothing: KAVRIN_COLORS, or else the guess
         std::optional<TerminalGraphics> graphics;  // nothing: KAVRIN_GRAPHICS, or else what the terminal answers
-        int answer_wait_ms = 100;  // for each round of questions to the terminal
+        int answer_wait_ms = 100;                  // for each round of questions to the terminal
     };
 
     TerminalFrontend();

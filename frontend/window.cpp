@@ -105,7 +105,8 @@ struct Comforts {
         const std::optional<std::filesystem::path> saved =
             save_screenshot(shown, std::time(nullptr), process_environment, error);
         // The reason is the system's: for the shell, not the title.
-        if (!saved) std::fprintf(stderr, "kavrin: %s\n", words(language, "the screenshot was not saved: {1}", {error}).c_str());
+        if (!saved)
+            std::fprintf(stderr, "kavrin: %s\n", words(language, "the screenshot was not saved: {1}", {error}).c_str());
         const std::string title = saved ? words(language, "Kavrin - screenshot saved: {1}", {saved->string()})
                                         : std::string(word(language, "Kavrin - the screenshot could not be saved"));
         SDL_SetWindowTitle(window, title.c_str());
@@ -381,7 +382,8 @@ bool WindowFrontend::sleep(int milliseconds) {
 Frontend::Watching WindowFrontend::watch_pause(int milliseconds) {
     if (!sdl_) return Watching::ended;
     if (!watch_titled_ && environment_value("KAVRIN_CUE") != "off") {
-        SDL_SetWindowTitle(sdl_->window, std::string(word(language_, "Kavrin - watching a recorded game, Esc or q stops")).c_str());
+        SDL_SetWindowTitle(sdl_->window,
+                           std::string(word(language_, "Kavrin - watching a recorded game, Esc or q stops")).c_str());
         watch_titled_ = true;
     }
     const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);

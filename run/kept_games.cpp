@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
-#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 #include "base/words.h"
@@ -128,9 +128,7 @@ std::optional<recording::Reader> read_header(int fd, Game& game) {
 
 }  // namespace
 
-std::filesystem::path Game::finished_path() const {
-    return path.parent_path() / (stem + std::string(finished_end));
-}
+std::filesystem::path Game::finished_path() const { return path.parent_path() / (stem + std::string(finished_end)); }
 
 std::optional<std::filesystem::path> folder(const Environment& environment) {
     std::optional<std::filesystem::path> state = state_folder(environment);
@@ -153,8 +151,8 @@ std::optional<Game> game_of(const std::filesystem::path& path) {
     }
     // YYYYMMDD-HHMMSS, the year of four digits or more, then perhaps -N.
     const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) ||
-        name.size() < dash + 7 || !all_digits(name.substr(dash + 1, 6)))
+    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) || name.size() < dash + 7 ||
+        !all_digits(name.substr(dash + 1, 6)))
         return std::nullopt;
     const std::string_view rest = name.substr(dash + 7);
     if (!rest.empty()) {
@@ -218,6 +216,7 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
             continue;
         }
         g.began = reader.began().value_or(local_time_of(g.stem));
+        g.frontend = reader.frontend();
         if (best && order_of(g, now) < order_of(best->game, now)) continue;
         if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
             continue;
@@ -243,8 +242,7 @@ std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_vi
     const bool numbered = all_digits(which) && which.size() < 9;
     for (char c : numbered ? which : std::string_view()) number = number * 10 + static_cast<std::size_t>(c - '0');
     for (std::size_t k = 0; k < games.size() && found == nullptr; ++k)
-        if (numbered ? k + 1 == number : games[k].stem == which || games[k].path.filename() == which)
-            found = &games[k];
+        if (numbered ? k + 1 == number : games[k].stem == which || games[k].path.filename() == which) found = &games[k];
     if (found == nullptr) {
         why = words(language, "there is no unfinished game \"{1}\" (kavrin --games lists them)", {which});
         return std::nullopt;

@@ -13,9 +13,7 @@ bool has(std::span<const std::string_view> known, std::string_view code) {
 }
 
 // "en_GB.UTF-8@euro" is "en": the language of a locale name.
-std::string_view language_of(std::string_view locale) {
-    return locale.substr(0, locale.find_first_of("_.@"));
-}
+std::string_view language_of(std::string_view locale) { return locale.substr(0, locale.find_first_of("_.@")); }
 
 }  // namespace
 

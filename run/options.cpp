@@ -100,14 +100,18 @@ constexpr Row rows[] = {
     {"games", nullptr, W_("list the unfinished games kept, to continue or forget"),
      [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.games = true; }},
     {"forget", "GAME", W_("forget an unfinished game of --games"),
-     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.forget, v, "forget", e, l); }},
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
+         return file_name(o.forget, v, "forget", e, l);
+     }},
 #endif
 #ifndef __EMSCRIPTEN__  // the page shows the scores itself, and has no standard output to list them on
     {"scores", nullptr, W_("list the ten best scores"),
      [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.scores = true; }},
 #endif
     {"watch", "FILE|LINK", W_("watch a recorded or shared game; Esc or q stops"),
-     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.watch, v, "watch", e, l); }},
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
+         return file_name(o.watch, v, "watch", e, l);
+     }},
     {"speed", "N", W_("watch N times as fast, from 0.01 to 1000"), speed},
     {"lang", "LANG", W_("play in LANG: cs (Czech, the default) or en (English)"),
      [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
@@ -119,9 +123,13 @@ constexpr Row rows[] = {
          return true;
      }},
     {"record", "FILE", W_("record the game to FILE, not to the folder of games"),
-     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.record, v, "record", e, l); }},
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
+         return file_name(o.record, v, "record", e, l);
+     }},
     {"replay", "FILE", W_("replay FILE, then play on where it ends"),
-     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) { return file_name(o.replay, v, "replay", e, l); }},
+     [](CommandLine& o, std::string_view v, std::string& e, std::string_view l) {
+         return file_name(o.replay, v, "replay", e, l);
+     }},
 #ifndef __EMSCRIPTEN__  // nor a player at a shell to ask for these (the page has its own help and licence)
     {"help", nullptr, W_("show this help and exit"),
      [](CommandLine& o, std::string_view, std::string&, std::string_view) { return o.help = true; }},
@@ -166,10 +174,11 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std
     ReadCommandLine read;
     std::vector<option> long_options;
     for (std::size_t k = 0; k < std::size(rows); ++k)
-        long_options.push_back(
-            {rows[k].name,
-             !rows[k].value ? no_argument : rows[k].value[0] == '[' ? optional_argument : required_argument, nullptr,
-             static_cast<int>(k) + 1});
+        long_options.push_back({rows[k].name,
+                                !rows[k].value            ? no_argument
+                                : rows[k].value[0] == '[' ? optional_argument
+                                                          : required_argument,
+                                nullptr, static_cast<int>(k) + 1});
     long_options.push_back({nullptr, 0, nullptr, 0});
 
     std::vector<std::string> copies = arguments;
@@ -196,7 +205,8 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std
             if (optopt > 0 && static_cast<std::size_t>(optopt) <= std::size(rows))
                 read.error = words(language, "option --{1} takes no value", {rows[optopt - 1].name});
             else if (word.starts_with("--"))
-                read.error = ambiguity(name.substr(2), language).value_or(words(language, "unknown option {1}", {name}));
+                read.error =
+                    ambiguity(name.substr(2), language).value_or(words(language, "unknown option {1}", {name}));
             else
                 read.error = words(language, "unknown option {1}", {word});
             return read;
@@ -210,8 +220,9 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std
     }
     if (read.options.help || read.options.version) return read;
     if (optind < argc) {
-        read.error = words(language, "unexpected argument \"{1}\" (the game takes no file names but those of its options)",
-                           {argv[static_cast<std::size_t>(optind)]});
+        read.error =
+            words(language, "unexpected argument \"{1}\" (the game takes no file names but those of its options)",
+                  {argv[static_cast<std::size_t>(optind)]});
         return read;
     }
     read.error = conflict(read.options, language);
@@ -219,38 +230,39 @@ ReadCommandLine read_command_line(const std::vector<std::string>& arguments, std
 }
 
 std::string usage_text(std::string_view language) {
-    std::string text = words(language,
-                             "Usage: kavrin [OPTION]...\n"
-                             "Kavrin, a game of a mining company run one day at a time.\n"
-                             "The game is in Czech, or in English with --lang=en. Without options a new\n"
-                             "game starts, in a window, in the terminal or in plain text.\n\n");
+    std::string text = words(language, "Usage: kavrin [OPTION]...\n"
+                                       "Kavrin, a game of a mining company run one day at a time.\n"
+                                       "The game is in Czech, or in English with --lang=en. Without options a new\n"
+                                       "game starts, in a window, in the terminal or in plain text.\n\n");
     for (const Row& row : rows) {
         const bool optional = row.value && row.value[0] == '[';
         std::string left = std::string("  --") + row.name +
-                           (!row.value ? "" : optional ? "[=" + std::string(row.value + 1) : std::string("=") + row.value);
+                           (!row.value ? ""
+                            : optional ? "[=" + std::string(row.value + 1)
+                                       : std::string("=") + row.value);
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
         text += left + std::string(word(language, row.help)) + "\n";
     }
-    text += words(language,
-                  "\nEvery game in the window or the terminal is kept, in\n"
-                  "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
-                  "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
-                  "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
-                  "(--record, --continue).\n\n"
-                  "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
-                  "that is not understood, 4 when there is no game to continue, 5 when there is\n"
-                  "no game to watch, 6 when the scores cannot be read.\n"
-                  "See kavrin(6) for more.\n");
+    text += words(language, "\nEvery game in the window or the terminal is kept, in\n"
+                            "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
+                            "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
+                            "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
+                            "(--record, --continue).\n\n"
+                            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
+                            "that is not understood, 4 when there is no game to continue, 5 when there is\n"
+                            "no game to watch, 6 when the scores cannot be read.\n"
+                            "See kavrin(6) for more.\n");
     return text;
 }
 
 std::string version_text(std::string_view language) {
     return "kavrin " KAVRIN_VERSION "\n"
            "Copyright (C) 2026 tým Kavrin\n" +
-           words(language,
-                 "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
-                 "This is free software: you are free to change and redistribute it.\n"
-                 "There is NO WARRANTY, to the extent permitted by law.\n");
+           words(
+               language,
+               "License GPLv2+: GNU GPL version 2 or later <https://www.gnu.org/licenses/old-licenses/gpl-2.0.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 std::string see_help(const std::string& error, std::string_view language) {

@@ -132,7 +132,8 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 FileHandle create_exclusive(const std::filesystem::path& path) {
-    return FileHandle(open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    return FileHandle(
+        open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
 }
 
 bool write_new_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -148,6 +148,15 @@ void RecordReplayFrontend::record_into(FileHandle file, const std::filesystem::p
     record_fd_ = file.release();
 }
 
+void RecordReplayFrontend::continue_instead(Opened opened, const std::filesystem::path& path) {
+    if (started_ || record_fd_ >= 0 || replaying_) return;
+    options_.record = path;
+    options_.replay = path;
+    options_.opened = std::move(opened);
+    create_at_start_ = false;
+    open_replay();
+}
+
 void RecordReplayFrontend::open_replay() {
     if (options_.opened) {
         // Opened by the run: a claimed game goes on in its own file, which
@@ -187,8 +196,9 @@ void RecordReplayFrontend::open_replay() {
             return;  // the first game of a series: nothing to go on with yet
         if (why.empty()) why = std::strerror(error);
         const std::string_view l = options_.message_language;
-        say("kavrin: " + (continuing_ ? words(l, "nothing is replayed from {1}: {2}; the game is not recorded into it "
-                                                 "either",
+        say("kavrin: " + (continuing_ ? words(l,
+                                              "nothing is replayed from {1}: {2}; the game is not recorded into it "
+                                              "either",
                                               {path.string(), why})
                                       : words(l, "nothing is replayed from {1}: {2}", {path.string(), why})));
         if (continuing_) options_.record.reset();
@@ -206,10 +216,12 @@ void RecordReplayFrontend::open_replay() {
     case recording::Reader::Start::foreign:
         // Someone else's file is never written into.
         const std::string_view l = options_.message_language;
-        say("kavrin: " + (continuing_ ? words(l, "nothing is replayed from {1}: {2}; the game is not recorded into it "
-                                                 "either",
-                                              {path.string(), reader_->foreign()})
-                                      : words(l, "nothing is replayed from {1}: {2}", {path.string(), reader_->foreign()})));
+        say("kavrin: " + (continuing_
+                              ? words(l,
+                                      "nothing is replayed from {1}: {2}; the game is not recorded into it "
+                                      "either",
+                                      {path.string(), reader_->foreign()})
+                              : words(l, "nothing is replayed from {1}: {2}", {path.string(), reader_->foreign()})));
         if (continuing_) options_.record.reset();
         break;
     }
@@ -242,7 +254,8 @@ void RecordReplayFrontend::open_record(bool at_start) {
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        say("kavrin: " + words(options_.message_language, "another game is recording into {1}; this game is not recorded", {path.string()}));
+        say("kavrin: " + words(options_.message_language,
+                               "another game is recording into {1}; this game is not recorded", {path.string()}));
         return;
     }
     if (!continuing_ && !ours(fd)) {
@@ -309,7 +322,8 @@ void RecordReplayFrontend::stop_recording() {
 void RecordReplayFrontend::write(const Event& e) {
     if (!recording_) return;
     if (!write_all(record_fd_, recording::format(e))) {
-        say("kavrin: " + words(options_.message_language, "writing {1} failed ({2}); the rest of the game is not recorded",
+        say("kavrin: " + words(options_.message_language,
+                               "writing {1} failed ({2}); the rest of the game is not recorded",
                                {options_.record->string(), std::strerror(errno)}));
         stop_recording();
     }
@@ -373,11 +387,10 @@ void RecordReplayFrontend::stop(Problem why) {
     const std::string_view l = options_.message_language;
     const std::string line = std::to_string(why.file_line);
     std::string message =
-        "kavrin: " + (options_.watched
-                          ? words(l, "the replay of {1} stops at line {2}: {3}; watching ends there",
-                                  {replay_name(), line, why.what})
-                          : words(l, "the replay of {1} stops at line {2}: {3}; you play on from here",
-                                  {replay_name(), line, why.what}));
+        "kavrin: " + (options_.watched ? words(l, "the replay of {1} stops at line {2}: {3}; watching ends there",
+                                               {replay_name(), line, why.what})
+                                       : words(l, "the replay of {1} stops at line {2}: {3}; you play on from here",
+                                               {replay_name(), line, why.what}));
     if (kept) message += " " + words(l, "(the whole old recording is kept as {1})", {kept->string()});
     say(message);
 }
@@ -393,7 +406,8 @@ std::optional<std::filesystem::path> RecordReplayFrontend::finish_replay(bool ea
         // What could not be replayed is kept whole beside the recording,
         // which goes on from the last event used.
         if (early && !(kept = keep_copy(replay_fd_, *options_.record, why, options_.message_language))) {
-            say("kavrin: " + words(options_.message_language, "cannot keep the old recording beside it ({1}); the game is not recorded", {why}));
+            say("kavrin: " + words(options_.message_language,
+                                   "cannot keep the old recording beside it ({1}); the game is not recorded", {why}));
             stop_recording();
         } else {
             begin_recording(replayed_end_);
@@ -535,7 +549,8 @@ void RecordReplayFrontend::record_end(int status) {
         }
         if (next != nullptr || reader_->problem()) {
             const std::size_t line = next != nullptr ? next->file_line : reader_->problem()->file_line;
-            say("kavrin: " + words(options_.message_language, "the game ended at line {1} of the replay of {2}, before the recording did",
+            say("kavrin: " + words(options_.message_language,
+                                   "the game ended at line {1} of the replay of {2}, before the recording did",
                                    {std::to_string(line), replay_name()}));
             finish_replay(true);
         } else {

@@ -56,7 +56,7 @@ public:
         std::string language = "cs";
         // When the game began, which a new recording of a kept game notes.
         std::optional<std::int64_t> began = {};
-        std::string frontend = {};  // ... and the front end it began in
+        std::string frontend = {};          // ... and the front end it began in
         std::optional<Opened> opened = {};  // what is replayed, when the run has opened it
         // How messages name what is replayed; the replayed file's name when empty.
         std::string replay_name = {};
@@ -97,6 +97,11 @@ public:
     // Records into `file`, which the run has made (empty) and locked for a
     // kept game: once the front end has opened, before the game starts.
     void record_into(FileHandle file, const std::filesystem::path& path, std::int64_t began, std::string_view frontend);
+
+    // Goes on with the kept game in `opened` instead, replaying and recording
+    // it at `path`, which the run has claimed: once the front end has opened,
+    // before the game starts.
+    void continue_instead(Opened opened, const std::filesystem::path& path);
 
     // The game ends because the player stopped it above the replay (a
     // watcher's Esc), not by itself: nothing is said of where it stopped.

@@ -227,7 +227,8 @@ Reader::Start Reader::start() {
         foreign_ = words(language_of_words_, "it is a recording of version {1}, and this game reads version {2}",
                          {line.substr(prefix.size()), std::to_string(version)});
     else
-        foreign_ = words(language_of_words_, "it is not a Kavrin recording (its first line is not \"{1}\")", {expected});
+        foreign_ =
+            words(language_of_words_, "it is not a Kavrin recording (its first line is not \"{1}\")", {expected});
     return Start::foreign;
 }
 
@@ -303,8 +304,8 @@ std::optional<Reader::Read> Reader::next() {
         problem_ = Problem{file_line_, std::string(word(language_of_words_, "the line is cut short"))};
         return std::nullopt;
     case Got::too_long:
-        problem_ =
-            Problem{file_line_ + 1, std::string(word(language_of_words_, "the line is longer than any event of a recording"))};
+        problem_ = Problem{file_line_ + 1,
+                           std::string(word(language_of_words_, "the line is longer than any event of a recording"))};
         return std::nullopt;
     case Got::failed:
         problem_ = Problem{file_line_ + 1, words(language_of_words_, "reading the file failed: {1}", {failure_})};

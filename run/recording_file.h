@@ -95,7 +95,9 @@ public:
     // that is not an event, or when reading fails; problem() then says what.
     std::optional<Read> next();
     const std::optional<Problem>& problem() const { return problem_; }
-    std::uint64_t header_end() const { return header_end_; }  // after the first line and the lines that describe the game
+    std::uint64_t header_end() const {
+        return header_end_;
+    }  // after the first line and the lines that describe the game
     // The language the game was played in: "cs" where the recording names none.
     const std::string& language() const { return language_; }
     // When the game began, where the recording says.

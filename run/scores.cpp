@@ -57,8 +57,7 @@ bool is_when(std::string_view t) {
 // characters such names have.
 bool is_game_name(std::string_view t) {
     constexpr std::string_view allowed = "0123456789-.abcdefghijklmnopqrstuvwxyz";
-    return !t.empty() && t.size() <= 64 && t.find_first_not_of(allowed) == std::string_view::npos &&
-           t.front() != '.';
+    return !t.empty() && t.size() <= 64 && t.find_first_not_of(allowed) == std::string_view::npos && t.front() != '.';
 }
 
 std::filesystem::path pending_folder(const std::filesystem::path& scores) {
@@ -128,10 +127,10 @@ std::string readable_when(std::string_view iso, std::string_view language) {
     constexpr const char* months[] = {W_("Jan"), W_("Feb"), W_("Mar"), W_("Apr"), W_("May"), W_("Jun"),
                                       W_("Jul"), W_("Aug"), W_("Sep"), W_("Oct"), W_("Nov"), W_("Dec")};
     const int month = digits(iso, 5, 2);
-    return words(language, "{1} {3} {4} {5}:{6}",
-                 {std::to_string(digits(iso, 8, 2)), std::to_string(month),
-                  word(language, months[std::clamp(month, 1, 12) - 1]), iso.substr(0, 4),
-                  std::to_string(digits(iso, 11, 2)), iso.substr(14, 2)});
+    return words(
+        language, "{1} {3} {4} {5}:{6}",
+        {std::to_string(digits(iso, 8, 2)), std::to_string(month), word(language, months[std::clamp(month, 1, 12) - 1]),
+         iso.substr(0, 4), std::to_string(digits(iso, 11, 2)), iso.substr(14, 2)});
 }
 
 }  // namespace
@@ -240,11 +239,13 @@ Added add(const std::filesystem::path& path, const Score& s, std::string& error,
     return result;
 }
 
-std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error, std::string_view language) {
+std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error,
+                                       std::string_view language) {
     const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
     if (!f) {
         if (errno == ENOENT) return std::vector<Score>{};
-        error = path.string() + ": " + (errno == EINVAL ? std::string(word(language, "not a regular file")) : std::strerror(errno));
+        error = path.string() + ": " +
+                (errno == EINVAL ? std::string(word(language, "not a regular file")) : std::strerror(errno));
         return std::nullopt;
     }
     const std::optional<std::string> bytes = read_all(f.fd(), largest_file);

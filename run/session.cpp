@@ -16,7 +16,6 @@
 #include "run/start_folder.h"
 #include "screen/cp852.h"
 #include "screen/platform.h"
-#include "run/start_folder.h"
 #ifndef __EMSCRIPTEN__
 #include "run/share_link.h"
 #endif
@@ -24,8 +23,6 @@
 namespace kavrin {
 
 namespace {
-
-constexpr std::size_t largest_recording = 64 * 1024 * 1024;
 
 void say(const std::string& message) { std::fprintf(stderr, "kavrin: %s\n", message.c_str()); }
 
@@ -141,8 +138,9 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             std::optional<kept_games::Claimed> claimed =
                 games ? kept_games::claim(*games, *o.forget, now, why, l) : std::nullopt;
             if (!claimed) {
-                say(games ? why : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
-                                                      "names a folder to keep games in")));
+                say(games ? why
+                          : std::string(word(l, "there are no kept games: neither XDG_STATE_HOME nor HOME "
+                                                "names a folder to keep games in")));
                 return exit_status::nothing_to_continue;
             }
             // Held, so that nobody begins it as it goes.
@@ -176,8 +174,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
     s->language_ = *language;
     s->recording_.language = *language;
     s->recording_.message_language = *language;
-    s->frontend_name_ = o.frontend ? *o.frontend
-                                   : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
+    s->offers_ = environment_value("KAVRIN_OFFER", environment);
+    if (s->offers_.empty()) s->offers_ = settings.offer.value_or("on");
+    s->frontend_name_ =
+        o.frontend ? *o.frontend : variable(environment, "KAVRIN_FRONTEND").value_or(settings.frontend.value_or(""));
     if (settings.colours) s->front_end_variables_.emplace_back("KAVRIN_COLORS", *settings.colours);
     if (settings.graphics) s->front_end_variables_.emplace_back("KAVRIN_GRAPHICS", *settings.graphics);
     if (settings.cue) s->front_end_variables_.emplace_back("KAVRIN_CUE", *settings.cue);
@@ -209,9 +209,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
         FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
         if (!f) {
-            say(words(l, "nothing to watch: cannot read {1}: {2}",
-                      {path ? path->string() : *o.watch,
-                       path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
+            say(words(
+                l, "nothing to watch: cannot read {1}: {2}",
+                {path ? path->string() : *o.watch,
+                 path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
         recording::Reader reader(recording::Reader::from_file(f.fd()), l);
@@ -285,8 +286,8 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
 // keys and lines answered.
 void Session::follow_recorded_language(const std::string& recorded, const std::string& from) {
     if (recorded == language_) return;
-    const bool known = std::find(outside_.languages.begin(), outside_.languages.end(), recorded) !=
-                       outside_.languages.end();
+    const bool known =
+        std::find(outside_.languages.begin(), outside_.languages.end(), recorded) != outside_.languages.end();
     if (!known) {
         say(words(language_,
                   "{1} was recorded in the language \"{2}\", which this version does not have; it is played in "
@@ -332,6 +333,7 @@ void Session::opened_on(std::string_view frontend) {
                                         "games in")));
         return;
     }
+    if ((frontend == "window" || frontend == "terminal") && offer_kept_game()) return;
     std::string error;
     const std::int64_t began = now();
     std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error, language_);
@@ -407,6 +409,58 @@ private:
 
 }  // namespace
 
+// Before a new game in the window or the terminal, where an unfinished game
+// is kept (the newest that nobody plays, in this game's language): a screen
+// of the run offers to go on with it. True when the player takes it; the
+// game then goes on where it was, as --continue would.
+bool Session::offer_kept_game() {
+    if (offers_ == "off" || base_ == nullptr || recorder_ == nullptr) return false;
+    std::vector<std::string> notes;
+    std::optional<kept_games::Claimed> claimed = kept_games::claim_newest_unfinished(*games_, now(), notes, language_);
+    if (!claimed || claimed->language != language_) return false;
+    const std::size_t others = kept_games::unfinished(*games_, now()).size() - 1;
+    StillOpen screen(*base_);
+    Platform io(screen, outside_.game_folder, language_);
+    Int16 choice = 2;
+    try {
+        int driver = 0;
+        int mode = 0;
+        io.initgraph(driver, mode);
+        if (io.graphresult() != 0) return false;
+        io.cleardevice();
+        io.textcolor(7);
+        const kept_games::Game& g = claimed->game;
+        const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
+        std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
+                                 {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
+                           "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
+        if (others > 0)
+            text +=
+                words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
+        text += word(language_, "Your choice (1 or 2, then Enter): ");
+        int row = 3;
+        for (std::size_t at = 0; at <= text.size() && row <= 25; ++row) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            io.gotoxy(3, row);
+            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
+            at = end + 1;
+            if (end == text.size()) break;
+        }
+        io.scanf(choice);
+        io.closegraph();
+    } catch (const ProgramExit&) {
+        return false;  // the window was closed, the terminal went: the game hears it at its first wait
+    }
+    if (choice.value() != 1) return false;
+    kept_ = claimed->game;
+    held_ = FileHandle(::dup(claimed->file.fd()));
+    new_game_ = false;
+    scores_new_game_ = false;
+    recorder_->continue_instead(RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)},
+                                claimed->game.path);
+    return true;
+}
+
 // After the game-over screens, in the window and the terminal: the score,
 // its place and the ten best, until a key. The game's own screens are as
 // they always were; this one is the run's, after them.
@@ -418,7 +472,7 @@ void Session::show_scores() {
     const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
     if (!all) return;
     StillOpen screen(*base_);
-    Platform io(screen, ".", language_);
+    Platform io(screen, outside_.game_folder, language_);
     try {
         int driver = 0;
         int mode = 0;
@@ -451,8 +505,8 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
         // Nothing happened in it that could be continued.
         // Nothing happened in it that could be continued: closed or quit
         // before its first day.
-        if (!reached_end_ && (!days_played_ || (fstat(held_.fd(), &st) == 0 &&
-                                                static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
+        if (!reached_end_ &&
+            (!days_played_ || (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
             unlink(kept_->path.c_str());
     }
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");

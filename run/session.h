@@ -26,6 +26,8 @@ struct Outside {
     Environment environment = process_environment;
     std::function<std::int64_t()> now;  // the system clock when empty
     std::vector<std::string_view> languages = {"cs"};
+    // Where the game's files are, for the run's own screens.
+    std::filesystem::path game_folder = ".";
 };
 
 // One run of the program as its command line and variables ask: a new game
@@ -53,9 +55,7 @@ public:
     // What the player's settings ask of the front ends, as the variables the
     // front ends read (KAVRIN_COLORS, KAVRIN_GRAPHICS): for the entry to set
     // where they are not set already, since a variable wins over the file.
-    const std::vector<std::pair<std::string, std::string>>& front_end_variables() const {
-        return front_end_variables_;
-    }
+    const std::vector<std::pair<std::string, std::string>>& front_end_variables() const { return front_end_variables_; }
 
     // The front end the game plays on: `frontend`, recorded, replayed,
     // watched or kept as this run asks. `opened` names the front end that
@@ -84,6 +84,7 @@ private:
     void opened_on(std::string_view frontend);
     void reached_end(int days, int ore, int score);
     void show_scores();
+    bool offer_kept_game();
     void follow_recorded_language(const std::string& recorded, const std::string& from);
 
     Outside outside_;
@@ -91,11 +92,12 @@ private:
     std::vector<std::pair<std::string, std::string>> front_end_variables_;
     std::string language_;
     std::function<std::string_view()> opened_;
-    bool terminal_ = false;  // the game played in the terminal front end
-    std::string opened_row_;                  // the front end that opened
-    Frontend* base_ = nullptr;                // ... below the recording, while the game lasts
-    bool days_played_ = false;                // a day of the game began
+    bool terminal_ = false;     // the game played in the terminal front end
+    std::string opened_row_;    // the front end that opened
+    Frontend* base_ = nullptr;  // ... below the recording, while the game lasts
+    bool days_played_ = false;  // a day of the game began
     bool scores_shown_ = false;
+    std::string offers_ = "on";  // whether a new game offers a kept one first
 
     RecordReplayFrontend::Options recording_;
     RecordReplayFrontend* recorder_ = nullptr;

@@ -32,6 +32,7 @@ constexpr Key keys[] = {
     {"colours", &Settings::colours, {"16", "256", "24bit"}},
     {"graphics", &Settings::graphics, {"sixel", "cells"}},
     {"cue", &Settings::cue, {"on", "off"}},
+    {"offer", &Settings::offer, {"on", "off"}},
 };
 
 }  // namespace
@@ -58,8 +59,8 @@ Settings parse_settings(std::string_view text, std::string_view file, std::strin
         const std::string_view value = equals == std::string_view::npos ? "" : trimmed(line.substr(equals + 1));
         const auto key = std::find_if(std::begin(keys), std::end(keys), [&](const Key& k) { return k.name == name; });
         const bool known = key != std::end(keys) && equals != std::string_view::npos;
-        const bool fits = known && std::find(key->values.begin(), key->values.end(), value) != key->values.end() &&
-                          !value.empty();
+        const bool fits =
+            known && std::find(key->values.begin(), key->values.end(), value) != key->values.end() && !value.empty();
         if (!fits) {
             s.problems.push_back(words(language, "{1}, line {2}: \"{3}\" is no setting; it is passed over",
                                        {file, std::to_string(number), line.substr(0, 60)}));

@@ -19,9 +19,10 @@ namespace kavrin {
 //     colours = 256          the terminal's colours: 16, 256 or 24bit
 //     graphics = cells       the terminal's screen: sixel or cells
 //     cue = off              what the game waits for, beside the screen: on or off
+//     offer = off            a new game offers an unfinished one first: on or off
 //
 // An option wins over a variable (KAVRIN_LANG, KAVRIN_FRONTEND,
-// KAVRIN_COLORS, KAVRIN_GRAPHICS, KAVRIN_CUE), a variable over the file, the file over
+// KAVRIN_COLORS, KAVRIN_GRAPHICS, KAVRIN_CUE, KAVRIN_OFFER), a variable over the file, the file over
 // the game's own choice. Blank lines and lines starting with "#" are notes;
 // a line that is none of these is said once, and passed over.
 struct Settings {
@@ -30,6 +31,7 @@ struct Settings {
     std::optional<std::string> colours;
     std::optional<std::string> graphics;
     std::optional<std::string> cue;
+    std::optional<std::string> offer;
     std::vector<std::string> problems;  // one line each, in the language asked for
 };
 

@@ -126,7 +126,8 @@ std::unique_ptr<Frontend> watching(std::unique_ptr<Frontend> frontend, RecordRep
     Frontend& screen = *frontend;
     options.record.reset();
     options.watched = true;
-    auto replay = std::make_unique<RecordReplayFrontend>(std::make_unique<Gate>(std::move(frontend)), std::move(options));
+    auto replay =
+        std::make_unique<RecordReplayFrontend>(std::make_unique<Gate>(std::move(frontend)), std::move(options));
     recorder = replay.get();
     return std::make_unique<Watcher>(std::move(replay), screen, pace);
 }

@@ -38,10 +38,10 @@ struct ChartHistory {
     std::span<const Int16> miners;
 
     struct Words {
-        std::string_view line;     // "%d" for the day, the food price, the ore price and the miners
-        std::string_view title;    // over the table: "%d" for its first and last day
-        std::string_view day;      // the head of the table's first column
-        std::string_view food;     // the heads of the others: the chart's legend
+        std::string_view line;   // "%d" for the day, the food price, the ore price and the miners
+        std::string_view title;  // over the table: "%d" for its first and last day
+        std::string_view day;    // the head of the table's first column
+        std::string_view food;   // the heads of the others: the chart's legend
         std::string_view ore;
         std::string_view miners;
     } words;

@@ -12,9 +12,9 @@
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "run/language.h"
-#include "run/scores.h"
 #include "run/options.h"
 #include "run/recording.h"
+#include "run/scores.h"
 #include "screen/cp852.h"
 #include "tests/game_run.h"
 #include "tests/temp_dir.h"
@@ -164,7 +164,8 @@ TEST(Translation, AWholeEnglishGameStandsOnTheRowsOfTheCzechOne) {
     const Language* english = find_language("en");
     ASSERT_NE(english, nullptr);
     for (const Translation& t : english->texts) {
-        if (std::ranges::find(texty::told::all, t.czech) != std::end(texty::told::all)) continue;  // never on the screen
+        if (std::ranges::find(texty::told::all, t.czech) != std::end(texty::told::all))
+            continue;  // never on the screen
         EXPECT_TRUE(shows(cs_out, t.czech)) << "the game never shows " << cp852_to_utf8(t.czech);
         EXPECT_TRUE(shows(en_out, t.text)) << "the English game never shows " << cp852_to_utf8(t.text);
     }
@@ -229,8 +230,8 @@ TEST(Translation, TheChoiceOfLanguage) {
         {nullptr, {{"LANG", "cs_CZ.UTF-8"}}, "cs"},
         {nullptr, {{"LANG", "de_DE.UTF-8"}}, "cs"},  // a language the game lacks: its own
         {nullptr, {{"LANG", "C.UTF-8"}}, "cs"},
-        {nullptr, {{"LANGUAGE", "en"}}, "en"},                  // no locale at all
-        {nullptr, {{"LANGUAGE", "en"}, {"LANG", "C"}}, "cs"},   // C: LANGUAGE does not count
+        {nullptr, {{"LANGUAGE", "en"}}, "en"},                 // no locale at all
+        {nullptr, {{"LANGUAGE", "en"}, {"LANG", "C"}}, "cs"},  // C: LANGUAGE does not count
         {nullptr, {{"LANGUAGE", "en"}, {"LANG", "POSIX"}}, "cs"},
         {nullptr, {{"LANGUAGE", "de:en_GB:cs"}, {"LANG", "cs_CZ.UTF-8"}}, "en"},
         {nullptr, {{"LANGUAGE", "de"}, {"LANG", "en_US.UTF-8"}}, "en"},
@@ -255,7 +256,9 @@ TEST(Translation, TheChoiceOfLanguage) {
     }
     std::string error;
     const Environment english = [](const char* name) -> const char* {
-        return std::string_view(name) == "KAVRIN_LANG" ? "xx" : std::string_view(name) == "LANG" ? "en_US.UTF-8" : nullptr;
+        return std::string_view(name) == "KAVRIN_LANG" ? "xx"
+               : std::string_view(name) == "LANG"      ? "en_US.UTF-8"
+                                                       : nullptr;
     };
     choose_language(nullptr, english, language_codes(), error);
     EXPECT_EQ(error, "unknown language \"xx\" (KAVRIN_LANG); the languages are cs, en");
@@ -396,9 +399,12 @@ TEST(Translation, TheProgramSpeaksThePlayersLanguage) {
             {"--scores, none", scores::table({}, language)},
             {"place", scores::place_line(some, some[0], language)},
         };
-        for (const std::vector<std::string>& bad :
-             {std::vector<std::string>{"kavrin", "--bogus"}, {"kavrin", "--frontend=x"}, {"kavrin", "--speed=2"},
-              {"kavrin", "--watch=a", "--continue"}, {"kavrin", "stray"}, {"kavrin", "--lang="}})
+        for (const std::vector<std::string>& bad : {std::vector<std::string>{"kavrin", "--bogus"},
+                                                    {"kavrin", "--frontend=x"},
+                                                    {"kavrin", "--speed=2"},
+                                                    {"kavrin", "--watch=a", "--continue"},
+                                                    {"kavrin", "stray"},
+                                                    {"kavrin", "--lang="}})
             all.emplace_back(bad.back(), see_help(*read_command_line(bad, language).error, language));
         return all;
     };

@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     try {
         std::string out = "// " + std::string(program ? "The program's words" : "The game's translations") +
                           ", made at build time by po_catalogue from po/: do not edit.\n"
-                          "namespace " + space + " {\n\n";
+                          "namespace " +
+                          space + " {\n\n";
         std::vector<std::string> codes;
         for (int a = 2; a < argc; ++a) {
             const std::string arg = argv[a];

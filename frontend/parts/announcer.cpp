@@ -172,8 +172,8 @@ std::string Announcer::news(Next next) {
     }
     if (telling_chart) {
         chart_->told = true;
-        const std::string line = with_numbers(chart_->history.words.line,
-                                              {chart_->history.days, chart_->food, chart_->ore, chart_->miners});
+        const std::string line =
+            with_numbers(chart_->history.words.line, {chart_->history.days, chart_->food, chart_->ore, chart_->miners});
         add_line(out, cp852_to_utf8(line));
     }
     told_ = now_;
@@ -206,8 +206,10 @@ std::optional<std::string> Announcer::history() {
         const std::span<const Int16>* values;  // none for the day's own column
         std::size_t width = 0;
     };
-    Column columns[] = {
-        {h.words.day, nullptr}, {h.words.food, &h.food}, {h.words.ore, &h.ore}, {h.words.miners, &h.miners}};
+    Column columns[] = {{h.words.day, nullptr},
+                        {h.words.food, &h.food},
+                        {h.words.ore, &h.ore},
+                        {h.words.miners, &h.miners}};
     const auto cell = [](const Column& col, int day) {
         return std::to_string(col.values == nullptr ? day : ChartHistory::at(*col.values, day));
     };

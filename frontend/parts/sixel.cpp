@@ -111,7 +111,8 @@ std::u32string GraphicsProbe::feed(char32_t c) {
     }
     held_ += c;
     const std::size_t n = held_.size();
-    const bool fits = (n == 2 && c == U'[') || (n == 3 && c == U'?') || (n >= 3 && ((c >= U'0' && c <= U'9') || c == U';'));
+    const bool fits =
+        (n == 2 && c == U'[') || (n == 3 && c == U'?') || (n >= 3 && ((c >= U'0' && c <= U'9') || c == U';'));
     if (fits && n < longest_answer) return {};
     const bool final = n >= 4 && (c == U'c' || c == U'S' || c == U't');
     if (final && take(held_)) {
@@ -268,8 +269,8 @@ void encode_sixel(const std::uint8_t* pixels, int width, int height, const std::
 
 namespace {
 
-constexpr int blend_levels = 8;                                   // eighths of a colour over black
-constexpr int blend_registers = 15 * (blend_levels - 1);          // for each colour but black
+constexpr int blend_levels = 8;                           // eighths of a colour over black
+constexpr int blend_registers = 15 * (blend_levels - 1);  // for each colour but black
 constexpr int all_registers = 16 + blend_registers;
 
 std::uint32_t rgb_of(const Rgb& c) {
@@ -278,7 +279,9 @@ std::uint32_t rgb_of(const Rgb& c) {
 
 std::uint32_t blend_rgb(int colour, int level) {
     const Rgb& c = palette[static_cast<std::size_t>(colour)];
-    auto part = [&](std::uint8_t v) { return static_cast<std::uint32_t>((v * level + blend_levels / 2) / blend_levels); };
+    auto part = [&](std::uint8_t v) {
+        return static_cast<std::uint32_t>((v * level + blend_levels / 2) / blend_levels);
+    };
     return part(c.r) << 16 | part(c.g) << 8 | part(c.b);
 }
 
@@ -313,8 +316,8 @@ SixelScreen::SixelScreen(const SixelLayout& layout)
             for (int level = 1; level < blend_levels; ++level) {
                 const std::uint32_t rgb = blend_rgb(c, level);
                 if (own_registers) registers_.push_back(rgb);
-                blend_to_register_.push_back(static_cast<std::uint8_t>(own_registers ? registers_.size() - 1
-                                                                                      : static_cast<std::size_t>(nearest_palette(rgb))));
+                blend_to_register_.push_back(static_cast<std::uint8_t>(
+                    own_registers ? registers_.size() - 1 : static_cast<std::size_t>(nearest_palette(rgb))));
             }
         }
     }
@@ -343,7 +346,8 @@ void SixelScreen::scale_rows(int y0, int y1) {
             for (int sy = sy0; sy < sy1; ++sy)
                 for (int sx = sx0; sx < sx1; ++sx) {
                     const std::uint8_t c =
-                        source_[static_cast<std::size_t>(sy) * Framebuffer::width + static_cast<std::size_t>(sx)] & 0x0F;
+                        source_[static_cast<std::size_t>(sy) * Framebuffer::width + static_cast<std::size_t>(sx)] &
+                        0x0F;
                     if (c != colour::black) {
                         ++count[c];
                         ++lit;
@@ -386,7 +390,8 @@ std::string SixelScreen::update(const Framebuffer& fb, std::optional<Cursor> cur
         const std::size_t at = static_cast<std::size_t>(y) * Framebuffer::width;
         const bool changed =
             all || !sent_ || std::memcmp(next.data() + at, source_.data() + at, Framebuffer::width) != 0;
-        changed_before[static_cast<std::size_t>(y) + 1] = changed_before[static_cast<std::size_t>(y)] + (changed ? 1 : 0);
+        changed_before[static_cast<std::size_t>(y) + 1] =
+            changed_before[static_cast<std::size_t>(y)] + (changed ? 1 : 0);
     }
     source_.swap(next);
     sent_ = true;

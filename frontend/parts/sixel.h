@@ -88,9 +88,9 @@ struct SixelLayout {
     int top = 0;
     int cell_width = 0;
     int cell_height = 0;
-    int max_height = 0;      // of one image; 0: no limit
-    bool smooth = false;     // smaller than the screen, scaled smoothly
-    int registers = 16;      // colour registers the picture may use
+    int max_height = 0;                                                    // of one image; 0: no limit
+    bool smooth = false;                                                   // smaller than the screen, scaled smoothly
+    int registers = 16;                                                    // colour registers the picture may use
     int rows() const { return (height + cell_height - 1) / cell_height; }  // terminal rows it covers
     bool operator==(const SixelLayout&) const = default;
 };

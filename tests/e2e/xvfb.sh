@@ -69,6 +69,7 @@ e2e_setup() {
     e2e_name=$1
     work=$(mktemp -d)
     export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"  # kept games and scores: the test's own
+    export KAVRIN_OFFER=off  # every game begins at its title
     game_pid=
     trap e2e_cleanup EXIT
 }

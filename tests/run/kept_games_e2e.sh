@@ -30,6 +30,7 @@ trap cleanup EXIT
 export LC_ALL=C.UTF-8
 unset KAVRIN_FRONTEND KAVRIN_RECORD KAVRIN_REPLAY KAVRIN_COLORS COLORTERM DISPLAY WAYLAND_DISPLAY
 export XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data HOME=$work/home
+export KAVRIN_OFFER=off  # but where a step asks for the offer
 games=$XDG_STATE_HOME/kavrin/games
 # A sanitized build must not insist on coming first before faketime's library.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
@@ -129,6 +130,15 @@ tmux_ kill-server
 wait_for 10 "the game to end" sh -c "! kill -0 $pid"
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the folder of games: $(ls "$games")"
 plain --continue < /dev/null > "$work/out" 2> /dev/null || fail "--continue once it was let go: status $?"
+
+step "a new terminal game offers the unfinished one first, and goes on with it"
+play_in_terminal KAVRIN_OFFER=on
+wait_for 10 "the offer" shows "Rozehraná hra je uložená"
+keys 1 Enter
+wait_for 10 "day 3" shows "Je 3 den."
+tmux_ kill-server
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+[ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the offer made another game: $(ls "$games")"
 
 step "a game quit at the menu continues at that menu"
 play_in_terminal

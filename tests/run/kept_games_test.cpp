@@ -202,8 +202,7 @@ TEST(KeptGames, ANewestFileThatIsNoGameOfThisVersionShadowsNoGame) {
         {"of another version",
          [](const Player&, const std::filesystem::path& p) { std::ofstream(p) << "kavrin-recording 2\nkey\n"; }, true},
         {"empty", [](const Player&, const std::filesystem::path& p) { std::ofstream{p}; }, false},
-        {"a FIFO", [](const Player&, const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-         true},
+        {"a FIFO", [](const Player&, const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, true},
         {"a link to a copy of the game",
          [&](const Player& player, const std::filesystem::path& p) {
              std::filesystem::copy_file(player.games() / game, player.home.path() / "copy.rec");
@@ -226,12 +225,13 @@ TEST(KeptGames, ANewestFileThatIsNoGameOfThisVersionShadowsNoGame) {
         const std::filesystem::path at = player.games() / odd;
         c.make(player, at);
         const auto type = std::filesystem::symlink_status(at).type();
-        const std::string before = std::filesystem::is_regular_file(std::filesystem::symlink_status(at)) ? read_file(at) : "";
+        const std::string before =
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(at)) ? read_file(at) : "";
 
         testing::internal::CaptureStderr();
         const Player::Result r = player.run({"--continue", "--frontend=plain"}, "0\nk0\n0\n0\nk0\n0\nkk");
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);  // the real game, continued...
+        EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);   // the real game, continued...
         EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);  // ...and played to its end
         std::size_t mentions = 0;
         for (std::size_t k = err.find(odd); k != std::string::npos; k = err.find(odd, k + 1)) ++mentions;
@@ -342,7 +342,7 @@ TEST(KeptGames, GamesDatedByAClockThatRanAheadCountAsTheOldest) {
     player.now = 4070908800;  // 2099-01-01: the clock ran ahead for a while
     ASSERT_EQ(player.run({"--frontend=window"}, "kk0\n0\nkk").status, 0);
     ASSERT_EQ(player.run({"--frontend=window"}, "kk5\n10\n").status, 0);  // unfinished, on day 1
-    std::vector<std::string> from_2099 = names_in(player.games());  // finished, unfinished
+    std::vector<std::string> from_2099 = names_in(player.games());        // finished, unfinished
     std::sort(from_2099.begin(), from_2099.end(), [](const std::string& a, const std::string& b) {
         return a.ends_with(".finished.rec") > b.ends_with(".finished.rec");
     });
@@ -357,8 +357,9 @@ TEST(KeptGames, GamesDatedByAClockThatRanAheadCountAsTheOldest) {
         ASSERT_EQ(player.run({"--frontend=window"}, "kk0\n0\nkk").status, 0);
     }
     const std::vector<std::string> names = names_in(player.games());
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".finished.rec"); }),
-              static_cast<std::ptrdiff_t>(kept_games::kept_finished));
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".finished.rec"); }),
+        static_cast<std::ptrdiff_t>(kept_games::kept_finished));
     EXPECT_EQ(std::find(names.begin(), names.end(), from_2099[0]), names.end()) << from_2099[0];
     EXPECT_NE(std::find(names.begin(), names.end(), from_2099[1]), names.end()) << from_2099[1];  // unfinished: kept
 }
@@ -367,8 +368,8 @@ TEST(KeptGames, TheGamesAreListedAndOneOfThemContinuedOrForgotten) {
     Player player;
     ASSERT_EQ(player.run({"--frontend=terminal"}, "kk5\n10\n").status, 0);  // the older, on day 1
     player.now += 60;
-    closed_on_day_2(player);                                              // the newer, on day 2, in the window
-    ASSERT_EQ(player.run({"--frontend=window"}, "k").status, 0);        // left in the introduction: not kept
+    closed_on_day_2(player);                                      // the newer, on day 2, in the window
+    ASSERT_EQ(player.run({"--frontend=window"}, "k").status, 0);  // left in the introduction: not kept
     testing::internal::CaptureStdout();
     EXPECT_EQ(player.run({"--games"}).ended_early, 0);
     const std::string listed = testing::internal::GetCapturedStdout();
@@ -400,6 +401,27 @@ TEST(KeptGames, TheGamesAreListedAndOneOfThemContinuedOrForgotten) {
     EXPECT_EQ(player.run({"--forget=1"}).ended_early, exit_status::nothing_to_continue);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("se právě hraje"), std::string::npos);
     EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
+}
+
+TEST(KeptGames, ANewGameOffersTheUnfinishedOneFirst) {
+    Player player;
+    closed_on_day_2(player);
+    player.variables.erase("KAVRIN_OFFER");
+    player.now += 60;
+    // Taken: the game goes on where it was, in its own file.
+    Player::Result r = player.run({"--frontend=window"}, "1\n");
+    EXPECT_NE(r.out.find("Rozehraná hra je uložená"), std::string::npos) << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find("Je 2 den."), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(menu_prompt)) << r.out.substr(r.out.size() - 100);
+    EXPECT_EQ(names_in(player.games()), std::vector<std::string>{"20260101-000046.rec"});
+    // Declined: a new game, and the old one stays.
+    r = player.run({"--frontend=terminal"}, "2\nkk5\n10\n");
+    EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
+    EXPECT_EQ(names_in(player.games()), (std::vector<std::string>{"20260101-000046.rec", "20260101-000146.rec"}));
+    // Plain text, --continue, or the setting: no offer.
+    player.variables["KAVRIN_OFFER"] = "off";
+    r = player.run({"--frontend=window"}, "");
+    EXPECT_EQ(r.out.find("Rozehraná hra je uložená"), std::string::npos);
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
             EXPECT_DOUBLE_EQ(*read.options.speed, expected);
     }
     // Beyond the limits a key wait would last days, or no time at all.
-    for (const char* text : {"", ".", "0", "0.000", "1.2.3", "1e3", "-1", "+1", " 1", "1000.5", "inf", "0x10",
-                             "0.0099", "0.000000001", "1000000"}) {
+    for (const char* text : {"", ".", "0", "0.000", "1.2.3", "1e3", "-1", "+1", " 1", "1000.5", "inf", "0x10", "0.0099",
+                             "0.000000001", "1000000"}) {
         SCOPED_TRACE(text);
         const ReadCommandLine read = read_command_line({"kavrin", "--watch=a.rec", std::string("--speed=") + text});
         ASSERT_TRUE(read.error);
@@ -104,28 +104,29 @@ TEST(CommandLine, SpeedIsThePlainDecimalNumberStrtodReads) {
 }
 
 TEST(CommandLine, HelpAndVersionAreShortAndOnStandardOutput) {
-  for (const auto& [language, usage] : {std::pair{"cs", "Použití: kavrin [VOLBA]..."}, std::pair{"en", "Usage: kavrin [OPTION]..."}}) {
-    SCOPED_TRACE(language);
-    Player player;
-    player.variables["KAVRIN_LANG"] = language;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(player.run({"--help"}).ended_early, 0);
-    const std::string help = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(help.find(usage), 0u) << help;
-    for (const char* option : {"--frontend=NAME", "--record=FILE", "--replay=FILE", "--continue", "--watch=FILE|LINK",
-                               "--speed=N", "--lang=LANG", "--scores", "--help", "--version"})
-        EXPECT_NE(help.find(option), std::string::npos) << option;
-    std::istringstream lines(help);
-    for (std::string line; std::getline(lines, line);) {
-        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        EXPECT_LE(columns, 80) << line;
+    for (const auto& [language, usage] :
+         {std::pair{"cs", "Použití: kavrin [VOLBA]..."}, std::pair{"en", "Usage: kavrin [OPTION]..."}}) {
+        SCOPED_TRACE(language);
+        Player player;
+        player.variables["KAVRIN_LANG"] = language;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(player.run({"--help"}).ended_early, 0);
+        const std::string help = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(help.find(usage), 0u) << help;
+        for (const char* option : {"--frontend=NAME", "--record=FILE", "--replay=FILE", "--continue",
+                                   "--watch=FILE|LINK", "--speed=N", "--lang=LANG", "--scores", "--help", "--version"})
+            EXPECT_NE(help.find(option), std::string::npos) << option;
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+            EXPECT_LE(columns, 80) << line;
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(player.run({"--version"}).ended_early, 0);
+        const std::string version = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(version.find("kavrin 1."), 0u) << version;
+        EXPECT_NE(version.find("GPL"), std::string::npos);
     }
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(player.run({"--version"}).ended_early, 0);
-    const std::string version = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(version.find("kavrin 1."), 0u) << version;
-    EXPECT_NE(version.find("GPL"), std::string::npos);
-  }
 }
 
 TEST(CommandLine, AnOptionWinsOverItsVariableAndRelativeNamesStayWhereTheyWere) {

@@ -38,8 +38,10 @@ inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
 // program's session around a headless game.
 struct Player {
     TempDir home;
+    // A new game offers no kept one first, but where a test asks for it.
     std::map<std::string, std::string> variables{{"XDG_STATE_HOME", (home.path() / "state").string()},
-                                                 {"XDG_DATA_HOME", (home.path() / "data").string()}};
+                                                 {"XDG_DATA_HOME", (home.path() / "data").string()},
+                                                 {"KAVRIN_OFFER", "off"}};
 
     std::filesystem::path games() const { return home.path() / "state/kavrin/games"; }
     std::filesystem::path scores() const { return home.path() / "data/kavrin/scores"; }
@@ -81,6 +83,7 @@ struct Player {
         outside.environment = lookup();
         outside.now = [this] { return now; };
         outside.languages = {"cs", "en"};
+        outside.game_folder = KAVRIN_GAME_DIR;
         return Session::start(static_cast<int>(args.size()), argv.data(), session, std::move(outside));
     }
 

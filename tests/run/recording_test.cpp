@@ -73,8 +73,8 @@ struct Played {
         headless->asked_status = 143;
         fe = headless.get();
         auto report = [this](const std::string& m) { reports.push_back(m); };
-        recorder = std::make_unique<RecordReplayFrontend>(
-            std::move(headless), RecordReplayFrontend::Options{s.record, s.replay, report});
+        recorder = std::make_unique<RecordReplayFrontend>(std::move(headless),
+                                                          RecordReplayFrontend::Options{s.record, s.replay, report});
         Platform io(*recorder, s.folder);
         status = play(io);
         transcript = fe->transcript_cp852();

@@ -22,8 +22,8 @@ TEST(Scores, TornAndForeignLinesArePassedOver) {
     const Case cases[] = {
         {"2026-01-01 00:00:46\t1\t10\t10", true},
         {"2026-01-01 00:00:46\t12\t-340\t-32768", true},
-        {"2026-01-01 00:00:46\t1\t10", false},         // torn
-        {"2026-01-01 00:00:46\t1\t10\t", false},       // torn
+        {"2026-01-01 00:00:46\t1\t10", false},                                   // torn
+        {"2026-01-01 00:00:46\t1\t10\t", false},                                 // torn
         {"2026-01-01 00:00:46\t1\t10\t10\t20260101-000046.finished.rec", true},  // a kept game's
         {"2026-01-01 00:00:46\t1\t10\t10\t../x", false},
         {"2026-01-01 00:00:46\t1\t10\t10\t5\t6", false},  // one field too many
@@ -31,7 +31,7 @@ TEST(Scores, TornAndForeignLinesArePassedOver) {
         {"2027-13-01 00:00:46\t1\t10\t10", false},
         {"0000-00-00 00:00:00\t1\t10\t10", false},
         {"2026-01-01 24:00:46\t1\t10\t10", false},
-        {"2028-02-29 23:59:60\t1\t10\t10", true},         // a leap day, a leap second
+        {"2028-02-29 23:59:60\t1\t10\t10", true},      // a leap day, a leap second
         {"2026-01-01 00:00:46\t1\t10\t32768", false},  // no game integer
         {"2026-01-01 00:00:46\t1\t10\t1x", false},
         {"2026-01-01 00:00:46\t1\t10\t+1", false},

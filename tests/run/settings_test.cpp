@@ -22,8 +22,11 @@ TEST(Settings, AnOptionWinsOverAVariableAVariableOverTheFileTheFileOverTheGame) 
         {{}, {}, "", "cs", ""},
         {{}, {}, "language = en\nfrontend = terminal\n", "en", "terminal"},
         {{}, {{"KAVRIN_LANG", "cs"}, {"KAVRIN_FRONTEND", "plain"}}, "language=en\nfrontend=terminal\n", "cs", "plain"},
-        {{"--lang=en", "--frontend=window"}, {{"KAVRIN_LANG", "cs"}, {"KAVRIN_FRONTEND", "plain"}},
-         "language=cs\nfrontend=terminal\n", "en", "window"},
+        {{"--lang=en", "--frontend=window"},
+         {{"KAVRIN_LANG", "cs"}, {"KAVRIN_FRONTEND", "plain"}},
+         "language=cs\nfrontend=terminal\n",
+         "en",
+         "window"},
         {{}, {{"LANG", "en_US.UTF-8"}}, "language = cs\n", "cs", ""},  // the file over the desktop
         {{}, {{"LANG", "en_US.UTF-8"}}, "# nothing but a note\n", "en", ""},
     };
@@ -42,8 +45,8 @@ TEST(Settings, AnOptionWinsOverAVariableAVariableOverTheFileTheFileOverTheGame) 
 }
 
 TEST(Settings, TheTerminalsAreHandedOnAndABrokenLineIsSaidOnce) {
-    const Settings s = parse_settings("colours = 256\r\n  graphics=cells  \n\nlanguage = de\nnonsense\nfrontend\n",
-                                      "settings", "en");
+    const Settings s =
+        parse_settings("colours = 256\r\n  graphics=cells  \n\nlanguage = de\nnonsense\nfrontend\n", "settings", "en");
     EXPECT_EQ(s.colours, "256");
     EXPECT_EQ(s.graphics, "cells");
     EXPECT_FALSE(s.language.has_value());

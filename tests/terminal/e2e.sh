@@ -46,6 +46,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export LC_ALL=C.UTF-8
+export KAVRIN_OFFER=off  # every game here begins at its title
 unset KAVRIN_FRONTEND KAVRIN_COLORS COLORTERM DISPLAY WAYLAND_DISPLAY
 
 began=${EPOCHREALTIME/[.,]/}

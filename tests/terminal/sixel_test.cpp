@@ -118,7 +118,8 @@ struct Canvas {
                 if (bits & (1 << b)) {
                     const int px = x0 + x;
                     const int py = y0 + band * 6 + b;
-                    ASSERT_TRUE(px >= 0 && px < width && py >= 0 && py < height) << px << "," << py << " off the canvas";
+                    ASSERT_TRUE(px >= 0 && px < width && py >= 0 && py < height)
+                        << px << "," << py << " off the canvas";
                     pixels[static_cast<std::size_t>(py * width + px)] = registers.at(colour);
                 }
     }
@@ -189,8 +190,8 @@ TEST(Sixel, ThePictureIsTheScreenAtEveryScaleAndCellSize) {
         Canvas canvas((l.left + 1) * l.cell_width + l.width, (l.top + l.rows() + 1) * l.cell_height, l.cell_width,
                       l.cell_height);
         canvas.draw(screen.update(fb, std::nullopt, true));
-        const std::string how = std::to_string(c.scale) + "x, cells " + std::to_string(c.cell_width) + "x" +
-                                std::to_string(c.cell_height);
+        const std::string how =
+            std::to_string(c.scale) + "x, cells " + std::to_string(c.cell_width) + "x" + std::to_string(c.cell_height);
         expect_picture(canvas, l, fb, how);
         // Nothing is painted outside the picture's own rows and columns.
         for (int y = 0; y < canvas.height; ++y)
@@ -257,14 +258,13 @@ TEST(Sixel, TheLayoutTakesTheLargestWholeScaleAndKeepsOffTheLastRow) {
         bool smooth;
     };
     const Case cases[] = {
-        {80, 31, 8, 16, 0, 640, false},    // 30 rows above the last: exactly the screen
-        {80, 30, 8, 16, 0, 618, true},     // one row short: smoothly scaled
-        {160, 61, 8, 16, 0, 1280, false},  // twice
+        {80, 31, 8, 16, 0, 640, false},      // 30 rows above the last: exactly the screen
+        {80, 30, 8, 16, 0, 618, true},       // one row short: smoothly scaled
+        {160, 61, 8, 16, 0, 1280, false},    // twice
         {160, 61, 8, 16, 1000, 640, false},  // the terminal's largest image is narrower than twice
-        {250, 80, 6, 13, 0, 1280, false},
-        {80, 24, 6, 13, 0, 398, true},  // 480 x 299 pixels
-        {70, 20, 4, 8, 0, 0, false},   // 280 x 152: under half the screen
-        {80, 30, 0, 0, 0, 0, false},   // no cell size known
+        {250, 80, 6, 13, 0, 1280, false},   {80, 24, 6, 13, 0, 398, true},  // 480 x 299 pixels
+        {70, 20, 4, 8, 0, 0, false},                                        // 280 x 152: under half the screen
+        {80, 30, 0, 0, 0, 0, false},                                        // no cell size known
     };
     for (const Case& c : cases) {
         GraphicsAnswers a;
@@ -338,8 +338,8 @@ TEST(GraphicsProbe, ReadsTheAnswersAndPassesTheKeysOn) {
     const std::string sizes = "\x1b[6;13;6t\x1b[?2;0;720;520S\x1b[?2;0;1000;1000S\x1b[?1;0;1024S";
     const Case cases[] = {
         {"xterm as a VT340", vt340 + sizes + vt340, "", true, 6, 13, 1000, 1024, true},
-        {"keys before, between and after", "a" + vt340 + "b\x1b[A" + sizes + "c" + vt340 + "d", "ab\x1b[Acd", true, 6, 13,
-         1000, 1024, true},
+        {"keys before, between and after", "a" + vt340 + "b\x1b[A" + sizes + "c" + vt340 + "d", "ab\x1b[Acd", true, 6,
+         13, 1000, 1024, true},
         {"tmux", "\x1b[?1;2c", "", false, 0, 0, 0, 0, true},
         {"the Linux console", "\x1b[?6c", "", false, 0, 0, 0, 0, true},
         {"no answer", "xy", "xy", false, 0, 0, 0, 0, false},

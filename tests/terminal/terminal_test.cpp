@@ -177,7 +177,8 @@ TEST(Terminal, NoColourAndAConsoleWithoutBraille) {
         pty.screen_bytes();
         ASSERT_TRUE(fe.show(screen));
         const std::string bytes = pty.screen_bytes();
-        const bool braille = bytes.find("\xe2\xa0") != std::string::npos || bytes.find("\xe2\xa1") != std::string::npos ||
+        const bool braille = bytes.find("\xe2\xa0") != std::string::npos ||
+                             bytes.find("\xe2\xa1") != std::string::npos ||
                              bytes.find("\xe2\xa2") != std::string::npos || bytes.find("\xe2\xa3") != std::string::npos;
         EXPECT_EQ(braille, c.braille);
         fe.close();
