@@ -9,7 +9,6 @@ namespace kavrin::share_link {
 
 namespace {
 
-constexpr std::string_view prefix = "#hra";
 constexpr std::size_t largest_recording = 64 * 1024 * 1024;  // far beyond any game; a bomb stops here
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
