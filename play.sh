@@ -15,7 +15,7 @@ if [ "${1:-}" = web ]; then
     source scripts/web.sh
     need_packages "${web_packages[@]}"
     build_web "$(nproc)" > /dev/null
-    exec node web/serve.js build-web/site "${KAVRIN_PORT:-8080}"
+    exec node web/tools/serve.js build-web/site "${KAVRIN_PORT:-8080}"
 fi
 need_packages "${build_packages[@]}"
 source scripts/build.sh

@@ -37,7 +37,7 @@ const { lighthouse, failing, score, version: lighthouseVersion } = require('../t
 const site = process.argv[2];
 const runs = Number(process.argv[3] || 10);
 const idleSeconds = 5;
-const serveJs = path.join(__dirname, '..', 'web', 'serve.js');
+const serveJs = path.join(__dirname, '..', 'web', 'tools', 'serve.js');
 const copy = /\.(gz|br)$/;
 
 function sizes(dir) {

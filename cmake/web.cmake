@@ -30,6 +30,10 @@ foreach(t kavrin_words kavrin_random kavrin_screen kavrin_game kavrin_frontend_p
 endforeach()
 
 target_sources(kavrin_frontend PRIVATE ${CMAKE_SOURCE_DIR}/frontend/web.cpp)
+# What the page asks of the run between games (run/page.cpp): linked into
+# the program itself, so that its exported functions stay in the module.
+target_sources(kavrin PRIVATE ${CMAKE_SOURCE_DIR}/run/page.cpp)
+target_link_libraries(kavrin PRIVATE kavrin_run)
 target_link_libraries(kavrin_frontend PUBLIC kavrin_frontend_parts)
 
 # The game ends by unwinding (ProgramExit), in the browser too. Screens are
@@ -76,8 +80,8 @@ list(APPEND _kavrin_web_link_options
   # The page starts a new game by calling main again, and gives the game its
   # language in the environment (web/language.js); it keeps the player's
   # games and scores (web/games.js) in the browser's storage, as files of
-  # the game's own file system.
-  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV,FS]
+  # the game's own file system, and asks the run about them (run/page.cpp).
+  -sEXPORTED_RUNTIME_METHODS=[callMain,ENV,FS,stackSave,stackAlloc,stackRestore,stringToUTF8,lengthBytesUTF8,UTF8ToString]
   # What the page (and the tests) hand the module, and preRun, through which
   # the embedded files arrive; nothing else is looked for.
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,wasmBinary,preRun,noInitialRun,onRuntimeInitialized]
@@ -85,7 +89,10 @@ list(APPEND _kavrin_web_link_options
 # Every player downloads the module: the linker's last pass optimises for
 # size (the compiler's -O3 before it gives the smallest result).
 list(APPEND _kavrin_web_link_options $<$<CONFIG:Release,MinSizeRel>:-Oz>)
-target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web)
+# The game's script is an ES module that the page imports (web/main.js): a
+# function that makes the game's module from the page's settings.
+target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6
+                    -sEXPORT_NAME=createGame)
 set_target_properties(kavrin PROPERTIES
   CXX_LINKER_LAUNCHER "${_with_node_path};sh;${CMAKE_SOURCE_DIR}/cmake/web_link.sh")
 # The module and its loader go to app/; the site is made from them below.
@@ -151,7 +158,7 @@ add_custom_command(
   COMMENT "Preview picture for the site")
 
 # ---- The site -----------------------------------------------------------------
-# web/make_site.js gives the files that change hashed names and writes the
+# web/tools/make_site.js gives the files that change hashed names and writes the
 # service worker's list of the site, and the compressed copies beside them.
 find_program(KAVRIN_WEB_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(KAVRIN_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -173,6 +180,7 @@ set(KAVRIN_SITE_ARGS
   --hashed page.js=${_web}/page.js
   --hashed language.js=${_web}/language.js
   --hashed games.js=${_web}/games.js
+  --hashed main.js=${_web}/main.js
   --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
   --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
   --page ${_web}/index.html
@@ -185,8 +193,8 @@ if(KAVRIN_SITE_URL)
 endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
-  COMMAND ${KAVRIN_WEB_NODE} ${_web}/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  COMMAND ${KAVRIN_WEB_NODE} ${_web}/tools/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
+  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/main.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

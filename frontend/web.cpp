@@ -40,16 +40,20 @@ EM_JS(void, kavrin_page_announce, (int cleared, const char* utf8, int size), {
 });
 // The oldest key press the page holds, or -1: its kind, and its text (UTF-8,
 // at most `size` - 1 bytes and a terminating zero) in `text`.
+// The page names the kinds ('other', 'enter', 'backspace'); here they are
+// numbered as PageKind below numbers them.
 EM_JS(int, kavrin_page_next_key, (char* text, int size), {
     const press = Module.kavrinPage.nextKey();
     if (!press) return -1;
     stringToUTF8(press.text, text, size);
-    return press.kind;
+    return ['other', 'enter', 'backspace'].indexOf(press.kind);
 });
+// What is waited for goes to the page by name ('key', 'line', 'pause'), in
+// the order of Wait below.
 // Returns when the wait is over: for a key or a line, once the page holds a
 // key press; for a pause, after `milliseconds`.
 EM_JS(void, kavrin_page_wait, (int what, int milliseconds), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.kavrinPage.wait(what, milliseconds, wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) { Module.kavrinPage.wait(['key', 'line', 'pause'][what], milliseconds, wakeUp); });
 });
 // The calendar clock, whole seconds since 1970.
 EM_JS(double, kavrin_page_seconds, (), { return Math.floor(Date.now() / 1000); });

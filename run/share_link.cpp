@@ -11,7 +11,6 @@ namespace kavrin::share_link {
 
 namespace {
 
-constexpr std::string_view prefix = "#hra";
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // Where "#hraN=" stands, and N; nothing when the text holds no such thing.

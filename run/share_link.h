@@ -17,6 +17,7 @@ namespace kavrin::share_link {
 // The page watches the game when the link is opened; `kavrin --watch=LINK`
 // does the same here.
 
+inline constexpr std::string_view prefix = "#hra";
 inline constexpr int version = 1;
 
 // Whether the text is a link to a game rather than the name of a file.

@@ -43,7 +43,8 @@ build_web_offline() {
 }
 
 # The tests' node modules (playwright-core, pngjs, @axe-core/playwright,
-# lighthouse), as the committed package-lock.json pins them, in
+# lighthouse, and ESLint and Prettier for the page's code), as the
+# committed package-lock.json pins them, in
 # build-web/e2e/; only when the lock changed.
 install_web_test_modules() {
     local dir=build-web/e2e

@@ -6,516 +6,831 @@
 // a server), and a recording file opened (a file picker, or dropped on the
 // page) to be watched.
 //
-// The game itself keeps its games and scores as files, as it does on a
-// desktop (run/kept_games.h, run/scores.h), in the file system
-// of the WebAssembly module; this script copies that folder and that file
-// to the browser's storage at every wait and back at the start, and starts
-// the game with the options it needs (--continue, --watch=FILE).
-'use strict';
+// The game keeps its games and scores as files, as it does on a desktop, in
+// the file system of the WebAssembly module, and decides everything about
+// them there: which game is continued, what is kept and for how long, what
+// is a recording, which scores count (run/page.cpp answers the page's
+// questions). This script only copies those files to the browser's storage
+// and back, and starts the game with the options it needs.
+//
+// Several tabs share the storage. Each writes only what it owns: the game it
+// plays, which it holds with a Web Lock while it plays it (no other tab
+// continues it), its scores, each under a key of its own (scores are added,
+// never replaced), and the removal of what the game removed. A new game's
+// name is taken under a lock of its own, so that two tabs that start in the
+// same second name their games apart.
 
-(function () {
-  const Module = window.Module;
-  const page = Module.kavrinPage;
-  const state = window.kavrin;
-  if (!Module || !page || !state) return;
+import { settings as Module, events, texts, say } from './page.js';
+import { NEW_GAME } from './language.js';
 
-  // Where the game keeps them: the XDG folders under the module's home.
-  const HOME = '/home/web_user';
-  const GAMES = `${HOME}/.local/state/kavrin/games`;
-  const SCORES = `${HOME}/.local/share/kavrin/scores`;
-  const WATCHED = '/tmp/watched.rec';
-  const GAME_KEY = 'kavrin:hra:';  // + file name: the recording
-  const DAY_KEY = 'kavrin:den:';   // + file name: the day it has come to
-  const SCORES_KEY = 'kavrin:skore';
-  const KEPT = 10;                 // a game is kept until ten newer ones exist
-  const NAME = /^\d{8,}-\d{6}(-\d+)?(\.finished)?\.rec$/;  // the year as long as it needs to be
-  const HEADER = 'kavrin-recording 1\n';
-  const LINK = /^#hra(\d+)=([^&]*)(?:&|$)/;
-  const LINK_VERSION = '1';
+const root = document.documentElement;
+// The page has said that it cannot start (index.html): nothing is started.
+const stopped = () => root.classList.contains('failed');
 
-  const storage = (() => {
+// The page's keys in the browser's storage.
+const GAME_KEY = 'kavrin:hra:'; // + file name: the recording; "" while the game has not begun
+const DAY_KEY = 'kavrin:den:'; // + file name: the day the game has come to
+const SCORE_KEY = 'kavrin:skore:'; // + the score's own name: one score line
+const OLD_SCORES = 'kavrin:skore'; // every score line, as earlier pages kept them
+// Web Locks: a game being played, and the taking of a new game's name.
+const PLAYING_LOCK = 'kavrin:hraje:'; // + file name
+const NAMING_LOCK = 'kavrin:nova-hra';
+const WATCHED = '/tmp/watched.rec';
+// A name the page writes into the module's folder: one plain file name.
+const SAFE_NAME = /^[0-9A-Za-z][0-9A-Za-z._-]{0,99}$/;
+
+const storage = (() => {
+  try {
+    const s = window.localStorage;
+    s.getItem(OLD_SCORES);
+    return s;
+  } catch {
+    return null; // storage switched off: games are played, not kept
+  }
+})();
+
+// What the run says, once the module is there: where it keeps games and
+// scores, and the limits of links and speeds.
+let contract = null;
+// Calls one of the run's functions for the page (run/page.cpp), with
+// strings on the module's stack: a text in, a number or a text out. Also
+// while a game waits for the player, which ccall would not answer at once.
+function call(name, type, types = [], values = []) {
+  const stack = Module.stackSave();
+  try {
+    const args = values.map((v) => {
+      if (typeof v !== 'string') return v;
+      const size = Module.lengthBytesUTF8(v) + 1;
+      const at = Module.stackAlloc(size);
+      Module.stringToUTF8(v, at, size);
+      return at;
+    });
+    const result = Module[`_${name}`](...args);
+    return type === 'string' ? Module.UTF8ToString(result) : result;
+  } finally {
+    Module.stackRestore(stack);
+  }
+}
+
+// ---- A line beside the game: what is not kept ------------------------
+
+const note = document.getElementById('note');
+let full = false;
+function storageNote() {
+  const text = !storage ? texts.storageOff : full ? texts.storageFull : '';
+  note.textContent = text;
+  note.hidden = !text;
+}
+
+// Writes one key; a full storage is said on the page, and the game plays on.
+function put(key, value) {
+  try {
+    storage.setItem(key, value);
+    if (full) {
+      full = false;
+      storageNote();
+    }
+    return true;
+  } catch {
+    if (!full) {
+      full = true;
+      storageNote();
+    }
+    return false;
+  }
+}
+
+// ---- Claims across tabs --------------------------------------------
+
+// Where a browser has no Web Locks (Firefox before 96, Safari before 15.4),
+// a lock is a lease in the storage: a key that names the tab that holds it
+// and until when, renewed while it is held, so that the lease of a tab that
+// was closed or has crashed runs out. A tab takes a lock by writing its
+// lease and reading it back a moment later, by when the write of another
+// tab that took it at the same time has arrived too.
+function leases() {
+  const LEASE = 'kavrin:zamek:'; // + the lock's name
+  const LASTS_MS = 10000;
+  const RENEW_MS = 3000;
+  const SETTLE_MS = 100;
+  const tab = Math.random().toString(36).slice(2);
+  const clock = () => performance.timeOrigin + performance.now();
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const lease = (name) => {
     try {
-      const s = window.localStorage;
-      s.getItem(SCORES_KEY);
-      return s;
-    } catch {
-      return null;  // storage switched off: games are played, not kept
-    }
-  })();
-
-  // ---- The module's files and the browser's storage -------------------
-
-  const sizes = new Map();  // file name: the length last stored
-  let day = 0;              // the day the running game has come to
-  let current = null;       // the file the running (or last) game writes
-
-  function storedNames() {
-    const names = [];
-    if (!storage) return names;
-    for (let i = 0; i < storage.length; ++i) {
-      const key = storage.key(i);
-      if (key.startsWith(GAME_KEY) && NAME.test(key.slice(GAME_KEY.length))) names.push(key.slice(GAME_KEY.length));
-    }
-    return names.sort(byBeginning);
-  }
-
-  // Oldest first, as the names say when each game began.
-  function byBeginning(a, b) {
-    const key = (n) => {
-      const m = n.match(/^(\d{8,}-\d{6})(?:-(\d+))?/);
-      return [m[1], Number(m[2] || 1)];
-    };
-    const [ta, na] = key(a);
-    const [tb, nb] = key(b);
-    if (ta.length !== tb.length) return ta.length - tb.length;  // a longer year is a later one
-    return ta < tb ? -1 : ta > tb ? 1 : na - nb;
-  }
-
-  function fromStorage() {
-    Module.FS.mkdirTree(GAMES);
-    Module.FS.mkdirTree(SCORES.slice(0, SCORES.lastIndexOf('/')));
-    for (const name of storedNames()) {
-      const text = storage.getItem(GAME_KEY + name);
-      Module.FS.writeFile(`${GAMES}/${name}`, text);
-      sizes.set(name, text.length);
-    }
-    const scores = storage && storage.getItem(SCORES_KEY);
-    if (scores) Module.FS.writeFile(SCORES, scores);
-  }
-
-  function filesInFolder() {
-    try {
-      return Module.FS.readdir(GAMES).filter((n) => NAME.test(n)).sort(byBeginning);
-    } catch {
-      return [];
-    }
-  }
-
-  function readText(path) {
-    try {
-      return Module.FS.readFile(path, { encoding: 'utf8' });
+      const l = JSON.parse(storage.getItem(LEASE + name));
+      return l && l.until > clock() ? l : null;
     } catch {
       return null;
     }
+  };
+  const write = (name) => {
+    try {
+      storage.setItem(LEASE + name, JSON.stringify({ tab, until: clock() + LASTS_MS }));
+      return true;
+    } catch {
+      return false; // a full storage: no tab can claim anything, and this one plays on
+    }
+  };
+  async function take(name) {
+    const other = lease(name);
+    if (other && other.tab !== tab) return false;
+    if (!write(name)) return true;
+    await sleep(SETTLE_MS);
+    const now = lease(name);
+    return !!now && now.tab === tab;
   }
-
-  function begun(text) {
-    return text.startsWith(HEADER) &&
-      text.slice(HEADER.length).split('\n')
-        .some((l) => l && !l.startsWith('began ') && !l.startsWith('frontend ') && !l.startsWith('language '));
-  }
-
-  // What the game has written since the last wait goes to the storage; the
-  // oldest games beyond the newest ten go from both.
-  function toStorage() {
-    if (!storage) return;
-    const names = filesInFolder();
-    const gone = names.slice(0, Math.max(0, names.length - KEPT));
-    for (const name of gone) {
+  return {
+    async request(name, options, body) {
+      if (typeof options === 'function') [body, options] = [options, {}];
+      while (!(await take(name))) {
+        if (options.ifAvailable) return body(null);
+        await sleep(SETTLE_MS);
+      }
+      const renewing = setInterval(() => write(name), RENEW_MS);
+      const release = () => {
+        clearInterval(renewing);
+        if ((lease(name) || {}).tab === tab) storage.removeItem(LEASE + name);
+      };
+      window.addEventListener('pagehide', release);
       try {
-        Module.FS.unlink(`${GAMES}/${name}`);
-      } catch {
-        // already gone
+        return await body({ name });
+      } finally {
+        release();
+        window.removeEventListener('pagehide', release);
+      }
+    },
+    async query() {
+      const held = [];
+      for (let i = 0; i < storage.length; ++i) {
+        const key = storage.key(i);
+        if (key.startsWith(LEASE) && lease(key.slice(LEASE.length))) held.push({ name: key.slice(LEASE.length) });
+      }
+      return { held };
+    },
+  };
+}
+
+const locks = navigator.locks || (storage ? leases() : null);
+
+// Runs `body` while this tab alone takes a new game's name.
+function naming(body) {
+  return locks ? locks.request(NAMING_LOCK, body) : body();
+}
+
+// The games other tabs are playing.
+async function playedElsewhere() {
+  if (!locks) return new Set();
+  const { held } = await locks.query();
+  return new Set(held.filter((l) => l.name.startsWith(PLAYING_LOCK)).map((l) => l.name.slice(PLAYING_LOCK.length)));
+}
+
+// Holds the game for this tab until letGo(); false when another tab
+// holds it.
+let letGo = () => {};
+function hold(name) {
+  if (!locks) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    locks.request(PLAYING_LOCK + name, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        resolve(false);
+        return null;
+      }
+      resolve(true);
+      return new Promise((done) => {
+        letGo = () => {
+          letGo = () => {};
+          done();
+        };
+      });
+    });
+  });
+}
+
+// ---- The module's files and the browser's storage -------------------
+
+const FS = () => Module.FS;
+const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
+let loaded = new Map(); // file name: what the storage held when it was copied in
+let scoresCopied = 0; // the length of the scores file as copied in
+let own = null; // the game this tab plays: { name, stored, size, begun }
+let day = 0; // ... and the day it has come to
+
+function gameNames() {
+  const names = [];
+  if (!storage) return names;
+  for (let i = 0; i < storage.length; ++i) {
+    const key = storage.key(i);
+    if (key.startsWith(GAME_KEY) && SAFE_NAME.test(key.slice(GAME_KEY.length))) names.push(key.slice(GAME_KEY.length));
+  }
+  return names;
+}
+
+function readBytes(path) {
+  try {
+    return FS().readFile(path);
+  } catch {
+    return null;
+  }
+}
+
+function sizeOf(path) {
+  try {
+    return FS().stat(path).size;
+  } catch {
+    return null;
+  }
+}
+
+function readText(path) {
+  try {
+    return FS().readFile(path, { encoding: 'utf8' });
+  } catch {
+    return null;
+  }
+}
+
+function filesInFolder() {
+  try {
+    return FS()
+      .readdir(contract.games)
+      .filter((n) => n !== '.' && n !== '..');
+  } catch {
+    return [];
+  }
+}
+
+// The module's folder of games and its scores file become what the
+// storage holds now. A game another tab plays is only its name, an empty
+// file, which no game takes and no new game's name can be.
+function copyIn(elsewhere) {
+  FS().mkdirTree(contract.games);
+  FS().mkdirTree(folderOf(contract.scores));
+  for (const name of filesInFolder()) FS().unlink(`${contract.games}/${name}`);
+  loaded = new Map();
+  for (const name of gameNames()) {
+    const text = storage.getItem(GAME_KEY + name);
+    loaded.set(name, text);
+    FS().writeFile(`${contract.games}/${name}`, elsewhere.has(name) ? '' : text);
+  }
+  let scores = '';
+  if (storage) {
+    const old = storage.getItem(OLD_SCORES) || '';
+    scores = old.slice(0, old.lastIndexOf('\n') + 1); // a torn last line is no score
+    for (let i = 0; i < storage.length; ++i) {
+      const key = storage.key(i);
+      if (key.startsWith(SCORE_KEY)) scores += storage.getItem(key);
+    }
+  }
+  FS().writeFile(contract.scores, scores);
+  scoresCopied = FS().readFile(contract.scores).length;
+}
+
+// A new game's name that no tab holds any longer names a game that never
+// began (its tab was closed first): the name is free again.
+function freeNames(elsewhere) {
+  if (!storage || !locks) return;
+  for (const name of gameNames()) {
+    if (!elsewhere.has(name) && storage.getItem(GAME_KEY + name) === '') storage.removeItem(GAME_KEY + name);
+  }
+}
+
+// What the game has written since the last wait goes to the storage: its
+// own recording, and the score lines it added, each under a key of its own.
+// Files that have not grown since are not read again.
+function copyOut() {
+  if (!storage || !contract) return;
+  if (own) {
+    const path = `${contract.games}/${own.name}`;
+    const size = sizeOf(path);
+    if (size !== null && size !== own.size) {
+      // Kept once its first day has begun, as the run keeps a game: one
+      // left before it holds nothing to continue.
+      if (!own.begun) own.begun = day > 0;
+      const text = own.begun ? readText(path) : null;
+      if (text !== null && put(GAME_KEY + own.name, text)) {
+        own.stored = text;
+        own.size = size;
       }
     }
-    // A game that has not begun (nothing in it but the lines that describe
-    // it: the first, when it began, its language) is not kept.
-    const kept = new Set(names.slice(gone.length));
-    for (const name of kept) {
-      const text = readText(`${GAMES}/${name}`);
-      if (text === null || !begun(text)) {
-        kept.delete(name);
-        continue;
-      }
-      if (sizes.get(name) === text.length) continue;
-      current = name;
-      try {
-        storage.setItem(GAME_KEY + name, text);
-        sizes.set(name, text.length);
-        if (day > 0) storage.setItem(DAY_KEY + name, String(day));
-      } catch {
-        // the storage is full: the game goes on, kept as far as it could be
-      }
-    }
-    for (const name of storedNames()) {
-      if (kept.has(name)) continue;
-      // Renamed when it finished, or removed: its day goes with it.
-      const finished = name.replace(/\.rec$/, '.finished.rec');
-      const dayOf = storage.getItem(DAY_KEY + name);
-      if (kept.has(finished) && dayOf) storage.setItem(DAY_KEY + finished, dayOf);
-      if (current === name) current = kept.has(finished) ? finished : null;
+    if (day > 0 && own.begun && storage.getItem(DAY_KEY + own.name) !== String(day))
+      put(DAY_KEY + own.name, String(day));
+  }
+  if (sizeOf(contract.scores) === scoresCopied) return;
+  const scores = readBytes(contract.scores);
+  while (scores && scores.length > scoresCopied) {
+    const end = scores.indexOf(10, scoresCopied); // a line is added whole, or not yet
+    if (end < 0) break;
+    const line = new TextDecoder().decode(scores.subarray(scoresCopied, end + 1));
+    if (!put(`${SCORE_KEY}${Date.now()} ${Math.random().toString(36).slice(2)}`, line)) break;
+    scoresCopied = end + 1;
+  }
+}
+// The game has ended: what its run renamed, removed or pruned follows.
+// A game's file that is gone is taken from the storage only while the
+// storage still holds what this tab copied in.
+// Returns the name the game this tab played has now, if any.
+function afterGame() {
+  if (!contract) return null;
+  copyOut();
+  let playedAs = null;
+  const now = new Set(filesInFolder());
+  const known = new Set(loaded.keys());
+  if (own) known.add(own.name);
+  for (const name of now) {
+    if (known.has(name)) continue;
+    // The game this tab played, under its finished name.
+    playedAs = name;
+    const text = storage && readText(`${contract.games}/${name}`);
+    if (text && put(GAME_KEY + name, text)) loaded.set(name, text);
+  }
+  if (own && now.has(own.name)) playedAs = own.name;
+  if (!storage) return playedAs;
+  for (const name of known) {
+    if (now.has(name)) continue;
+    const mine = own && own.name === name;
+    const stored = storage.getItem(GAME_KEY + name);
+    if (mine ? stored === own.stored || stored === '' : stored === loaded.get(name)) {
       storage.removeItem(GAME_KEY + name);
       storage.removeItem(DAY_KEY + name);
-      sizes.delete(name);
     }
-    const scores = readText(SCORES);
-    if (scores !== null && storage.getItem(SCORES_KEY) !== scores) {
-      try {
-        storage.setItem(SCORES_KEY, scores);
-      } catch {
-        // full
+  }
+  return playedAs;
+}
+
+// The unfinished game --continue would take now, and its day; null when
+// there is none.
+async function toContinue() {
+  if (!storage) return null;
+  copyIn(await playedElsewhere());
+  const name = call('kavrin_page_to_continue', 'string');
+  if (!name) return null;
+  return { name, day: Number(storage.getItem(DAY_KEY + name)) || 0 };
+}
+
+// ---- Starting games -------------------------------------------------
+
+let running = false;
+let watching = false;
+let stopAsked = false;
+let lastPlayed = null; // the recording of the game last played here
+
+function run(args) {
+  if (stopped()) return false;
+  document.getElementById('status').hidden = true;
+  document.getElementById('ended').hidden = true;
+  root.classList.add('started');
+  watching = args.some((a) => a.startsWith('--watch='));
+  // A game played from a link's page leaves the link: a reload plays on.
+  if (!watching && linkMarker().test(location.hash))
+    history.replaceState(null, '', location.pathname + location.search);
+  Module.callMain(args);
+  return true;
+}
+
+// A new game (`continuing` false) or the unfinished one, claimed first.
+async function play(continuing) {
+  if (stopped()) return;
+  if (!storage) {
+    // Played, not kept: only the game's own file is told from the others.
+    loaded = new Map(filesInFolder().map((name) => [name, null]));
+    own = null;
+    run(continuing ? ['--continue'] : []);
+    return;
+  }
+  await naming(async () => {
+    const elsewhere = await playedElsewhere();
+    freeNames(elsewhere);
+    copyIn(elsewhere);
+    if (continuing) {
+      for (;;) {
+        const name = call('kavrin_page_to_continue', 'string');
+        if (!name) {
+          offer(texts.takenByOtherTab);
+          return;
+        }
+        if (await hold(name)) {
+          own = { name, stored: loaded.get(name), size: sizeOf(`${contract.games}/${name}`), begun: true };
+          break;
+        }
+        FS().writeFile(`${contract.games}/${name}`, ''); // another tab took it meanwhile
       }
-    }
-  }
-
-  // The unfinished game begun last, and the day it came to.
-  function unfinished() {
-    const names = storedNames().filter((n) => !n.endsWith('.finished.rec'));
-    if (!names.length) return null;
-    const name = names[names.length - 1];
-    return { name, day: Number(storage.getItem(DAY_KEY + name)) || 0 };
-  }
-
-  // ---- Scores ---------------------------------------------------------
-
-  function bestScores() {
-    const text = (storage && storage.getItem(SCORES_KEY)) || '';
-    const all = [];
-    for (const line of text.split('\n').slice(0, -1)) {  // the last piece is torn, or empty
-      const m = line.match(/^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):\d\d\t(-?\d+)\t(-?\d+)\t(-?\d+)(?:\t[0-9a-z.-]+)?$/);
-      if (m) all.push({ when: line.slice(0, 19), date: m, days: +m[6], ore: +m[7], score: +m[8] });
-    }
-    all.sort((a, b) => b.score - a.score || (a.when < b.when ? -1 : a.when > b.when ? 1 : 0));
-    return all.slice(0, 10);
-  }
-
-  function scoresTable() {
-    const best = bestScores();
-    const box = document.createElement('div');
-    box.id = 'scores';
-    if (!best.length) return box;
-    const table = document.createElement('table');
-    const caption = document.createElement('caption');
-    caption.textContent = 'Nejlepší skóre';
-    table.appendChild(caption);
-    const row = (cells, tag) => {
-      const tr = document.createElement('tr');
-      for (const c of cells) {
-        const td = document.createElement(tag);
-        td.textContent = c;
-        tr.appendChild(td);
-      }
-      table.appendChild(tr);
-    };
-    row(['Pořadí', 'Skóre', 'Dnů', 'Ruda (t)', 'Konec hry'], 'th');
-    best.forEach((s, k) => {
-      const d = s.date;
-      row([`${k + 1}.`, s.score, s.days, s.ore, `${+d[3]}. ${+d[2]}. ${d[1]} ${+d[4]}:${d[5]}`], 'td');
-    });
-    box.appendChild(table);
-    return box;
-  }
-
-  // ---- Links ----------------------------------------------------------
-
-  function toBase64url(bytes) {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-
-  function fromBase64url(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('not base64url');
-    const s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
-
-  async function linkTo(recording) {
-    const packed = new Blob([recording]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    return `${location.origin}${location.pathname}#hra${LINK_VERSION}=${toBase64url(bytes)}`;
-  }
-
-  // The recording in the page's own link; throws the message the page shows.
-  async function linked(match) {
-    const damaged = 'Odkaz na hru je poškozený: hru z něj nejde přehrát.';
-    const otherVersion = 'Odkaz je z jiné verze hry: tahle verze ho přehrát neumí.';
-    if (match[1] !== LINK_VERSION) throw new Error(otherVersion);
-    let text;
-    try {
-      const unpacked = new Blob([fromBase64url(match[2])]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-      text = new TextDecoder('utf-8', { fatal: true }).decode(await new Response(unpacked).arrayBuffer());
-    } catch {
-      throw new Error(damaged);
-    }
-    if (text.startsWith(HEADER)) return text;
-    throw new Error(text.startsWith('kavrin-recording ') ? otherVersion : damaged);
-  }
-
-  // ---- What the page offers outside the screen ------------------------
-
-  const style = document.createElement('style');
-  style.textContent = `
-    #offers { display: flex; flex-wrap: wrap; gap: 0.6em; justify-content: center; }
-    #offers button, #offers label { font: inherit; padding: 0.4em 1.2em; color: #fff; background: #0000aa;
-      border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
-    #offers input[type=file] { display: none; }
-    #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
-    #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
-    #scores caption { padding-bottom: 0.3em; }
-    #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
-    #scores td:last-child, #scores th:last-child { text-align: left; }
-    #drop { outline: 4px dashed #aaa; outline-offset: -12px; }`;
-  document.head.appendChild(style);
-
-  const status = document.getElementById('status');
-  const ended = document.getElementById('ended');
-  const again = document.getElementById('again');
-
-  function button(text, id, action) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.id = id;
-    b.textContent = text;
-    b.addEventListener('click', action);
-    return b;
-  }
-
-  // "Watch a recording": a file picker, as a button.
-  function filePicker() {
-    const label = document.createElement('label');
-    label.id = 'open-recording';
-    label.tabIndex = 0;
-    label.textContent = 'Přehrát záznam ze souboru…';
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.accept = '.rec,text/plain';
-    input.addEventListener('change', () => {
-      if (input.files[0]) watchFile(input.files[0]);
-    });
-    label.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' || e.key === ' ') {
-        e.preventDefault();
-        input.click();
-      }
-    });
-    label.appendChild(input);
-    return label;
-  }
-
-  function continueButton() {
-    const game = unfinished();
-    if (!game) return null;
-    const text = game.day > 0 ? `Pokračovat v rozehrané hře (den ${game.day})` : 'Pokračovat v rozehrané hře';
-    return button(text, 'continue', () => start(['--continue']));
-  }
-
-  // The panel before a game: continue, a new game, a recording to watch.
-  function offer(message) {
-    status.hidden = false;
-    status.textContent = '';
-    if (message) {
-      const p = document.createElement('p');
-      p.textContent = message;
-      status.appendChild(p);
-    }
-    const offers = document.createElement('div');
-    offers.id = 'offers';
-    const cont = continueButton();
-    if (cont) offers.appendChild(cont);
-    offers.appendChild(button('Nová hra', 'new-game', () => start([])));
-    offers.appendChild(filePicker());
-    status.appendChild(offers);
-    status.appendChild(scoresTable());
-    (cont || offers.firstChild).focus({ preventScroll: true });
-  }
-
-  // What the end page adds: the scores, the game as a link, a continue
-  // offer when the game was left unfinished, a recording to watch.
-  function endPage() {
-    for (const id of ['offers', 'scores', 'shared']) {
-      const old = document.getElementById(id);
-      if (old) old.remove();
-    }
-    const offers = document.createElement('div');
-    offers.id = 'offers';
-    const cont = continueButton();
-    if (cont) offers.appendChild(cont);
-    const recording = current && readText(`${GAMES}/${current}`);
-    if (recording) offers.appendChild(button('Sdílet hru', 'share', () => share(recording)));
-    offers.appendChild(filePicker());
-    ended.appendChild(offers);
-    ended.appendChild(scoresTable());
-  }
-
-  async function share(recording) {
-    let shared = document.getElementById('shared');
-    if (!shared) {
-      shared = document.createElement('p');
-      shared.id = 'shared';
-      ended.appendChild(shared);
-    }
-    shared.textContent = '';
-    let url;
-    try {
-      url = await linkTo(recording);
-    } catch {
-      shared.textContent = 'Tento prohlížeč odkaz na hru vytvořit neumí.';
+      day = Number(storage.getItem(DAY_KEY + own.name)) || 0;
+      run(['--continue']);
       return;
     }
-    const label = document.createElement('label');
-    label.textContent = 'Odkaz na tuto hru: ';
-    const field = document.createElement('input');
-    field.id = 'link';
-    field.readOnly = true;
-    field.value = url;
-    label.appendChild(field);
-    shared.appendChild(label);
-    field.select();
-    if (navigator.share && matchMedia('(pointer: coarse)').matches) {
-      navigator.share({ title: 'Kavrin', url }).catch(() => {});
-    } else if (navigator.clipboard) {
-      navigator.clipboard.writeText(url).then(
-        () => label.append(' (zkopírován do schránky)'),
-        () => {},
-      );
-    }
-  }
-
-  // ---- Starting games ---------------------------------------------------
-
-  let running = false;
-  let watching = false;
-  let stopAsked = false;
-
-  function start(args) {
-    status.hidden = true;
-    ended.hidden = true;
-    const continued = args[0] === '--continue' ? unfinished() : null;
-    watching = args.some((a) => a.startsWith('--watch='));
-    Module.callMain(args);
-    if (continued) current = continued.name;
-  }
-
-  function watch(text) {
-    Module.FS.writeFile(WATCHED, text);
-    const speed = Number((location.hash.match(/[#&]rychlost=([\d.]+)/) || [])[1]);
-    start(speed > 0 ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
-  }
-
-  // A recording opened or dropped: watched at once when no game runs; else
-  // the page starts afresh to watch it, and the game being played is kept.
-  const HANDED_OVER = 'kavrin:watch';
-  // Set by the language choice (web/language.js): a new game, not the offer.
-  const NEW_GAME = 'kavrin:new-game';
-  async function watchFile(file) {
-    const text = await file.text();
-    if (!text.startsWith(HEADER)) {
-      const note = text.startsWith('kavrin-recording ') ? 'je z jiné verze hry' : 'není záznam hry Kavrin';
-      if (running) return;
-      offer(`Soubor ${file.name} ${note}.`);
-      return;
-    }
-    if (!running) {
-      watch(text);
-      return;
-    }
-    try {
-      toStorage();
-      sessionStorage.setItem(HANDED_OVER, text);
-      location.reload();
-    } catch {
-      // too large to hand over: it can be opened from the end page
-    }
-  }
-
-  document.addEventListener('dragover', (e) => {
-    e.preventDefault();
-    document.body.id = 'drop';
-  });
-  document.addEventListener('dragleave', () => document.body.removeAttribute('id'));
-  document.addEventListener('drop', (e) => {
-    e.preventDefault();
-    document.body.removeAttribute('id');
-    const file = e.dataTransfer && e.dataTransfer.files[0];
-    if (file) watchFile(file);
-  });
-
-  // Esc stops watching (q does too, through the game's own keys).
-  window.addEventListener('keydown', (e) => {
-    if (watching && running && e.key === 'Escape') stopAsked = true;
-  });
-  window.addEventListener('hashchange', () => {
-    if (LINK.test(location.hash)) location.reload();
-  });
-
-  // ---- What the page and the game call ----------------------------------
-
-  Module.kavrinGames = {
-    day(n) {
-      day = n;
-    },
-    stopWatching() {
-      const asked = stopAsked;
-      stopAsked = false;
-      return asked;
-    },
-  };
-
-  const pageWait = page.wait;
-  page.wait = function (...args) {
-    toStorage();
-    return pageWait.apply(this, args);
-  };
-  const pageClose = page.close;
-  page.close = function (...args) {
-    const result = pageClose.apply(this, args);
-    running = false;
-    watching = false;
-    // The game renames and prunes its files after its screen closes: the
-    // storage follows once the program has ended.
-    setTimeout(() => {
-      toStorage();
-      endPage();
-    }, 0);
-    return result;
-  };
-  // Every game, whoever starts it (page.js starts one for "Hrát znovu").
-  const pageOpen = page.open;
-  page.open = function (...args) {
-    running = true;
+    own = null;
     day = 0;
-    current = null;
-    stopAsked = false;
-    return pageOpen.apply(this, args);
-  };
-  again.addEventListener('click', () => {
-    if (LINK.test(location.hash)) history.replaceState(null, '', location.pathname + location.search);
-  }, true);
-  window.addEventListener('pagehide', () => toStorage());
+    const before = new Set(filesInFolder());
+    run([]);
+    const made = filesInFolder().find((n) => !before.has(n));
+    if (made && (await hold(made))) {
+      own = { name: made, stored: '', size: null, begun: false };
+      put(GAME_KEY + made, ''); // the name is taken, for every tab
+    }
+  });
+}
 
-  // The game starts once the module is ready, with what this page asks for.
-  Module.noInitialRun = true;
-  Module.preRun = [].concat(Module.preRun || [], () => fromStorage());
-  Module.onRuntimeInitialized = async () => {
-    const handed = sessionStorage.getItem(HANDED_OVER);
-    if (handed) {
-      sessionStorage.removeItem(HANDED_OVER);
-      watch(handed);
-      return;
-    }
-    const match = location.hash.match(LINK);
-    if (match) {
-      try {
-        watch(await linked(match));
-      } catch (e) {
-        offer(e.message);
-      }
-      return;
-    }
-    let fresh = false;
+// ---- Watching ---------------------------------------------------------
+
+const problems = { 1: 'fileEmpty', 2: 'fileOtherVersion', 3: 'fileNotRecording', 4: 'fileDamaged' };
+
+// Watches the recording in `bytes`; false, with the offer and a message,
+// when it cannot be watched. `speed` is the text of the link's rychlost.
+function watch(bytes, name, speed) {
+  FS().writeFile(WATCHED, bytes);
+  const problem = call('kavrin_page_watchable', 'number', ['string'], [WATCHED]);
+  if (problem !== 0) {
+    if (problem === 2 && name === null) offer(texts.linkOtherVersion);
+    else if (name === null) offer(texts.linkDamaged);
+    else offer(say(problems[problem] || 'fileNotRecording', { file: name }));
+    return false;
+  }
+  if (speed !== null && !call('kavrin_page_speed_ok', 'number', ['string'], [speed])) {
+    const czech = (n) => String(n).replace('.', ',');
+    offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
+    return false;
+  }
+  return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
+}
+
+// The link's rychlost, as written; null without one.
+function linkSpeed() {
+  const m = location.hash.match(/[#&]rychlost=([^&]*)/);
+  if (!m) return null;
+  try {
+    return decodeURIComponent(m[1]);
+  } catch {
+    return m[1];
+  }
+}
+
+// ---- Links ----------------------------------------------------------
+
+function toBase64url(bytes) {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function fromBase64url(text) {
+  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error(texts.linkDamaged);
+  const s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  const bytes = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+  return bytes;
+}
+
+function linkMarker() {
+  const prefix = contract.link.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`^${prefix}(\\d+)=([^&]*)(?:&|$)`);
+}
+
+async function linkTo(recording) {
+  const packed = new Blob([recording]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+  return `${location.origin}${location.pathname}${contract.link}${contract.linkVersion}=${toBase64url(bytes)}`;
+}
+
+// Inflates `packed`, a kilobyte at a time, and stops as soon as more than
+// `most` bytes have come out: a small link can unpack to gigabytes.
+async function inflate(packed, most) {
+  let at = 0;
+  const input = new ReadableStream(
+    {
+      pull(controller) {
+        if (at >= packed.length) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(packed.subarray(at, at + 1024));
+        at += 1024;
+      },
+    },
+    { highWaterMark: 0 },
+  );
+  const reader = input.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    let read;
     try {
-      fresh = sessionStorage.getItem(NEW_GAME) !== null;
-      sessionStorage.removeItem(NEW_GAME);
+      read = await reader.read();
     } catch {
-      // no session storage: no new game asked for across the reload
+      throw new Error(texts.linkDamaged);
     }
-    if (storage && unfinished() && !fresh) {
-      offer('');
+    if (read.done) break;
+    size += read.value.length;
+    if (size > most) {
+      reader.cancel().catch(() => {});
+      throw new Error(texts.linkTooLong);
+    }
+    parts.push(read.value);
+  }
+  const bytes = new Uint8Array(size);
+  let to = 0;
+  for (const part of parts) {
+    bytes.set(part, to);
+    to += part.length;
+  }
+  return bytes;
+}
+
+// The recording in the page's own link; throws the message the page shows.
+async function linked(match) {
+  if (Number(match[1]) !== contract.linkVersion) throw new Error(texts.linkOtherVersion);
+  return inflate(fromBase64url(match[2]), contract.linkMost);
+}
+
+// ---- Scores ---------------------------------------------------------
+
+function scoresTable() {
+  const best = contract ? JSON.parse(call('kavrin_page_best_scores', 'string')) : [];
+  const box = document.createElement('div');
+  box.id = 'scores';
+  if (!best.length) return box;
+  const table = document.createElement('table');
+  const caption = document.createElement('caption');
+  caption.textContent = texts.bestScores;
+  table.appendChild(caption);
+  const row = (cells, tag) => {
+    const tr = document.createElement('tr');
+    for (const c of cells) {
+      const td = document.createElement(tag);
+      td.textContent = c;
+      tr.appendChild(td);
+    }
+    table.appendChild(tr);
+  };
+  row(texts.scoreHeadings, 'th');
+  best.forEach((s, k) => {
+    const [date, time] = s.when.split(' ');
+    const [y, m, d] = date.split('-');
+    const [hh, mm] = time.split(':');
+    row([`${k + 1}.`, s.score, s.days, s.ore, `${+d}. ${+m}. ${y} ${+hh}:${mm}`], 'td');
+  });
+  box.appendChild(table);
+  return box;
+}
+
+// ---- What the page offers outside the screen ------------------------
+
+const style = document.createElement('style');
+style.textContent = `
+  #offers { display: flex; flex-wrap: wrap; gap: 0.6em; justify-content: center; }
+  #offers button, #offers label { font: inherit; padding: 0.4em 1.2em; color: #fff; background: #0000aa;
+    border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
+  #offers input[type=file] { display: none; }
+  #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
+  #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
+  #scores caption { padding-bottom: 0.3em; }
+  #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
+  #scores td:last-child, #scores th:last-child { text-align: left; }
+  #drop { outline: 4px dashed #aaa; outline-offset: -12px; }`;
+document.head.appendChild(style);
+
+const status = document.getElementById('status');
+const ended = document.getElementById('ended');
+
+function button(text, id, action) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = id;
+  b.textContent = text;
+  b.addEventListener('click', action);
+  return b;
+}
+
+// "Watch a recording": a file picker, as a button.
+function filePicker() {
+  const label = document.createElement('label');
+  label.id = 'open-recording';
+  label.tabIndex = 0;
+  label.textContent = texts.openRecording;
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.rec,text/plain';
+  input.addEventListener('change', () => {
+    if (input.files[0]) watchFile(input.files[0]);
+  });
+  label.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      input.click();
+    }
+  });
+  label.appendChild(input);
+  return label;
+}
+
+function continueButton(game) {
+  if (!game) return null;
+  const text = game.day > 0 ? say('continueDay', { day: game.day }) : texts.continue;
+  return button(text, 'continue', () => play(true));
+}
+
+// The panel before a game: continue, a new game, a recording to watch.
+async function offer(message) {
+  if (stopped()) return;
+  root.classList.add('started');
+  status.hidden = false;
+  status.textContent = '';
+  if (message) {
+    const p = document.createElement('p');
+    p.textContent = message;
+    status.appendChild(p);
+  }
+  const offers = document.createElement('div');
+  offers.id = 'offers';
+  status.appendChild(offers);
+  const cont = continueButton(await toContinue());
+  if (cont) offers.appendChild(cont);
+  offers.appendChild(button(texts.newGame, 'new-game', () => play(false)));
+  offers.appendChild(filePicker());
+  status.appendChild(scoresTable());
+  (cont || offers.firstChild).focus({ preventScroll: true });
+}
+
+// What the end page adds: the scores, the game as a link, a continue
+// offer when a game is left unfinished, a recording to watch.
+async function endPage() {
+  for (const id of ['offers', 'scores', 'shared']) {
+    const old = document.getElementById(id);
+    if (old) old.remove();
+  }
+  const offers = document.createElement('div');
+  offers.id = 'offers';
+  ended.appendChild(offers);
+  const recording = lastPlayed;
+  const cont = continueButton(await toContinue());
+  if (cont) offers.appendChild(cont);
+  if (recording) offers.appendChild(button(texts.share, 'share', () => share(recording)));
+  offers.appendChild(filePicker());
+  ended.appendChild(scoresTable());
+}
+
+async function share(recording) {
+  let shared = document.getElementById('shared');
+  if (!shared) {
+    shared = document.createElement('p');
+    shared.id = 'shared';
+    ended.appendChild(shared);
+  }
+  shared.textContent = '';
+  let url;
+  try {
+    url = await linkTo(recording);
+  } catch {
+    shared.textContent = texts.cannotLink;
+    return;
+  }
+  const label = document.createElement('label');
+  label.textContent = texts.linkLabel;
+  const field = document.createElement('input');
+  field.id = 'link';
+  field.readOnly = true;
+  field.value = url;
+  label.appendChild(field);
+  shared.appendChild(label);
+  field.select();
+  if (navigator.share && matchMedia('(pointer: coarse)').matches) {
+    navigator.share({ title: 'Kavrin', url }).catch(() => {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(url).then(
+      () => label.append(texts.linkCopied),
+      () => {},
+    );
+  }
+}
+
+// A recording opened or dropped: watched at once when no game runs; else
+// the page starts afresh to watch it, and the game being played is kept.
+const HANDED_OVER = 'kavrin:watch';
+async function watchFile(file) {
+  if (file.size > contract.linkMost) {
+    if (!running) offer(say('fileTooLong', { file: file.name }));
+    return;
+  }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (!running) {
+    watch(bytes, file.name, linkSpeed());
+    return;
+  }
+  try {
+    copyOut();
+    session.setItem(HANDED_OVER, new TextDecoder().decode(bytes));
+    location.reload();
+  } catch {
+    // too large to hand over: it can be opened from the end page
+  }
+}
+
+document.addEventListener('dragover', (e) => {
+  e.preventDefault();
+  document.body.id = 'drop';
+});
+document.addEventListener('dragleave', () => document.body.removeAttribute('id'));
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  document.body.removeAttribute('id');
+  const file = e.dataTransfer && e.dataTransfer.files[0];
+  if (file) watchFile(file);
+});
+
+// Esc stops watching (q does too, through the game's own keys).
+window.addEventListener('keydown', (e) => {
+  if (watching && running && e.key === 'Escape') stopAsked = true;
+});
+window.addEventListener('hashchange', () => {
+  if (contract && linkMarker().test(location.hash)) location.reload();
+});
+
+// ---- What the page and the game tell -----------------------------------
+
+Module.kavrinGames = {
+  day(n) {
+    day = n;
+  },
+  stopWatching() {
+    const asked = stopAsked;
+    stopAsked = false;
+    return asked;
+  },
+};
+
+events.addEventListener('open', () => {
+  running = true;
+  stopAsked = false;
+});
+events.addEventListener('wait', () => copyOut());
+events.addEventListener('close', () => {
+  running = false;
+  const wasWatching = watching;
+  watching = false;
+  // The game renames and prunes its files after its screen closes: the
+  // storage follows once the program has ended.
+  setTimeout(() => {
+    const playedAs = wasWatching ? null : afterGame();
+    lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
+    own = null;
+    letGo();
+    endPage();
+  }, 0);
+});
+events.addEventListener('again', () => {
+  play(false);
+});
+window.addEventListener('pagehide', () => {
+  copyOut();
+  // A game left before it began frees its name.
+  if (own && !own.begun && storage && storage.getItem(GAME_KEY + own.name) === '') {
+    storage.removeItem(GAME_KEY + own.name);
+  }
+});
+
+// The game starts once the module is ready, with what this page asks for.
+// The tab's session storage, or null where the browser refuses it.
+const session = (() => {
+  try {
+    return window.sessionStorage;
+  } catch {
+    return null;
+  }
+})();
+
+async function begin() {
+  if (stopped()) return;
+  contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  storageNote();
+  const handed = session && session.getItem(HANDED_OVER);
+  if (handed) {
+    session.removeItem(HANDED_OVER);
+    watch(new TextEncoder().encode(handed), '', linkSpeed());
+    return;
+  }
+  const match = location.hash.match(linkMarker());
+  if (match) {
+    let bytes;
+    try {
+      bytes = await linked(match);
+    } catch (e) {
+      offer(e.message);
       return;
     }
-    start([]);
-  };
-})();
+    watch(bytes, null, linkSpeed());
+    return;
+  }
+  // A new game asked for across the reload (by the language choice), not
+  // the offer.
+  const fresh = session !== null && session.getItem(NEW_GAME) !== null;
+  if (fresh) session.removeItem(NEW_GAME);
+  if (!fresh && (await toContinue())) {
+    offer('');
+    return;
+  }
+  play(false);
+}
+
+Module.onRuntimeInitialized = () => {
+  begin().catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })));
+};

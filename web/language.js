@@ -3,95 +3,98 @@
 // reads KAVRIN_LANG anywhere else, from its environment; a new choice
 // starts a new game in that language. The page's own words follow it.
 //
-// Loaded after page.js (which makes window.Module) and before kavrin.js.
-'use strict';
+// The settings of the game's module (page.js) get the language before the
+// module starts (main.js).
+import { settings } from './page.js';
 
-(function () {
-  const KEY = 'kavrin-language';
-  // Short on the page, so that the choice fits in a narrow margin.
-  const LANGUAGES = [
-    { code: 'cs', short: 'CS', name: 'Čeština' },
-    { code: 'en', short: 'EN', name: 'English' },
-  ];
-  function stored() {
-    try {
-      return window.localStorage.getItem(KEY);
-    } catch {
-      return null;  // storage refused (private windows, settings): Czech
-    }
+// Set in the tab's session storage when the language changes: the page
+// after the reload starts a new game rather than offer one (games.js).
+export const NEW_GAME = 'kavrin:new-game';
+
+const KEY = 'kavrin-language';
+// Short on the page, so that the choice fits in a narrow margin.
+const LANGUAGES = [
+  { code: 'cs', short: 'CS', name: 'Čeština' },
+  { code: 'en', short: 'EN', name: 'English' },
+];
+function stored() {
+  try {
+    return window.localStorage.getItem(KEY);
+  } catch {
+    return null; // storage refused (private windows, settings): Czech
   }
-  const remembered = stored();
-  const chosen = LANGUAGES.some((l) => l.code === remembered) ? remembered : 'cs';
+}
+const remembered = stored();
+const chosen = LANGUAGES.some((l) => l.code === remembered) ? remembered : 'cs';
 
-  // The game's environment, before its main() reads it.
-  const module = (window.Module = window.Module || {});
-  module.preRun = [].concat(module.preRun || [], () => {
-    module.ENV.KAVRIN_LANG = chosen;
-  });
+// The game's environment, before its main() reads it.
+settings.preRun.push(() => {
+  settings.ENV.KAVRIN_LANG = chosen;
+});
 
-  // The page's own words, which index.html has in Czech.
-  document.documentElement.lang = chosen;
-  if (chosen === 'en') {
-    const set = (selector, what, value) => {
-      const element = document.querySelector(selector);
-      if (!element) return;
-      if (what === 'text') element.textContent = value;
-      else element.setAttribute(what, value);
-    };
-    set('#status', 'text', 'Loading the game…');
-    set('#ended p', 'text', 'The game is over.');
-    set('#again', 'text', 'Play again');
-    set('#screen', 'aria-label', 'The screen of the game Kavrin');
-    set('#fullscreen', 'aria-label', 'Full screen');
-    set('#fullscreen', 'title', 'Full screen (Alt+Enter)');
-    const label = document.querySelector('#line label');
-    if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE) label.firstChild.textContent = 'Answer ';
+// The page's own words, which index.html has in Czech.
+document.documentElement.lang = chosen;
+if (chosen === 'en') {
+  const set = (selector, what, value) => {
+    const element = document.querySelector(selector);
+    if (!element) return;
+    if (what === 'text') element.textContent = value;
+    else element.setAttribute(what, value);
+  };
+  set('#status', 'text', 'Loading the game…');
+  set('#ended p', 'text', 'The game is over.');
+  set('#again', 'text', 'Play again');
+  set('#screen', 'aria-label', 'The screen of the game Kavrin');
+  set('#fullscreen', 'aria-label', 'Full screen');
+  set('#fullscreen', 'title', 'Full screen (Alt+Enter)');
+  const label = document.querySelector('#line label');
+  if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE)
+    label.firstChild.textContent = 'Answer ';
+}
+
+const select = document.createElement('select');
+select.id = 'language';
+select.setAttribute('aria-label', chosen === 'en' ? 'Language (starts a new game)' : 'Jazyk (začne novou hru)');
+select.title = select.getAttribute('aria-label');
+for (const l of LANGUAGES) {
+  const option = document.createElement('option');
+  option.value = l.code;
+  option.lang = l.code;
+  option.textContent = l.short;
+  option.title = l.name;
+  option.selected = l.code === chosen;
+  select.appendChild(option);
+}
+select.addEventListener('change', () => {
+  try {
+    window.localStorage.setItem(KEY, select.value);
+  } catch {
+    // not remembered, but the page below still plays in it once
   }
-
-  const select = document.createElement('select');
-  select.id = 'language';
-  select.setAttribute('aria-label', chosen === 'en' ? 'Language (starts a new game)' : 'Jazyk (začne novou hru)');
-  select.title = select.getAttribute('aria-label');
-  for (const l of LANGUAGES) {
-    const option = document.createElement('option');
-    option.value = l.code;
-    option.lang = l.code;
-    option.textContent = l.short;
-    option.title = l.name;
-    option.selected = l.code === chosen;
-    select.appendChild(option);
+  try {
+    // The page after the reload starts a new game at once, in the new
+    // language, whatever unfinished game it could offer (web/games.js).
+    window.sessionStorage.setItem(NEW_GAME, '1');
+  } catch {
+    // then it offers the unfinished game, as after any reload
   }
-  select.addEventListener('change', () => {
-    try {
-      window.localStorage.setItem(KEY, select.value);
-    } catch {
-      // not remembered, but the page below still plays in it once
-    }
-    try {
-      // The page after the reload starts a new game at once, in the new
-      // language, whatever unfinished game it could offer (web/games.js).
-      window.sessionStorage.setItem('kavrin:new-game', '1');
-    } catch {
-      // then it offers the unfinished game, as after any reload
-    }
-    window.location.reload();
-  });
-  // Keys typed into the choice are not the game's.
-  select.addEventListener('keydown', (e) => e.stopPropagation());
-  // Inside the page's landmark, beside the screen, for screen readers too.
-  (document.querySelector('main') || document.body).appendChild(select);
+  window.location.reload();
+});
+// Keys typed into the choice are not the game's.
+select.addEventListener('keydown', (e) => e.stopPropagation());
+// Inside the page's landmark, beside the screen, for screen readers too.
+(document.querySelector('main') || document.body).appendChild(select);
 
-  // Beside the screen: in the top left corner of the page when the margin
-  // left of the screen holds the choice, in the bottom left one when the
-  // margin below does, and over the screen's corner only when neither does.
-  // Each time page.js has placed the screen (with the first frame, and when
-  // the page's size changes).
-  const canvas = document.getElementById('screen');
-  function place() {
-    const screen = canvas.getBoundingClientRect();
-    const below = screen.left < select.offsetWidth + 8 && window.innerHeight - screen.bottom >= select.offsetHeight + 8;
-    select.style.top = below ? 'auto' : '4px';
-    select.style.bottom = below ? '4px' : 'auto';
-  }
-  if (canvas) canvas.addEventListener('placed', place);
-})();
+// Beside the screen: in the top left corner of the page when the margin
+// left of the screen holds the choice, in the bottom left one when the
+// margin below does, and over the screen's corner only when neither does.
+// Each time page.js has placed the screen (with the first frame, and when
+// the page's size changes).
+const canvas = document.getElementById('screen');
+function place() {
+  const screen = canvas.getBoundingClientRect();
+  const below = screen.left < select.offsetWidth + 8 && window.innerHeight - screen.bottom >= select.offsetHeight + 8;
+  select.style.top = below ? 'auto' : '4px';
+  select.style.bottom = below ? '4px' : 'auto';
+}
+if (canvas) canvas.addEventListener('placed', place);

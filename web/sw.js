@@ -17,7 +17,7 @@
 'use strict';
 
 const scope = self.registration.scope;
-const prefix = `kavrin ${scope} `;  // cache names: several sites may share a host
+const prefix = `kavrin ${scope} `; // cache names: several sites may share a host
 const current = prefix + site.version;
 const notes = prefix + 'notes';
 const hashed = /\.[0-9a-f]{16}\.[^./]+$/;
@@ -51,28 +51,32 @@ async function keep(cache, name) {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const cache = await caches.open(current);
-    try {
-      await Promise.all(Object.keys(site.files).map((name) => keep(cache, name)));
-    } catch (error) {
-      await caches.delete(current);
-      throw error;
-    }
-    await self.skipWaiting();
-  })());
+  event.waitUntil(
+    (async () => {
+      const cache = await caches.open(current);
+      try {
+        await Promise.all(Object.keys(site.files).map((name) => keep(cache, name)));
+      } catch (error) {
+        await caches.delete(current);
+        throw error;
+      }
+      await self.skipWaiting();
+    })(),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    const book = await caches.open(notes);
-    const noted = await book.match('active');
-    const before = noted ? await noted.text() : '';
-    await book.put('active', new Response(current));
-    for (const name of await caches.keys()) {
-      if (name.startsWith(prefix) && name !== current && name !== notes && name !== before) await caches.delete(name);
-    }
-  })());
+  event.waitUntil(
+    (async () => {
+      const book = await caches.open(notes);
+      const noted = await book.match('active');
+      const before = noted ? await noted.text() : '';
+      await book.put('active', new Response(current));
+      for (const name of await caches.keys()) {
+        if (name.startsWith(prefix) && name !== current && name !== notes && name !== before) await caches.delete(name);
+      }
+    })(),
+  );
 });
 
 async function fromCache(cacheName, name, request) {

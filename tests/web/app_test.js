@@ -6,7 +6,7 @@
 //
 //   node app_test.js SITE MAKE_SITE_ARGUMENTS...
 //
-// The arguments are those the build gave web/make_site.js: the test makes
+// The arguments are those the build gave web/tools/make_site.js: the test makes
 // two more builds from them, each with a page.js and a page of its own.
 'use strict';
 
@@ -18,7 +18,7 @@ const path = require('path');
 const { run, then, reloadToNewGame } = require('./harness');
 
 const [site, ...makeArgs] = process.argv.slice(2);
-const makeSite = path.resolve(__dirname, '..', '..', 'web', 'make_site.js');
+const makeSite = path.resolve(__dirname, '..', '..', 'web', 'tools', 'make_site.js');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin-app-'));
 
 // A build that differs from the real one in its page script and its page:
@@ -37,7 +37,8 @@ function build(mark) {
     }
     throw new Error(`no ${flag} ${prefix}… among the build's arguments`);
   };
-  for (const flag of ['--gzip', '--brotli']) {  // the copies are not what this test is about
+  for (const flag of ['--gzip', '--brotli']) {
+    // the copies are not what this test is about
     const at = args.indexOf(flag);
     if (at >= 0) args.splice(at, 2);
   }
@@ -51,13 +52,18 @@ function build(mark) {
 // The worker of `version` has taken over: it notes its build once it has
 // activated, with its whole site kept.
 async function settled(page, version) {
-  await until(page, `the worker of build ${version} to take over`, async (v) => {
-    const r = await navigator.serviceWorker.getRegistration();
-    if (!r || !r.active || r.active.state !== 'activated' || r.installing || r.waiting) return false;
-    const notes = (await caches.keys()).find((name) => name.endsWith(' notes'));
-    const noted = notes && (await (await caches.open(notes)).match('active'));
-    return Boolean(noted) && (await noted.text()).endsWith(' ' + v);
-  }, version);
+  await until(
+    page,
+    `the worker of build ${version} to take over`,
+    async (v) => {
+      const r = await navigator.serviceWorker.getRegistration();
+      if (!r || !r.active || r.active.state !== 'activated' || r.installing || r.waiting) return false;
+      const notes = (await caches.keys()).find((name) => name.endsWith(' notes'));
+      const noted = notes && (await (await caches.open(notes)).match('active'));
+      return Boolean(noted) && (await noted.text()).endsWith(' ' + v);
+    },
+    version,
+  );
 }
 
 // Asks the page until `test` (which may be async) is true; waitForFunction
@@ -70,15 +76,18 @@ async function until(page, what, test, arg) {
   }
 }
 
-const buildOf = (page) => page.evaluate(() => {
-  const meta = document.querySelector('meta[name="kavrin-build"]');
-  return meta ? meta.content : 'first';
-});
+const buildOf = (page) =>
+  page.evaluate(() => {
+    const meta = document.querySelector('meta[name="kavrin-build"]');
+    return meta ? meta.content : 'first';
+  });
 
 // Every file the page loaded belongs to the site in `dir`.
 async function allFrom(page, dir) {
   const names = new Set(fs.readdirSync(dir));
-  const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+  const loaded = await page.evaluate(() =>
+    performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
+  );
   const strangers = loaded.map((p) => p.slice(1)).filter((n) => n && !names.has(n));
   assert.deepStrictEqual(strangers, [], `the page of ${dir} loaded files of another build`);
 }
@@ -103,8 +112,12 @@ async function installable(page) {
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const context = canvas.getContext('2d');
       context.drawImage(bitmap, 0, 0);
-      return { status: response.status, type: response.headers.get('content-type'), size: `${bitmap.width}x${bitmap.height}`,
-               corner: context.getImageData(0, 0, 1, 1).data[3] };
+      return {
+        status: response.status,
+        type: response.headers.get('content-type'),
+        size: `${bitmap.width}x${bitmap.height}`,
+        corner: context.getImageData(0, 0, 1, 1).data[3],
+      };
     }, url);
     assert.strictEqual(got.status, 200, icon.src);
     assert.strictEqual(got.type, icon.type, icon.src);
@@ -115,14 +128,22 @@ async function installable(page) {
   }
   for (const wanted of ['512 any', '512 maskable']) assert.ok(purposes.has(wanted), `no icon for ${wanted}`);
   // A window of the tests' own kind is never offered an install; that is no fault of the site.
-  const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
-    .filter((e) => e.errorId !== 'in-incognito');
-  assert.deepStrictEqual(installabilityErrors, [], `Chromium would not install it: ${JSON.stringify(installabilityErrors)}`);
+  const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.filter(
+    (e) => e.errorId !== 'in-incognito',
+  );
+  assert.deepStrictEqual(
+    installabilityErrors,
+    [],
+    `Chromium would not install it: ${JSON.stringify(installabilityErrors)}`,
+  );
 }
 
 run(site, async (session) => {
   try {
-    const first = { dir: site, version: /"version": "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1] };
+    const first = {
+      dir: site,
+      version: /"version": "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1],
+    };
     const second = build('second');
     const third = build('third');
 
@@ -144,11 +165,16 @@ run(site, async (session) => {
     // whose start fails still says so.
     const failing = await page.context().newPage();
     await failing.addInitScript(() => {
-      WebAssembly.Instance = function () { throw new Error('no instance'); };
+      WebAssembly.Instance = function () {
+        throw new Error('no instance');
+      };
     });
     await failing.goto(page.url());
     await failing.waitForFunction(() => /nepodařilo spustit/.test(document.getElementById('status').textContent));
-    assert.ok(await failing.evaluate(() => navigator.serviceWorker.controller !== null), 'the failing page is not the worker\'s');
+    assert.ok(
+      await failing.evaluate(() => navigator.serviceWorker.controller !== null),
+      "the failing page is not the worker's",
+    );
     assert.ok(await failing.locator('#status').isVisible(), 'a failed start of a visit the worker serves is not told');
     await failing.close();
 
@@ -156,7 +182,7 @@ run(site, async (session) => {
     await session.stopServing();
     await page.context().setOffline(true);
     await reloadToNewGame(page);
-    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page is not the worker\'s');
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the page is not the worker's");
     await then(page, 'key', () => page.keyboard.press('k'));
     await then(page, 'line', () => page.keyboard.press('k'));
     assert.ok((await page.locator('#transcript').innerText()).includes('Je 1 den.'), 'no day 1 offline');
@@ -166,7 +192,10 @@ run(site, async (session) => {
     // A new build at the same address: the next visit finds it and plays
     // the kept build meanwhile; the one after plays the new build, every file
     // of it. The third build then removes the first.
-    for (const [next, before] of [[second, first], [third, second]]) {
+    for (const [next, before] of [
+      [second, first],
+      [third, second],
+    ]) {
       await session.serveAgain(next.dir);
       await reloadToNewGame(page);
       await allFrom(page, before.dir);

@@ -12,8 +12,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 
-const KIND = { other: 0, enter: 1 };
-const WAITS = ['key', 'line', 'pause'];
+const KIND = { other: 'other', enter: 'enter' }; // as frontend/web.cpp names them
 
 // What the game waits for, in order, and the answer: a key, or a line typed.
 // The first game goes through the miners and their joke, the pause after
@@ -64,7 +63,7 @@ const page = {
   announce() {},
   nextKey: () => keys.shift() || null,
   wait(what, milliseconds, wake) {
-    const kind = WAITS[what];
+    const kind = what; // 'key', 'line' or 'pause'
     if (watching) {
       if (kind !== 'pause') fail(`the watched game waits for a ${kind}`);
       ++watchPauses;
@@ -78,7 +77,8 @@ const page = {
     }
     const next = script[game] && script[game][step];
     if (!next) fail(`game ${game + 1} waits for a ${kind} after its last answer`);
-    if (next.wait !== kind) fail(`game ${game + 1}, wait ${step + 1}: the game waits for a ${kind}, not a ${next.wait}`);
+    if (next.wait !== kind)
+      fail(`game ${game + 1}, wait ${step + 1}: the game waits for a ${kind}, not a ${next.wait}`);
     ++step;
     if (kind === 'key') {
       keys.push({ kind: KIND.other, text: 'k' });
@@ -119,4 +119,8 @@ const Module = {
 process.on('uncaughtException', (e) => fail(`${e.stack || e}`));
 // The build's script, as a page runs it: with the Module it finds.
 new Function('Module', 'require', '__filename', '__dirname', fs.readFileSync(file, 'utf8'))(
-  Module, require, file, path.dirname(file));
+  Module,
+  require,
+  file,
+  path.dirname(file),
+);

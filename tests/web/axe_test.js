@@ -11,7 +11,9 @@ const { AxeBuilder } = require('@axe-core/playwright');
 
 async function audit(page, where) {
   const { violations } = await new AxeBuilder({ page }).analyze();
-  const found = violations.map((v) => `${v.id} (${v.impact}): ${v.help}; ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  const found = violations.map(
+    (v) => `${v.id} (${v.impact}): ${v.help}; ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+  );
   assert.deepStrictEqual(found, [], `axe-core at ${where}`);
 }
 

@@ -26,7 +26,11 @@ function keepLastScreen() {
 }
 
 const spoken = (page) => page.locator('#transcript').innerText();
-const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 20000 });
+const waitFor = (page, fn, arg) =>
+  page.waitForFunction(fn, arg, { timeout: 20000 }).catch(async (e) => {
+    const now = await page.evaluate(() => ({ ...window.kavrin, url: location.href.slice(0, 80) })).catch(() => null);
+    throw new Error(`${e.message}; the page: ${JSON.stringify(now)}; errors: ${page.errors.join(' | ') || 'none'}`);
+  });
 
 run(process.argv[2], async (session) => {
   // ---- Two days, the page reloaded, the game continued ------------------
@@ -39,9 +43,15 @@ run(process.argv[2], async (session) => {
     await typeLine(page, '10', 'line');
     await typeLine(page, '0', 'key');
     // The chart is told by its values, and H at its wait adds the history.
-    assert.match(await spoken(page), new RegExp(`^Graf, den ${day}: jídlo \\d+ \\$, suroviny \\d+ \\$, horníci \\d+\\.`));
+    assert.match(
+      await spoken(page),
+      new RegExp(`^Graf, den ${day}: jídlo \\d+ \\$, suroviny \\d+ \\$, horníci \\d+\\.`),
+    );
     await then(page, 'key', () => page.keyboard.press('h'));
-    assert.match(await spoken(page), new RegExp(`\\nHistorie, dny 1 až ${day}:\\nDen  Jídlo \\$  Suroviny \\$  Horníci\\n1 `));
+    assert.match(
+      await spoken(page),
+      new RegExp(`\\nHistorie, dny 1 až ${day}:\\nDen  Jídlo \\$  Suroviny \\$  Horníci\\n1 `),
+    );
     await then(page, 'line', () => page.keyboard.press('k'));
   }
   assert.ok((await spoken(page)).includes('Je 3 den.'));
@@ -54,26 +64,31 @@ run(process.argv[2], async (session) => {
   // The live region holds exactly the rows on the screen: day 3's report
   // and its prompt, nothing of the screens the replay went through.
   const rows = (await spoken(page)).split('\n');
-  assert.deepStrictEqual([rows.length, rows[0], rows[1], rows[7]],
-                         [8, '_ Druvelo _ 29.11.1998 _', 'Je 3 den.', 'Kolik surovin prodáš:'],
-                         `not day 3's screen: ${await spoken(page)}`);
+  assert.deepStrictEqual(
+    [rows.length, rows[0], rows[1], rows[7]],
+    [8, '_ Druvelo _ 29.11.1998 _', 'Je 3 den.', 'Kolik surovin prodáš:'],
+    `not day 3's screen: ${await spoken(page)}`,
+  );
 
   // ---- A game to its end, shared, and watched from its link -------------
   await page.context().addInitScript(keepLastScreen);
   await page.reload();
-  await page.locator('#new-game').click();  // the unfinished game stays
+  await page.locator('#new-game').click(); // the unfinished game stays
   await then(page, 'key');
   await then(page, 'key', () => page.keyboard.press('k'));
   await then(page, 'line', () => page.keyboard.press('k'));
   await typeLine(page, '0', 'line');
-  await typeLine(page, '0', 'key');  // every miner leaves: the score
-  await then(page, 'key', () => page.keyboard.press('k'));  // the caption
+  await typeLine(page, '0', 'key'); // every miner leaves: the score
+  await then(page, 'key', () => page.keyboard.press('k')); // the caption
   await then(page, 'ended', () => page.keyboard.press('k'));
   const played = await page.evaluate(() => window.lastScreen);
   assert.ok(played && played.yellow, 'no caption on the last screen');
   const scores = page.locator('#scores');
   await scores.waitFor({ timeout: 20000 });
-  assert.match(await scores.innerText(), /Pořadí\s+Skóre\s+Dnů\s+Ruda \(t\)\s+Konec hry\s+1\.\s+10\s+1\s+10\s+\d+\. \d+\. \d{4} \d+:\d\d$/);
+  assert.match(
+    await scores.innerText(),
+    /Pořadí\s+Skóre\s+Dnů\s+Ruda \(t\)\s+Konec hry\s+1\.\s+10\s+1\s+10\s+\d+\. \d+\. \d{4} \d+:\d\d$/,
+  );
   assert.ok(await page.locator('#continue').isVisible(), 'the unfinished game is no longer offered');
   await page.locator('#share').click();
   const field = page.locator('#link');
@@ -98,20 +113,34 @@ run(process.argv[2], async (session) => {
   assert.strictEqual((await state(watcher)).games, 1);
   // A watched game is told as it was played, each screen once.
   const watched = (await watcher.evaluate(() => window.told)).join('\n');
-  for (const text of ['Vítejte v nové textově obchodní hře Kavrin', 'Je 1 den.', 'Kolik surovin prodáš:',
-                      'Tvé skore je 10 .', 'Konec hry!'])
+  for (const text of [
+    'Vítejte v nové textově obchodní hře Kavrin',
+    'Je 1 den.',
+    'Kolik surovin prodáš:',
+    'Tvé skore je 10 .',
+    'Konec hry!',
+  ])
     assert.strictEqual(watched.split(text).length, 2, `"${text}" is not told once while watching: ${watched}`);
   // Watching kept nothing: no game, no score.
-  assert.deepStrictEqual(await watcher.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:'))),
-                         [], 'watching kept something');
+  assert.deepStrictEqual(
+    await watcher.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kavrin:'))),
+    [],
+    'watching kept something',
+  );
 
   // ---- Damaged links, and a link of another version ---------------------
   const data = link.slice(link.indexOf('=') + 1);
-  for (const [fragment, says] of [[`#hra1=${data.slice(0, data.length / 2)}`, 'poškozený'], ['#hra1=AAAA', 'poškozený'],
-                                  ['#hra1=*', 'poškozený'], [`#hra2=${data}`, 'jiné verze']]) {
+  for (const [fragment, says] of [
+    [`#hra1=${data.slice(0, data.length / 2)}`, 'poškozený'],
+    ['#hra1=AAAA', 'poškozený'],
+    ['#hra1=*', 'poškozený'],
+    [`#hra2=${data}`, 'jiné verze'],
+  ]) {
     const broken = await session.open();
     await broken.goto(`${session.url}${fragment}`);
-    await broken.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says, { timeout: 20000 });
+    await broken.waitForFunction((w) => document.getElementById('status').innerText.includes(w), says, {
+      timeout: 20000,
+    });
     assert.strictEqual((await state(broken)).games, 0, `${fragment}: a game started`);
     await broken.context().close();
   }
@@ -124,8 +153,9 @@ run(process.argv[2], async (session) => {
   assert.ok(recording.startsWith('kavrin-recording 1\n'));
   await page.evaluate(() => history.replaceState(null, '', '#rychlost=50'));
   const games = (await state(page)).games;
-  await page.locator('#open-recording input').setInputFiles({ name: 'hra.rec', mimeType: 'text/plain',
-                                                               buffer: Buffer.from(recording) });
+  await page
+    .locator('#open-recording input')
+    .setInputFiles({ name: 'hra.rec', mimeType: 'text/plain', buffer: Buffer.from(recording) });
   await waitFor(page, (n) => window.kavrin.games === n + 1 && window.kavrin.waiting === 'ended', games);
   assert.deepStrictEqual(await page.evaluate(() => window.lastScreen), played);
   await page.evaluate((text) => {

@@ -17,8 +17,10 @@ run(process.argv[2], async (session) => {
   // Modifiers alone and Alt+Enter (fullscreen) are no keys for the game.
   const waits = await page.evaluate(() => window.kavrin.waits);
   for (const key of ['Shift', 'Control', 'Alt', 'Alt+Enter']) await page.keyboard.press(key);
-  assert.ok(await page.evaluate(() => document.fullscreenElement === document.documentElement),
-            'Alt+Enter did not switch to fullscreen');
+  assert.ok(
+    await page.evaluate(() => document.fullscreenElement === document.documentElement),
+    'Alt+Enter did not switch to fullscreen',
+  );
   await page.keyboard.press('Alt+Enter');
   assert.ok(await page.evaluate(() => document.fullscreenElement === null), 'Alt+Enter did not leave fullscreen');
   assert.deepStrictEqual(await page.evaluate(() => [window.kavrin.waiting, window.kavrin.waits]), ['key', waits]);
@@ -41,8 +43,12 @@ run(process.argv[2], async (session) => {
 
   // The day's report and its prompt, as text for a screen reader.
   const spoken = await page.locator('#transcript').innerText();
-  for (const text of ['Je 1 den.', 'Horniků máš 10 .', 'Cena 1t rudy je 100 $ , cena 1 jídla je 86 $',
-                      'Kolik surovin prodáš:'])
+  for (const text of [
+    'Je 1 den.',
+    'Horniků máš 10 .',
+    'Cena 1t rudy je 100 $ , cena 1 jídla je 86 $',
+    'Kolik surovin prodáš:',
+  ])
     assert.ok(spoken.includes(text), `the live region lacks "${text}": ${JSON.stringify(spoken)}`);
   assert.strictEqual(await page.locator('#transcript').getAttribute('aria-live'), 'polite');
 
@@ -56,8 +62,10 @@ run(process.argv[2], async (session) => {
 
   // Typing goes to the game, edits included; the quit choice ends it.
   await then(page, 'line', () => page.keyboard.press('Space'));
-  assert.ok((await page.locator('#transcript').innerText()).includes('Je 2 den.'),
-            'the live region holds the new day only');
+  assert.ok(
+    (await page.locator('#transcript').innerText()).includes('Je 2 den.'),
+    'the live region holds the new day only',
+  );
   assert.ok(!(await page.locator('#transcript').innerText()).includes('Je 1 den.'));
   // A Czech letter typed goes through code page 852 and looks like the
   // prompt's own: "Kolik surovin prodáš:" stands on row 8, its "š" in
@@ -69,11 +77,12 @@ run(process.argv[2], async (session) => {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
   const cell = (pixels, column, row) => {
     const rows = [];
-    for (let y = row * 16; y < row * 16 + 16; ++y) rows.push(pixels.subarray((y * 640 + column * 8) * 4, (y * 640 + column * 8 + 8) * 4).toString('hex'));
+    for (let y = row * 16; y < row * 16 + 16; ++y)
+      rows.push(pixels.subarray((y * 640 + column * 8) * 4, (y * 640 + column * 8 + 8) * 4).toString('hex'));
     return rows.join('\n');
   };
   let pixels = await canvasPixels(page);
-  assert.strictEqual(cell(pixels, 21, 8), cell(pixels, 19, 8), 'the typed š differs from the prompt\'s');
+  assert.strictEqual(cell(pixels, 21, 8), cell(pixels, 19, 8), "the typed š differs from the prompt's");
   await page.keyboard.press('Backspace');
   pixels = await canvasPixels(page);
   assert.strictEqual(cell(pixels, 21, 8), cell(pixels, 30, 8), 'Backspace left the š on the screen');
@@ -91,7 +100,7 @@ run(process.argv[2], async (session) => {
   // Play again: the title, then a game lost on the first day.
   await then(page, 'key', () => page.getByRole('button', { name: 'Hrát znovu' }).click());
   assert.ok(!(await ended.isVisible()));
-  assert.strictEqual((await page.evaluate(() => window.kavrin.games)), 2);
+  assert.strictEqual(await page.evaluate(() => window.kavrin.games), 2);
   await expectGolden(page, 'title');
   // A key typed while the introduction pauses between its lines stays
   // queued and answers the wait at its end.

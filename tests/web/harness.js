@@ -1,5 +1,5 @@
 // What the browser tests share: Debian's Chromium through playwright-core,
-// the site served by web/serve.js, the page's clock fixed at a quiet second,
+// the site served by web/tools/serve.js, the page's clock fixed at a quiet second,
 // waits on what the page says it is doing, and pixel comparisons with the
 // golden images.
 'use strict';
@@ -61,10 +61,10 @@ function quietSecond() {
   throw new Error('no quiet second');
 }
 
-// web/serve.js on a free port (or the one given), as ./play.sh web serves
+// web/tools/serve.js on a free port (or the one given), as ./play.sh web serves
 // the site; stop() resolves once it has ended.
 async function serve(site, port = 0) {
-  const server = spawn(process.execPath, [path.join(source, 'web', 'serve.js'), site, String(port)], {
+  const server = spawn(process.execPath, [path.join(source, 'web', 'tools', 'serve.js'), site, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const ended = new Promise((resolve) => server.on('exit', resolve));
@@ -114,12 +114,19 @@ async function run(site, body) {
       await server.stop();
       server = await serve(dir, new URL(session.url).port);
     },
-    // A page of its own, with the clock fixed at the quiet second.
-    async open(contextOptions = {}) {
+    // A page of its own, with the clock fixed at the quiet second, at the
+    // site's address with `at` after it; `setup`, if given, runs in every
+    // page of its browser context before the page's own scripts.
+    async open(contextOptions = {}, at = '', setup = null) {
       const context = await browser.newContext(contextOptions);
       await context.addInitScript((ms) => {
         Date.now = () => ms;
       }, quiet * 1000);
+      if (setup) await context.addInitScript(setup);
+      return session.tab(context, at);
+    },
+    // Another tab of the same browser context (the same storage).
+    async tab(context, at = '') {
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
@@ -129,7 +136,7 @@ async function run(site, body) {
         if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text());
       });
       page.errors = errors;
-      await page.goto(server.url);
+      await page.goto(server.url + at);
       return page;
     },
   };
@@ -165,8 +172,10 @@ async function then(page, what, action) {
       { timeout: 20000 },
     );
   } catch (e) {
-    throw new Error(`the game did not come to a ${what} wait: ${JSON.stringify(await state(page))}; ` +
-                    `page errors: ${page.errors.join(' | ') || 'none'}`);
+    throw new Error(
+      `the game did not come to a ${what} wait: ${JSON.stringify(await state(page))}; ` +
+        `page errors: ${page.errors.join(' | ') || 'none'}`,
+    );
   }
 }
 
@@ -177,7 +186,9 @@ async function reloadToNewGame(page) {
   try {
     await page.waitForFunction(
       () => (window.kavrin && window.kavrin.waiting === 'key') || document.getElementById('new-game'),
-      null, { timeout: 20000 });
+      null,
+      { timeout: 20000 },
+    );
   } catch (e) {
     throw new Error(`after a reload, neither a game nor the offer: ${JSON.stringify(await state(page))}`);
   }
@@ -224,7 +235,10 @@ async function expectGolden(page, name) {
   assert.strictEqual(golden.width, WIDTH);
   assert.strictEqual(golden.height, HEIGHT);
   let count = 0;
-  let left = WIDTH, top = HEIGHT, right = -1, bottom = -1;
+  let left = WIDTH,
+    top = HEIGHT,
+    right = -1,
+    bottom = -1;
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < WIDTH; ++x) {
       const i = (y * WIDTH + x) * 4;
@@ -240,9 +254,25 @@ async function expectGolden(page, name) {
   if (count === 0) return;
   const drawn = path.resolve('golden-actual', `web-${name}.png`);
   writePng(drawn, WIDTH, HEIGHT, actual);
-  throw new Error(`${name}: ${count} pixels differ, within x ${left}..${right}, y ${top}..${bottom}\n` +
-                  `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`);
+  throw new Error(
+    `${name}: ${count} pixels differ, within x ${left}..${right}, y ${top}..${bottom}\n` +
+      `  expected ${path.join(goldenDir, name + '.png')}\n  drawn    ${drawn}`,
+  );
 }
 
-module.exports = { run, serve, chromiumPath, then, reloadToNewGame, typeLine, state, expectGolden, canvasPixels, readPng, writePng, WIDTH, HEIGHT,
-                   playwright };
+module.exports = {
+  run,
+  serve,
+  chromiumPath,
+  then,
+  reloadToNewGame,
+  typeLine,
+  state,
+  expectGolden,
+  canvasPixels,
+  readPng,
+  writePng,
+  WIDTH,
+  HEIGHT,
+  playwright,
+};

@@ -14,16 +14,21 @@ async function beside(page) {
     ['language', 'screen'].map((id) => {
       const r = document.getElementById(id).getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-    }));
-  const apart = choice.right <= screen.left || choice.left >= screen.right || choice.bottom <= screen.top ||
-                choice.top >= screen.bottom;
+    }),
+  );
+  const apart =
+    choice.right <= screen.left ||
+    choice.left >= screen.right ||
+    choice.bottom <= screen.top ||
+    choice.top >= screen.bottom;
   assert.ok(apart, `the language choice ${JSON.stringify(choice)} lies over the screen ${JSON.stringify(screen)}`);
 }
 
 // The welcome is read out as the introduction starts.
 async function welcomed(page, text) {
-  await page.waitForFunction((t) => document.getElementById('transcript').innerText.includes(t), text,
-                             { timeout: 20000 });
+  await page.waitForFunction((t) => document.getElementById('transcript').innerText.includes(t), text, {
+    timeout: 20000,
+  });
 }
 
 async function choose(page, language) {

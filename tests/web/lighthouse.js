@@ -19,8 +19,15 @@ async function lighthouse(url, categories, chromePath) {
   const chrome = await chromeLauncher.launch({ chromePath, chromeFlags: flags, logLevel: 'error' });
   try {
     const results = {};
-    for (const [form, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
-      const result = await run(url, { port: chrome.port, onlyCategories: categories, logLevel: 'error', output: 'json' }, config);
+    for (const [form, config] of [
+      ['mobile', undefined],
+      ['desktop', desktopConfig],
+    ]) {
+      const result = await run(
+        url,
+        { port: chrome.port, onlyCategories: categories, logLevel: 'error', output: 'json' },
+        config,
+      );
       if (!result || result.lhr.runtimeError) {
         throw new Error(`Lighthouse (${form}) failed: ${result ? result.lhr.runtimeError.message : 'no result'}`);
       }
@@ -43,4 +50,9 @@ function failing(lhr, category) {
 
 const score = (lhr, category) => Math.round(lhr.categories[category].score * 100);
 
-module.exports = { lighthouse, failing, score, version: () => require(path.join(path.dirname(require.resolve('lighthouse')), '..', 'package.json')).version };
+module.exports = {
+  lighthouse,
+  failing,
+  score,
+  version: () => require(path.join(path.dirname(require.resolve('lighthouse')), '..', 'package.json')).version,
+};

@@ -1,4 +1,4 @@
-// The standard audit of the site served by web/serve.js: Lighthouse as a
+// The standard audit of the site served by web/tools/serve.js: Lighthouse as a
 // phone and as a desktop, accessibility, best practices and SEO each 100.
 // (Its performance score depends on how busy the machine is: the budgets
 // benchmark gives it.)

@@ -26,12 +26,15 @@ run(process.argv[2], async (session) => {
   // The newest kept game, by its name, and the day it has come to, there
   // before the page's scripts look (once: the page keeps it from then on).
   const name = '29991231-235959.rec';
-  await page.context().addInitScript(([n, text, days]) => {
-    if (sessionStorage.getItem('kept')) return;
-    sessionStorage.setItem('kept', '1');
-    localStorage.setItem(`kavrin:hra:${n}`, text);
-    localStorage.setItem(`kavrin:den:${n}`, String(days));
-  }, [name, recording(session.quiet), DAYS]);
+  await page.context().addInitScript(
+    ([n, text, days]) => {
+      if (sessionStorage.getItem('kept')) return;
+      sessionStorage.setItem('kept', '1');
+      localStorage.setItem(`kavrin:hra:${n}`, text);
+      localStorage.setItem(`kavrin:den:${n}`, String(days));
+    },
+    [name, recording(session.quiet), DAYS],
+  );
   await page.reload();
   const offer = page.locator('#continue');
   await offer.waitFor({ timeout: 20000 });

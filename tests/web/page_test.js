@@ -23,11 +23,14 @@ run(process.argv[2], async (session) => {
   await then(page, 'key');
   const title = await region.innerText();
   assert.ok(title.includes('Kavrin') && title.includes('Druvelo.'), `the title is not told: ${JSON.stringify(title)}`);
-  assert.ok(await hint.isVisible(), 'no hint at the title\'s key wait');
+  assert.ok(await hint.isVisible(), "no hint at the title's key wait");
   assert.strictEqual(await hint.innerText(), 'Stiskni klávesu');
   const screen = await page.locator('#screen').boundingBox();
   const hintBox = await hint.boundingBox();
-  assert.ok(!overlap(hintBox, screen) && hintBox.y + hintBox.height <= 600, `the hint is not beside the screen: ${JSON.stringify(hintBox)}`);
+  assert.ok(
+    !overlap(hintBox, screen) && hintBox.y + hintBox.height <= 600,
+    `the hint is not beside the screen: ${JSON.stringify(hintBox)}`,
+  );
   assert.ok(!(await cursor.isVisible()), 'a typing cursor at a key wait');
 
   // The introduction: its ticker writes 39 lines over one another with
@@ -42,8 +45,12 @@ run(process.argv[2], async (session) => {
   await then(page, 'key', () => page.keyboard.press('k'));
   const intro = await region.innerText();
   assert.strictEqual(await page.evaluate(() => window.told), 1, `the introduction was told in pieces: ${intro}`);
-  for (const text of ['Vítejte v nové textově obchodní hře Kavrin', 'Testing: tým Kavrin', 'Adress: ',
-                      'Důl je tvůj, šéfe. Stiskni klávesu.'])
+  for (const text of [
+    'Vítejte v nové textově obchodní hře Kavrin',
+    'Testing: tým Kavrin',
+    'Adress: ',
+    'Důl je tvůj, šéfe. Stiskni klávesu.',
+  ])
     assert.strictEqual(intro.split(text).length, 2, `"${text}" is not told once: ${JSON.stringify(intro)}`);
   assert.ok(!intro.includes('Kavrin      Druvelo.'), 'the title stays after the screen was cleared');
   assert.ok(!intro.includes('Ráno.'), `lines the ticker wrote over are told: ${JSON.stringify(intro)}`);
@@ -57,10 +64,14 @@ run(process.argv[2], async (session) => {
   const at = async (column) => {
     const want = { x: screen.x + column * 8, y: screen.y + 8 * 16 + 14, width: 8, height: 2 };
     try {
-      await page.waitForFunction((w) => {
-        const r = document.getElementById('cursor').getBoundingClientRect();
-        return r.x === w.x && r.y === w.y && r.width === w.width && r.height === w.height;
-      }, want, { timeout: 10000 });
+      await page.waitForFunction(
+        (w) => {
+          const r = document.getElementById('cursor').getBoundingClientRect();
+          return r.x === w.x && r.y === w.y && r.width === w.width && r.height === w.height;
+        },
+        want,
+        { timeout: 10000 },
+      );
     } catch (e) {
       assert.fail(`the cursor is not under column ${column} of row 8: ${JSON.stringify(await cursor.boundingBox())}`);
     }
@@ -68,11 +79,15 @@ run(process.argv[2], async (session) => {
   };
   let box = await at(21);
   const shot = require('pngjs').PNG.sync.read(await page.screenshot({ clip: box }));
-  assert.ok(shot.data.equals(Buffer.alloc(8 * 2 * 4, Buffer.from([0xaa, 0xaa, 0xaa, 0xff]))), 'the cursor is not light grey');
+  assert.ok(
+    shot.data.equals(Buffer.alloc(8 * 2 * 4, Buffer.from([0xaa, 0xaa, 0xaa, 0xff]))),
+    'the cursor is not light grey',
+  );
   const underCursor = async () => {
     const pixels = await canvasPixels(page);
     const rows = [];
-    for (const y of [8 * 16 + 14, 8 * 16 + 15]) rows.push(pixels.subarray((y * 640 + box.x - screen.x) * 4, (y * 640 + box.x - screen.x + 8) * 4));
+    for (const y of [8 * 16 + 14, 8 * 16 + 15])
+      rows.push(pixels.subarray((y * 640 + box.x - screen.x) * 4, (y * 640 + box.x - screen.x + 8) * 4));
     return Buffer.concat(rows);
   };
   assert.ok((await underCursor()).equals(Buffer.alloc(64, Buffer.from([0, 0, 0, 255]))), 'the cursor is in the canvas');
@@ -88,10 +103,17 @@ run(process.argv[2], async (session) => {
   // The fullscreen button keeps its picture; its name and tooltip say what
   // it does next.
   const button = page.locator('#fullscreen');
-  for (const [full, name] of [[true, 'Zavřít celou obrazovku'], [false, 'Celá obrazovka']]) {
+  for (const [full, name] of [
+    [true, 'Zavřít celou obrazovku'],
+    [false, 'Celá obrazovka'],
+  ]) {
     await button.click();
-    await page.waitForFunction(([f, n]) => (document.fullscreenElement !== null) === f &&
-                               document.getElementById('fullscreen').getAttribute('aria-label') === n, [full, name]);
+    await page.waitForFunction(
+      ([f, n]) =>
+        (document.fullscreenElement !== null) === f &&
+        document.getElementById('fullscreen').getAttribute('aria-label') === n,
+      [full, name],
+    );
     assert.strictEqual(await button.getAttribute('title'), `${name} (Alt+Enter)`);
     assert.strictEqual(await button.locator('svg').count(), 1, 'the button lost its picture');
     assert.strictEqual((await button.innerText()).trim(), '', 'the button shows text');

@@ -27,7 +27,7 @@ run(process.argv[2], async (session) => {
   assert.ok((await spoken()).includes('Můžeš koupit 2 horniků.'), `no miners offered: ${await spoken()}`);
   await typeLine(page, '2', 'key');
   assert.ok((await spoken()).includes('Nováčci ti jsou vděční za práci'), `no joke: ${await spoken()}`);
-  await then(page, 'key', () => page.keyboard.press('k'));  // the chart
+  await then(page, 'key', () => page.keyboard.press('k')); // the chart
 
   // Day 2: machines; day 3: bribes.
   await then(page, 'line', () => page.keyboard.press('k'));
@@ -38,8 +38,11 @@ run(process.argv[2], async (session) => {
   assert.ok((await spoken()).includes('Tvůj důl má technický level 0.'), `no machines: ${await spoken()}`);
   await typeLine(page, '0', 'key');
   // Every day's chart tells its legend, not only the first one's.
-  assert.strictEqual(await spoken(), 'Graf, den 2: jídlo 86 $, suroviny 100 $, horníci 7. Klávesa H: historie.',
-                     'the chart of day 2 is not told by its values');
+  assert.strictEqual(
+    await spoken(),
+    'Graf, den 2: jídlo 86 $, suroviny 100 $, horníci 7. Klávesa H: historie.',
+    'the chart of day 2 is not told by its values',
+  );
   await then(page, 'line', () => page.keyboard.press('k'));
   assert.ok((await spoken()).includes('Je 3 den.'));
   await typeLine(page, '7', 'line');

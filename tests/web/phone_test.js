@@ -33,13 +33,18 @@ async function lineInSight(page, label) {
     Object.defineProperty(visible, 'height', { configurable: true, get: () => height * 0.45 });
     visible.dispatchEvent(new Event('resize'));
   });
-  const [cursor, top, height] = await page.evaluate(() => [document.getElementById('cursor').getBoundingClientRect().toJSON(),
-    window.visualViewport.offsetTop, window.visualViewport.height]);
+  const [cursor, top, height] = await page.evaluate(() => [
+    document.getElementById('cursor').getBoundingClientRect().toJSON(),
+    window.visualViewport.offsetTop,
+    window.visualViewport.height,
+  ]);
   const after = await page.locator('#screen').boundingBox();
   assert.strictEqual(after.width, before.width, `${label}: the screen changed its size for the keyboard`);
-  assert.ok(cursor.height > 0 && cursor.y - 16 * (after.height / 480) >= top && cursor.y + cursor.height <= top + height,
-            `${label}: the line being typed is hidden by the keyboard: ${JSON.stringify(cursor)}, ` +
-            `visible ${top} to ${top + height}`);
+  assert.ok(
+    cursor.height > 0 && cursor.y - 16 * (after.height / 480) >= top && cursor.y + cursor.height <= top + height,
+    `${label}: the line being typed is hidden by the keyboard: ${JSON.stringify(cursor)}, ` +
+      `visible ${top} to ${top + height}`,
+  );
   await page.evaluate(() => {
     delete window.visualViewport.height;
     window.visualViewport.dispatchEvent(new Event('resize'));
@@ -61,7 +66,11 @@ run(process.argv[2], async (session) => {
   assert.strictEqual(await field.getAttribute('inputmode'), 'numeric');
 
   // Typed as on a phone's keyboard: into the field, which is then sent.
-  for (const [answer, next] of [['10', 'line'], ['10', 'line'], ['0', 'key']]) {
+  for (const [answer, next] of [
+    ['10', 'line'],
+    ['10', 'line'],
+    ['0', 'key'],
+  ]) {
     await field.pressSequentially(answer);
     await then(page, next, () => field.press('Enter'));
   }

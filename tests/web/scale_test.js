@@ -18,7 +18,7 @@ const { run, then, readPng, WIDTH, HEIGHT } = require('./harness');
 // kept, or 'fit'; `fills` is the share of the viewport's width or height
 // that the screen must then take at least.
 const cases = [
-  { width: 800, height: 600, dpr: 1, scale: 1 },  // 80 % of the width: just enough
+  { width: 800, height: 600, dpr: 1, scale: 1 }, // 80 % of the width: just enough
   { width: 1400, height: 1000, dpr: 1, scale: 2 },
   { width: 1100, height: 800, dpr: 1.25, scale: 2 },
   { width: 700, height: 520, dpr: 2, scale: 2 },
@@ -42,10 +42,14 @@ const black = 0x000000ff;
 function placed(shot, box, dpr, w, h, label) {
   const left = Math.round(box.x * dpr);
   const top = Math.round(box.y * dpr);
-  assert.ok(Math.abs(box.x * dpr - left) < 0.05 && Math.abs(box.y * dpr - top) < 0.05,
-            `${label}: the screen starts between device pixels: ${JSON.stringify(box)}`);
-  for (const [before, after, what] of [[left, shot.width - w - left, 'left and right'],
-                                      [top, shot.height - h - top, 'above and below']])
+  assert.ok(
+    Math.abs(box.x * dpr - left) < 0.05 && Math.abs(box.y * dpr - top) < 0.05,
+    `${label}: the screen starts between device pixels: ${JSON.stringify(box)}`,
+  );
+  for (const [before, after, what] of [
+    [left, shot.width - w - left, 'left and right'],
+    [top, shot.height - h - top, 'above and below'],
+  ])
     assert.ok(after >= 0 && Math.abs(before - after) <= 24, `${label}: not centred: ${what} ${before}, ${after}`);
   const at = (x, y) => shot.data.readUInt32BE((y * shot.width + x) * 4);
   for (let y = 0; y < shot.height; ++y) {
@@ -67,8 +71,10 @@ function placed(shot, box, dpr, w, h, label) {
 function checkBlocks(shot, pixels, scale, box, dpr, label) {
   const w = WIDTH * scale;
   const h = HEIGHT * scale;
-  assert.ok(Math.abs(box.width * dpr - w) < 0.05 && Math.abs(box.height * dpr - h) < 0.05,
-            `${label}: the screen is ${box.width * dpr} x ${box.height * dpr} device pixels, not ${w} x ${h}`);
+  assert.ok(
+    Math.abs(box.width * dpr - w) < 0.05 && Math.abs(box.height * dpr - h) < 0.05,
+    `${label}: the screen is ${box.width * dpr} x ${box.height * dpr} device pixels, not ${w} x ${h}`,
+  );
   const { left, top } = placed(shot, box, dpr, w, h, label);
   const at = (x, y) => shot.data.readUInt32BE((y * shot.width + x) * 4);
   let wrong = 0;
@@ -82,8 +88,11 @@ function checkBlocks(shot, pixels, scale, box, dpr, label) {
       }
     }
   }
-  assert.strictEqual(wrong, 0, `${label}: ${wrong} device pixels are not the block of their screen pixel, ` +
-                               `the first at ${first}`);
+  assert.strictEqual(
+    wrong,
+    0,
+    `${label}: ${wrong} device pixels are not the block of their screen pixel, ` + `the first at ${first}`,
+  );
 }
 
 // The screen fills the side of the viewport (device pixels) that limits it,
@@ -93,8 +102,10 @@ function checkFit(shot, pixels, box, dpr, viewport, label) {
   const fits = Math.min(Math.round(viewport.width * dpr) / WIDTH, Math.round(viewport.height * dpr) / HEIGHT);
   const w = Math.floor(WIDTH * fits + 1e-9);
   const h = Math.floor(HEIGHT * fits + 1e-9);
-  assert.ok(Math.abs(box.width * dpr - w) < 0.05 && Math.abs(box.height * dpr - h) < 0.05,
-            `${label}: the screen is ${box.width * dpr} x ${box.height * dpr} device pixels, not ${w} x ${h}`);
+  assert.ok(
+    Math.abs(box.width * dpr - w) < 0.05 && Math.abs(box.height * dpr - h) < 0.05,
+    `${label}: the screen is ${box.width * dpr} x ${box.height * dpr} device pixels, not ${w} x ${h}`,
+  );
   const { left, top } = placed(shot, box, dpr, w, h, label);
   const times = Math.ceil(fits);
   // The enlarged screen's pixel (u, v), clamped at its edges.
@@ -139,8 +150,10 @@ async function check(page, pixels, c, label) {
     checkBlocks(shot, pixels, c.scale, box, c.dpr, label);
   }
   for (const side of Object.keys(c.fills || {}))
-    assert.ok(box[side] >= c.fills[side] * viewport[side],
-              `${label}: the screen takes ${box[side]} of the viewport's ${viewport[side]} CSS pixels of ${side}`);
+    assert.ok(
+      box[side] >= c.fills[side] * viewport[side],
+      `${label}: the screen takes ${box[side]} of the viewport's ${viewport[side]} CSS pixels of ${side}`,
+    );
 }
 
 async function screenshot(page) {
@@ -165,8 +178,11 @@ run(process.argv[2], async (session) => {
     for (const control of ['#fullscreen', '#language']) {
       const button = await page.locator(control).boundingBox();
       assert.ok(button, `${label}: no ${control}`);
-      const overlaps = button.x < screen.x + screen.width && button.x + button.width > screen.x &&
-                       button.y < screen.y + screen.height && button.y + button.height > screen.y;
+      const overlaps =
+        button.x < screen.x + screen.width &&
+        button.x + button.width > screen.x &&
+        button.y < screen.y + screen.height &&
+        button.y + button.height > screen.y;
       const room = screen.x >= button.width + 8 || screen.y >= button.height + 8;
       assert.ok(!overlaps || !room, `${label}: ${control} covers the screen beside a margin that holds it`);
     }
@@ -178,7 +194,11 @@ run(process.argv[2], async (session) => {
   // blocks and back.
   const page = await session.open({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.25 });
   await then(page, 'key');
-  const width = (w) => page.waitForFunction((css) => Math.abs(document.getElementById('screen').getBoundingClientRect().width - css) < 0.01, w);
+  const width = (w) =>
+    page.waitForFunction(
+      (css) => Math.abs(document.getElementById('screen').getBoundingClientRect().width - css) < 0.01,
+      w,
+    );
   await check(page, title, { dpr: 1.25, scale: 'fit' }, '800 x 600 at 1.25');
   await page.setViewportSize({ width: 1100, height: 800 });
   await width(1024);

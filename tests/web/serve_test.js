@@ -17,12 +17,14 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
-const serveJs = path.resolve(__dirname, '..', '..', 'web', 'serve.js');
+const serveJs = path.resolve(__dirname, '..', '..', 'web', 'tools', 'serve.js');
 const site = process.argv[2];
 
 function start(folder, port, options = {}) {
-  const child = spawn(process.execPath, [options.script || serveJs, folder, String(port)],
-                      { stdio: ['ignore', 'pipe', 'pipe'], ...options.spawn });
+  const child = spawn(process.execPath, [options.script || serveJs, folder, String(port)], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    ...options.spawn,
+  });
   let out = '';
   let err = '';
   child.stdout.on('data', (c) => (out += c));
@@ -45,8 +47,14 @@ function get(port, pathname, { method = 'GET', headers = {} } = {}) {
     const request = http.request({ host: '127.0.0.1', port, path: pathname, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (c) => chunks.push(c));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
-                                         type: response.headers['content-type'], body: Buffer.concat(chunks) }));
+      response.on('end', () =>
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          type: response.headers['content-type'],
+          body: Buffer.concat(chunks),
+        }),
+      );
     });
     request.on('error', reject);
     request.end();
@@ -111,13 +119,63 @@ function generator(seed) {
   return { int: (n) => next() % n, pick: (xs) => xs[next() % xs.length] };
 }
 
-const names = ['', 'index.html', 'a.js', 'a.js.br', 'a.js.gz', 'b.txt', 'pipe.js', 'folder.js', 'locked.txt',
-               'out.txt', 'empty.txt', 'game.0123456789abcdef.wasm', '.', '..', '%2e%2e', '~', 'ř', 'etc', 'passwd'];
-const odd = ['/', '//', '%2f', '%5c', '\\', '%00', '%zz', '%', '%e0%a0', '%ff', '?x=1', '#f', ';', '\u0000', '\u00ff', '*',
-             ' ', '\t'];
+const names = [
+  '',
+  'index.html',
+  'a.js',
+  'a.js.br',
+  'a.js.gz',
+  'b.txt',
+  'pipe.js',
+  'folder.js',
+  'locked.txt',
+  'out.txt',
+  'empty.txt',
+  'game.0123456789abcdef.wasm',
+  '.',
+  '..',
+  '%2e%2e',
+  '~',
+  'ř',
+  'etc',
+  'passwd',
+];
+const odd = [
+  '/',
+  '//',
+  '%2f',
+  '%5c',
+  '\\',
+  '%00',
+  '%zz',
+  '%',
+  '%e0%a0',
+  '%ff',
+  '?x=1',
+  '#f',
+  ';',
+  '\u0000',
+  '\u00ff',
+  '*',
+  ' ',
+  '\t',
+];
 const methods = ['GET', 'GET', 'GET', 'GET', 'GET', 'HEAD', 'HEAD', 'POST', 'OPTIONS', 'BREW', 'get', ''];
-const codings = ['br', 'gzip', 'br, gzip', 'gzip;q=0', 'br;q=0.5, gzip;q=1', '*', '*;q=0', 'identity',
-                 ';;q=x', 'br;q=', 'gzip;q=1e400', ',,,', ''];
+const codings = [
+  'br',
+  'gzip',
+  'br, gzip',
+  'gzip;q=0',
+  'br;q=0.5, gzip;q=1',
+  '*',
+  '*;q=0',
+  'identity',
+  ';;q=x',
+  'br;q=',
+  'gzip;q=1e400',
+  ',,,',
+  '',
+];
 
 // One request of the fuzz, as bytes: a request line of pieces and random
 // bytes, sometimes with odd headers, sometimes cut short or not HTTP at all.
@@ -137,7 +195,8 @@ function fuzzed(rand) {
   if (rand.int(10) === 0) lines.push(`Content-Length: ${rand.pick(['0', '-1', 'x', '99999999999999999999'])}`);
   const bytes = Buffer.from(lines.join('\r\n') + '\r\n\r\n', 'latin1');
   if (rand.int(15) === 0) return { bytes: bytes.subarray(0, rand.int(bytes.length)), complete: false };
-  if (rand.int(30) === 0) return { bytes: Buffer.from(Array.from({ length: rand.int(200) }, () => rand.int(256))), complete: false };
+  if (rand.int(30) === 0)
+    return { bytes: Buffer.from(Array.from({ length: rand.int(200) }, () => rand.int(256))), complete: false };
   return { bytes, complete: true };
 }
 
@@ -153,17 +212,25 @@ async function checkSite(port) {
     assert.ok(name, `the site has no ${re}`);
     return name;
   };
-  for (const [re, type] of [[/^kavrin\.([0-9a-f]{16}\.)?wasm$/, 'application/wasm'],
-                            [/^kavrin\.([0-9a-f]{16}\.)?js$/, 'text/javascript'],
-                            [/^page\.([0-9a-f]{16}\.)?js$/, 'text/javascript']]) {
+  for (const [re, type] of [
+    [/^kavrin\.([0-9a-f]{16}\.)?wasm$/, 'application/wasm'],
+    [/^kavrin\.([0-9a-f]{16}\.)?js$/, 'text/javascript'],
+    [/^page\.([0-9a-f]{16}\.)?js$/, 'text/javascript'],
+  ]) {
     const file = '/' + find(re);
     const r = await get(port, file, { method: 'HEAD' });
     assert.strictEqual(r.status, 200, file);
     assert.ok(r.type.startsWith(type), `${file}: ${r.type}`);
   }
   // Nothing outside the site, however the path is written.
-  for (const outside of ['/../CMakeCache.txt', '/%2e%2e/CMakeCache.txt', '/..%2fCMakeCache.txt',
-                         '/%2e%2e%2f%2e%2e%2fetc%2fpasswd', '/nothing-here', '/%zz'])
+  for (const outside of [
+    '/../CMakeCache.txt',
+    '/%2e%2e/CMakeCache.txt',
+    '/..%2fCMakeCache.txt',
+    '/%2e%2e%2f%2e%2e%2fetc%2fpasswd',
+    '/nothing-here',
+    '/%zz',
+  ])
     assert.ok([400, 404].includes((await get(port, outside)).status), outside);
   assert.strictEqual((await get(port, '/', { method: 'POST' })).status, 405);
 }
@@ -171,8 +238,14 @@ async function checkSite(port) {
 async function checkFixture(port, { text }) {
   // The copy the browser takes, by what it accepts, always with Vary.
   const cases = [
-    ['br, gzip', 'br'], ['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
-    ['*', 'br'], ['identity', undefined], [undefined, undefined], ['br;q=0, gzip;q=0', undefined],
+    ['br, gzip', 'br'],
+    ['gzip, deflate, br', 'br'],
+    ['gzip', 'gzip'],
+    ['br;q=0, gzip', 'gzip'],
+    ['*', 'br'],
+    ['identity', undefined],
+    [undefined, undefined],
+    ['br;q=0, gzip;q=0', undefined],
   ];
   for (const [accept, coding] of cases) {
     const r = await get(port, '/a.js', { headers: accept === undefined ? {} : { 'Accept-Encoding': accept } });
@@ -181,7 +254,8 @@ async function checkFixture(port, { text }) {
     assert.strictEqual(r.headers.vary, 'Accept-Encoding');
     assert.match(r.type, /^text\/javascript/);
     assert.strictEqual(Number(r.headers['content-length']), r.body.length);
-    const decoded = coding === 'br' ? zlib.brotliDecompressSync(r.body) : coding === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
+    const decoded =
+      coding === 'br' ? zlib.brotliDecompressSync(r.body) : coding === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
     assert.ok(decoded.equals(text), `Accept-Encoding: ${accept}: the body is not the file`);
   }
   const onlyGzip = await get(port, '/b.txt', { headers: { 'Accept-Encoding': 'br' } });
@@ -191,18 +265,33 @@ async function checkFixture(port, { text }) {
   assert.strictEqual(noCopies.headers.vary, undefined);
 
   // Hashed names are kept for a year, the others checked again.
-  assert.match((await get(port, '/game.0123456789abcdef.wasm')).headers['cache-control'], /max-age=31536000.*immutable/);
+  assert.match(
+    (await get(port, '/game.0123456789abcdef.wasm')).headers['cache-control'],
+    /max-age=31536000.*immutable/,
+  );
   const again = await get(port, '/a.js', { headers: { 'Accept-Encoding': 'gzip' } });
   assert.strictEqual(again.headers['cache-control'], 'no-cache');
-  const unchanged = await get(port, '/a.js', { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': again.headers.etag } });
+  const unchanged = await get(port, '/a.js', {
+    headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': again.headers.etag },
+  });
   assert.strictEqual(unchanged.status, 304);
-  assert.strictEqual((await get(port, '/a.js', { headers: { 'If-None-Match': again.headers.etag } })).status, 200,
-                     'the tag of the gzip copy matched the plain file');
+  assert.strictEqual(
+    (await get(port, '/a.js', { headers: { 'If-None-Match': again.headers.etag } })).status,
+    200,
+    'the tag of the gzip copy matched the plain file',
+  );
   assert.strictEqual((await get(port, '/empty.txt')).body.length, 0);
 
   // What is not a regular file inside the site is not there; nothing blocks.
-  for (const [name, status] of [['/pipe.js', 404], ['/folder.js', 404], ['/out.txt', 404], ['/%00', 400],
-                                ['/a.js%00.br', 400], ['/x%00y/a.js', 400], ['/a.js.gz/', 404]])
+  for (const [name, status] of [
+    ['/pipe.js', 404],
+    ['/folder.js', 404],
+    ['/out.txt', 404],
+    ['/%00', 400],
+    ['/a.js%00.br', 400],
+    ['/x%00y/a.js', 400],
+    ['/a.js.gz/', 404],
+  ])
     assert.strictEqual((await get(port, name)).status, status, name);
 }
 
@@ -244,7 +333,12 @@ async function fuzz(port, server, count) {
   assert.strictEqual(server.child.exitCode, null, `the server ended during the fuzz: ${server.stderr()}`);
   const page = await get(port, '/a.js');
   assert.strictEqual(page.status, 200, 'the server stopped answering after the fuzz');
-  console.log(`fuzz: ${count} requests, answers ${[...statuses].sort().map(([s, n]) => `${s}: ${n}`).join(', ')}`);
+  console.log(
+    `fuzz: ${count} requests, answers ${[...statuses]
+      .sort()
+      .map(([s, n]) => `${s}: ${n}`)
+      .join(', ')}`,
+  );
 }
 
 (async () => {

@@ -9,7 +9,7 @@ enable_testing()
 find_program(KAVRIN_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(_web_tests ${CMAKE_SOURCE_DIR}/tests/web)
 
-foreach(t golden phases scale phone page broken_site axe lighthouse language games long_game)
+foreach(t golden phases scale phone page broken_site axe lighthouse language games long_game storage links)
   add_test(NAME web_${t} COMMAND ${KAVRIN_NODE} ${_web_tests}/${t}_test.js ${KAVRIN_SITE_DIR})
   set_tests_properties(web_${t} PROPERTIES
     ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules
@@ -45,6 +45,13 @@ add_test(NAME web_asyncify_list
          COMMAND ${KAVRIN_NODE} ${_web_tests}/asyncify_test.js ${CMAKE_BINARY_DIR}/asyncify-check/kavrin.js)
 
 add_test(NAME web_serve COMMAND ${KAVRIN_NODE} ${_web_tests}/serve_test.js ${KAVRIN_SITE_DIR})
+
+# The page's code, its tools and these tests as ESLint and Prettier want
+# them (eslint.config.cjs, .prettierrc.json).
+add_test(NAME web_lint
+         COMMAND sh -c "${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/eslint web tests/web eslint.config.cjs && ${CMAKE_BINARY_DIR}/e2e/node_modules/.bin/prettier --check web/*.js web/tools/*.js tests/web/*.js eslint.config.cjs"
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(web_lint PROPERTIES ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules)
 
 add_test(NAME web_build_offline COMMAND ${_web_tests}/offline_build.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77)

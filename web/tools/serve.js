@@ -1,7 +1,7 @@
 // Serves a folder (the browser build's site) on 127.0.0.1 and prints the
 // address once it listens:
 //
-//   node web/serve.js FOLDER [PORT]     (PORT 0: any free port)
+//   node web/tools/serve.js FOLDER [PORT]     (PORT 0: any free port)
 //
 // Only regular files inside FOLDER are served, with the types browsers need
 // (application/wasm lets the game compile while it downloads). It serves the
@@ -35,7 +35,10 @@ const types = {
 };
 
 // Copies a file may have beside it, in the order they are preferred.
-const encodings = [['br', '.br'], ['gzip', '.gz']];
+const encodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
 
 // A name with a content hash: its content never changes.
 const hashed = /\.[0-9a-f]{16}\.[^./]+$/;
@@ -127,8 +130,12 @@ function refuse(response, status, headers = {}) {
     return;
   }
   const body = `${http.STATUS_CODES[status] || 'Error'}\n`;
-  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(body),
-                               'Cache-Control': 'no-store', ...headers });
+  response.writeHead(status, {
+    'Content-Type': 'text/plain; charset=utf-8',
+    'Content-Length': Buffer.byteLength(body),
+    'Cache-Control': 'no-store',
+    ...headers,
+  });
   response.end(body);
 }
 

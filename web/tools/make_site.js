@@ -76,14 +76,15 @@ function readRgbaPng(file) {
   let width = 0;
   let height = 0;
   const idat = [];
-  for (let at = 8; at + 8 <= data.length;) {
+  for (let at = 8; at + 8 <= data.length; ) {
     const length = data.readUInt32BE(at);
     const type = data.toString('latin1', at + 4, at + 8);
     const body = data.subarray(at + 8, at + 8 + length);
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 6 || body[12] !== 0) throw new Error(`${file}: not 8-bit RGBA without interlacing`);
+      if (body[8] !== 8 || body[9] !== 6 || body[12] !== 0)
+        throw new Error(`${file}: not 8-bit RGBA without interlacing`);
     } else if (type === 'IDAT') {
       idat.push(body);
     }
@@ -103,10 +104,18 @@ function readRgbaPng(file) {
       const c = x >= 4 ? up[x - 4] : 0;
       let predicted;
       switch (filter) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) >> 1; break;
+        case 0:
+          predicted = 0;
+          break;
+        case 1:
+          predicted = a;
+          break;
+        case 2:
+          predicted = b;
+          break;
+        case 3:
+          predicted = (a + b) >> 1;
+          break;
         case 4: {
           const p = a + b - c;
           const pa = Math.abs(p - a);
@@ -115,7 +124,8 @@ function readRgbaPng(file) {
           predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
           break;
         }
-        default: throw new Error(`${file}: unknown PNG filter ${filter}`);
+        default:
+          throw new Error(`${file}: unknown PNG filter ${filter}`);
       }
       row[x] = (line[x] + predicted) & 0xff;
     }
@@ -140,8 +150,12 @@ function rgbaPng(width, height, pixels) {
   ihdr[9] = 6;
   const raw = Buffer.alloc((width * 4 + 1) * height);
   for (let y = 0; y < height; ++y) pixels.copy(raw, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
-  return Buffer.concat([signature, chunk('IHDR', ihdr), chunk('IDAT', zlib.deflateSync(raw, { level: 9 })),
-                        chunk('IEND', Buffer.alloc(0))]);
+  return Buffer.concat([
+    signature,
+    chunk('IHDR', ihdr),
+    chunk('IDAT', zlib.deflateSync(raw, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
 }
 
 // The icon centred on opaque black, `size` pixels across: everything that
@@ -170,8 +184,8 @@ const textTypes = new Set(['.html', '.js', '.json', '.webmanifest', '.txt', '.cs
 const compressed = new Set([...textTypes, '.wasm']);
 const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
-const site = new Map();  // name in the site -> its bytes
-const renamed = [];      // [plain name, hashed name]
+const site = new Map(); // name in the site -> its bytes
+const renamed = []; // [plain name, hashed name]
 const mentioned = new Set();
 
 // Quoted mentions of the renamed files, "page.js" or 'page.js', also as the
@@ -211,7 +225,10 @@ for (const { name, file } of options.plain) site.set(name, fs.readFileSync(file)
 let page = rewrite(fs.readFileSync(options.page, 'utf8'));
 if (options.url) {
   const base = new URL(options.url);
-  page = page.replace(/(<meta property="og:image" content=")([^"]*)(")/, (all, a, value, b) => a + new URL(value, base).href + b);
+  page = page.replace(
+    /(<meta property="og:image" content=")([^"]*)(")/,
+    (all, a, value, b) => a + new URL(value, base).href + b,
+  );
   page = page.replace(/(<meta property="og:type"[^>]*>)/, `$1\n<meta property="og:url" content="${base.href}">`);
 }
 site.set('index.html', Buffer.from(page));
@@ -229,8 +246,14 @@ for (const [from] of renamed) {
 // address ("./"), as a host serves it.
 const files = {};
 for (const [name, bytes] of site) files[name === 'index.html' ? './' : name] = digest(bytes);
-const version = digest(Object.entries(files).sort().map(([n, d]) => `${n} ${d}\n`).join('')).slice(0, 16);
-const worker = `const site = ${JSON.stringify({ version, files }, null, 1)};\n\n` + fs.readFileSync(options.worker, 'utf8');
+const version = digest(
+  Object.entries(files)
+    .sort()
+    .map(([n, d]) => `${n} ${d}\n`)
+    .join(''),
+).slice(0, 16);
+const worker =
+  `const site = ${JSON.stringify({ version, files }, null, 1)};\n\n` + fs.readFileSync(options.worker, 'utf8');
 site.set(path.basename(options.worker), Buffer.from(worker));
 
 // ---- Writing it --------------------------------------------------------------
@@ -245,7 +268,10 @@ function write(name, bytes) {
 function compress(name, bytes) {
   if (!compressed.has(path.extname(name))) return [];
   const made = [];
-  for (const [tool, suffix, args] of [[options.gzip, '.gz', ['-9', '-n', '-c']], [options.brotli, '.br', ['-q', '11', '-c']]]) {
+  for (const [tool, suffix, args] of [
+    [options.gzip, '.gz', ['-9', '-n', '-c']],
+    [options.brotli, '.br', ['-q', '11', '-c']],
+  ]) {
     if (!tool) continue;
     const smaller = execFileSync(tool, args, { input: bytes, maxBuffer: 1 << 28 });
     if (smaller.length >= bytes.length) continue;
@@ -265,5 +291,6 @@ for (const name of order) {
   write(name, bytes);
   written.add(name);
 }
-for (const name of fs.readdirSync(out)) if (!written.has(name)) fs.rmSync(path.join(out, name), { recursive: true, force: true });
+for (const name of fs.readdirSync(out))
+  if (!written.has(name)) fs.rmSync(path.join(out, name), { recursive: true, force: true });
 console.log(`make_site: ${site.size} files, version ${version}, in ${out}`);
