@@ -562,7 +562,7 @@ function scoresTable() {
     }
     table.appendChild(tr);
   };
-  row(texts.scoreHeadings, 'th');
+  row([texts.place, texts.score, texts.days, texts.ore, texts.ended], 'th');
   best.forEach((s, k) => {
     const [date, time] = s.when.split(' ');
     const [y, m, d] = date.split('-');
