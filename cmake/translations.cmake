@@ -102,11 +102,11 @@ set(KAVRIN_XGETTEXT_OPTIONS
   --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
 set(KAVRIN_PROGRAM_XGETTEXT_OPTIONS
-  --language=C++ --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2
+  --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2
   --add-comments=TRANSLATORS: --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
 # Where the program's words are: every source of the layers around the game.
-set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp)
+set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
 if(XGETTEXT_EXECUTABLE)
   add_custom_target(program-pot
     COMMAND sh -c "${XGETTEXT_EXECUTABLE} \"$@\" -o po/program/kavrin-program.pot $(ls ${KAVRIN_PROGRAM_WORD_SOURCES} | sort)" xgettext ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS}

@@ -184,6 +184,8 @@ set(KAVRIN_SITE_ARGS
   --plain LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
   --plain HERSHEY-FONTS.txt=${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt
   --page ${_web}/index.html
+  --words ${_web}/words.js
+  --catalogues ${CMAKE_SOURCE_DIR}/po/program
   --manifest ${_web}/manifest.webmanifest
   --worker ${_web}/sw.js
   --gzip ${KAVRIN_GZIP}
@@ -194,7 +196,7 @@ endif()
 add_custom_command(
   OUTPUT ${KAVRIN_SITE_DIR}/index.html ${KAVRIN_SITE_DIR}/sw.js
   COMMAND ${KAVRIN_WEB_NODE} ${_web}/tools/make_site.js ${KAVRIN_SITE_DIR} ${KAVRIN_SITE_ARGS}
-  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/main.js ${_web}/sw.js ${_web}/manifest.webmanifest
+  DEPENDS ${_web}/tools/make_site.js ${_web}/index.html ${_web}/words.js ${KAVRIN_PROGRAM_PO_FILES} ${_web}/page.js ${_web}/language.js ${_web}/games.js ${_web}/main.js ${_web}/sw.js ${_web}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/fonts/HERSHEY-FONTS.txt ${_icons} ${_pictures}/day.png
           kavrin $<TARGET_FILE:kavrin>
   COMMENT "The site, with hashed names, in ${KAVRIN_SITE_DIR}")

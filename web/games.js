@@ -562,12 +562,25 @@ function scoresTable() {
     }
     table.appendChild(tr);
   };
-  row(texts.scoreHeadings, 'th');
+  row([texts.place, texts.score, texts.days, texts.ore, texts.ended], 'th');
   best.forEach((s, k) => {
     const [date, time] = s.when.split(' ');
     const [y, m, d] = date.split('-');
     const [hh, mm] = time.split(':');
-    row([`${k + 1}.`, s.score, s.days, s.ore, `${+d}. ${+m}. ${y} ${+hh}:${mm}`], 'td');
+    // As a reader of the page's language writes a date: the Czech way, or
+    // as the browser writes one in that language.
+    const when =
+      document.documentElement.lang === 'cs'
+        ? `${+d}. ${+m}. ${y} ${+hh}:${mm}`
+        : new Date(Date.UTC(+y, +m - 1, +d, +hh, +mm)).toLocaleString(document.documentElement.lang, {
+            day: 'numeric',
+            month: 'short',
+            year: 'numeric',
+            hour: 'numeric',
+            minute: '2-digit',
+            timeZone: 'UTC',
+          });
+    row([`${k + 1}.`, s.score, s.days, s.ore, when], 'td');
   });
   box.appendChild(table);
   return box;

@@ -5,7 +5,7 @@
 //
 // The settings of the game's module (page.js) get the language before the
 // module starts (main.js).
-import { settings } from './page.js';
+import { settings, texts } from './page.js';
 
 // Set in the tab's session storage when the language changes: the page
 // after the reload starts a new game rather than offer one (games.js).
@@ -17,44 +17,18 @@ const LANGUAGES = [
   { code: 'cs', short: 'CS', name: 'Čeština' },
   { code: 'en', short: 'EN', name: 'English' },
 ];
-function stored() {
-  try {
-    return window.localStorage.getItem(KEY);
-  } catch {
-    return null; // storage refused (private windows, settings): Czech
-  }
-}
-const remembered = stored();
-const chosen = LANGUAGES.some((l) => l.code === remembered) ? remembered : 'cs';
+// Chosen as the page's words are (index.html): before, on this page, or else
+// by the browser's languages.
+const chosen = LANGUAGES.some((l) => l.code === document.documentElement.lang) ? document.documentElement.lang : 'cs';
 
 // The game's environment, before its main() reads it.
 settings.preRun.push(() => {
   settings.ENV.KAVRIN_LANG = chosen;
 });
 
-// The page's own words, which index.html has in Czech.
-document.documentElement.lang = chosen;
-if (chosen === 'en') {
-  const set = (selector, what, value) => {
-    const element = document.querySelector(selector);
-    if (!element) return;
-    if (what === 'text') element.textContent = value;
-    else element.setAttribute(what, value);
-  };
-  set('#status', 'text', 'Loading the game…');
-  set('#ended p', 'text', 'The game is over.');
-  set('#again', 'text', 'Play again');
-  set('#screen', 'aria-label', 'The screen of the game Kavrin');
-  set('#fullscreen', 'aria-label', 'Full screen');
-  set('#fullscreen', 'title', 'Full screen (Alt+Enter)');
-  const label = document.querySelector('#line label');
-  if (label && label.firstChild && label.firstChild.nodeType === Node.TEXT_NODE)
-    label.firstChild.textContent = 'Answer ';
-}
-
 const select = document.createElement('select');
 select.id = 'language';
-select.setAttribute('aria-label', chosen === 'en' ? 'Language (starts a new game)' : 'Jazyk (začne novou hru)');
+select.setAttribute('aria-label', texts.language);
 select.title = select.getAttribute('aria-label');
 for (const l of LANGUAGES) {
   const option = document.createElement('option');

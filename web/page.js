@@ -46,7 +46,8 @@ const decoder = new TextDecoder();
 export const events = new EventTarget();
 // The page's words (index.html holds the table), and one of them with its
 // {placeholders} filled in.
-export const texts = JSON.parse(document.getElementById('words').textContent);
+// The page's words, in the language index.html chose for them.
+export const texts = JSON.parse(document.getElementById('words').textContent)[document.documentElement.lang];
 export const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
 
 // What the page is doing, for tests and measurements: `waiting` is 'key',

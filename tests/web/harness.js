@@ -118,7 +118,8 @@ async function run(site, body) {
     // site's address with `at` after it; `setup`, if given, runs in every
     // page of its browser context before the page's own scripts.
     async open(contextOptions = {}, at = '', setup = null) {
-      const context = await browser.newContext(contextOptions);
+      // A Czech browser unless a test asks for another: the page speaks its language.
+      const context = await browser.newContext({ locale: 'cs-CZ', ...contextOptions });
       await context.addInitScript((ms) => {
         Date.now = () => ms;
       }, quiet * 1000);

@@ -37,6 +37,23 @@ async function choose(page, language) {
 }
 
 run(process.argv[2], async (session) => {
+  // A browser in English, with nothing chosen yet: the page and the game
+  // speak English; in German, Czech, the game's own.
+  for (const [locale, lang, hint, day] of [
+    ['en-GB', 'en', 'Press a key', 'Day 1.'],
+    ['de-DE', 'cs', 'Stiskni klávesu', 'Je 1 den.'],
+  ]) {
+    const browser = await session.open({ viewport: { width: 800, height: 600 }, locale });
+    await then(browser, 'key');
+    assert.strictEqual(await browser.evaluate(() => document.documentElement.lang), lang, locale);
+    assert.strictEqual(await browser.inputValue('#language'), lang, locale);
+    assert.ok((await browser.locator('#hint').innerText()).includes(hint), `${locale}: the hint is not "${hint}"`);
+    await then(browser, 'key', () => browser.keyboard.press('k'));
+    await then(browser, 'line', () => browser.keyboard.press('k'));
+    const spoken = await browser.locator('#transcript').innerText();
+    assert.ok(spoken.includes(day), `${locale}: the game is not in ${lang}: ${JSON.stringify(spoken.slice(0, 200))}`);
+  }
+
   const page = await session.open({ viewport: { width: 800, height: 600 } });
   await then(page, 'key');
   assert.strictEqual(await page.inputValue('#language'), 'cs');

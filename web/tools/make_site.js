@@ -6,6 +6,7 @@
 //   node make_site.js OUT [--url URL] [--gzip GZIP] [--brotli BROTLI]
 //        --page index.html --worker sw.js --manifest manifest.webmanifest
 //        [--hashed NAME=FILE]... [--plain NAME=FILE]... [--maskable NAME=FILE,SIZE]...
+//        [--words words.js --catalogues FOLDER]
 //
 // --hashed files are named NAME.HASH.EXT, in the order given: a text file's
 // quoted mentions of the names hashed before it (and the page's and the
@@ -16,7 +17,10 @@
 // address absolute and adds the page's own, as link previews want. Beside
 // each text and wasm file go FILE.gz and FILE.br, made with Debian's gzip and
 // brotli. Files of an earlier run that are no longer part of the site are
-// removed from OUT.
+// removed from OUT. --words gives the page's own words, English, and
+// --catalogues the folder of their translations (LANGUAGE.po, gettext's
+// format): the page's <script id="words"> gets them in every language, an
+// untranslated word in English.
 'use strict';
 
 const crypto = require('crypto');
@@ -45,7 +49,7 @@ while (args.length) {
     const m = /^([^=/]+)=(.+)$/.exec(value);
     if (!m) usage(`${flag} ${value}: give NAME=FILE`);
     options[key].push({ name: m[1], file: m[2] });
-  } else if (['url', 'gzip', 'brotli', 'page', 'worker', 'manifest'].includes(key)) {
+  } else if (['url', 'gzip', 'brotli', 'page', 'worker', 'manifest', 'words', 'catalogues'].includes(key)) {
     options[key] = value;
   } else {
     usage(`unknown option ${flag}`);
@@ -222,7 +226,61 @@ for (const { name, file } of options.hashed) addHashed(name, fs.readFileSync(fil
 addHashed(path.basename(options.manifest), fs.readFileSync(options.manifest));
 for (const { name, file } of options.plain) site.set(name, fs.readFileSync(file));
 
+// ---- The page's words in every language ----------------------------------
+
+// The translations of a gettext catalogue: English message id to its
+// translation; fuzzy and untranslated ones are left out.
+function catalogue(file) {
+  const unquote = (q) => JSON.parse(q); // gettext's escapes are JSON's
+  const texts = new Map();
+  for (const entry of fs.readFileSync(file, 'utf8').split(/\n\s*\n/)) {
+    if (/^#,.*\bfuzzy\b/m.test(entry)) continue;
+    const m = /^msgid ((?:".*"\n?)+)msgstr ((?:".*"\n?)+)/m.exec(entry + '\n');
+    if (!m) continue;
+    const join = (block) =>
+      block
+        .trim()
+        .split('\n')
+        .map((line) => unquote(line.trim()))
+        .join('');
+    const id = join(m[1]);
+    const text = join(m[2]);
+    if (id && text) texts.set(id, text);
+  }
+  return texts;
+}
+
+function allWords() {
+  if (!options.words) return null;
+  const english = {};
+  const source = fs.readFileSync(options.words, 'utf8');
+  for (const m of source.matchAll(/(\w+): W_\(\s*((?:'(?:[^'\\]|\\.)*'|"(?:[^"\\]|\\.)*"))\s*,?\s*\)/g)) {
+    const quoted = m[2];
+    english[m[1]] = quoted.startsWith("'")
+      ? JSON.parse('"' + quoted.slice(1, -1).replace(/\\'/g, "'").replace(/"/g, '\\"') + '"')
+      : JSON.parse(quoted);
+  }
+  if (Object.keys(english).length === 0) usage(`${options.words} holds no words`);
+  const words = { en: english };
+  if (options.catalogues) {
+    for (const name of fs.readdirSync(options.catalogues).sort()) {
+      if (!name.endsWith('.po')) continue;
+      const texts = catalogue(path.join(options.catalogues, name));
+      const language = {};
+      for (const [key, text] of Object.entries(english)) language[key] = texts.get(text) || text;
+      words[name.slice(0, -3)] = language;
+    }
+  }
+  return words;
+}
+
 let page = rewrite(fs.readFileSync(options.page, 'utf8'));
+const words = allWords();
+if (words) {
+  const at = /(<script type="application\/json" id="words">)[\s\S]*?(<\/script>)/;
+  if (!at.test(page)) usage(`${options.page} has no <script type="application/json" id="words">`);
+  page = page.replace(at, (all, open, close) => open + JSON.stringify(words).replace(/</g, '\\u003c') + close);
+}
 if (options.url) {
   const base = new URL(options.url);
   page = page.replace(
