@@ -108,8 +108,14 @@ set(KAVRIN_PROGRAM_XGETTEXT_OPTIONS
 # Where the program's words are: every source of the layers around the game.
 set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
 if(XGETTEXT_EXECUTABLE)
+  set(_kavrin_word_globs)
+  foreach(pattern IN LISTS KAVRIN_PROGRAM_WORD_SOURCES)
+    list(APPEND _kavrin_word_globs ${CMAKE_SOURCE_DIR}/${pattern})
+  endforeach()
+  file(GLOB _kavrin_word_files RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${_kavrin_word_globs})
+  list(SORT _kavrin_word_files)
   add_custom_target(program-pot
-    COMMAND sh -c "${XGETTEXT_EXECUTABLE} \"$@\" -o po/program/kavrin-program.pot $(ls ${KAVRIN_PROGRAM_WORD_SOURCES} | sort)" xgettext ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS}
+    COMMAND ${XGETTEXT_EXECUTABLE} ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS} -o po/program/kavrin-program.pot ${_kavrin_word_files}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "po/program/kavrin-program.pot from the program's sources"
     VERBATIM)

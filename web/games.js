@@ -389,13 +389,15 @@ function run(args) {
 }
 
 // A new game (`continuing` false) or the unfinished one, claimed first.
-async function play(continuing) {
+async function play(continuing, daily = false) {
   if (stopped()) return;
+  // The day's mine: the same game for everyone today (the run's --daily).
+  const fresh = daily ? ['--daily'] : [];
   if (!storage) {
     // Played, not kept: only the game's own file is told from the others.
     loaded = new Map(filesInFolder().map((name) => [name, null]));
     own = null;
-    run(continuing ? ['--continue'] : []);
+    run(continuing ? ['--continue'] : fresh);
     return;
   }
   await naming(async () => {
@@ -422,7 +424,7 @@ async function play(continuing) {
     own = null;
     day = 0;
     const before = new Set(filesInFolder());
-    run([]);
+    run(fresh);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
       own = { name: made, stored: '', size: null, begun: false };
@@ -659,6 +661,7 @@ async function offer(message) {
   const cont = continueButton(await toContinue());
   if (cont) offers.appendChild(cont);
   offers.appendChild(button(texts.newGame, 'new-game', () => play(false)));
+  offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
   offers.appendChild(filePicker());
   status.appendChild(scoresTable());
   (cont || offers.firstChild).focus({ preventScroll: true });
@@ -678,6 +681,7 @@ async function endPage() {
   const cont = continueButton(await toContinue());
   if (cont) offers.appendChild(cont);
   if (recording) offers.appendChild(button(texts.share, 'share', () => share(recording)));
+  offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
   offers.appendChild(filePicker());
   ended.appendChild(scoresTable());
 }

@@ -33,6 +33,7 @@ export const words = {
   continue: W_('Continue the unfinished game'),
   continueDay: W_('Continue the unfinished game (day {day})'),
   newGame: W_('New game'),
+  dailyMine: W_("The day's mine"),
   openRecording: W_('Watch a recording from a file…'),
   share: W_('Share the game'),
   linkLabel: W_('Link to this game: '),

@@ -166,6 +166,20 @@ run(process.argv[2], async (session) => {
   await waitFor(page, (n) => window.kavrin.games === n + 2 && window.kavrin.waiting === 'ended', games);
   assert.deepStrictEqual(await page.evaluate(() => window.lastScreen), played);
 
+  // ---- The day's mine, from the end page ------------------------------------
+  const daily = page.locator('#daily');
+  assert.strictEqual(await daily.innerText(), 'Dnešní důl');
+  await then(page, 'key', () => daily.click());
+  await then(page, 'key', () => page.keyboard.press('k'));
+  await then(page, 'line', () => page.keyboard.press('k'));
+  await typeLine(page, '5', 'line');
+  // Kept, and marked as the mine of its date in its recording.
+  await waitFor(page, () =>
+    Object.keys(localStorage).some(
+      (k) => k.startsWith('kavrin:hra:') && /\ndaily \d{4}-\d\d-\d\d\n/.test(localStorage.getItem(k)),
+    ),
+  );
+
   assert.deepStrictEqual(page.errors, [], 'the page reported errors');
   assert.deepStrictEqual(watcher.errors, [], 'the watching page reported errors');
 });
