@@ -261,7 +261,7 @@ std::string usage_text(std::string_view language) {
                             "$XDG_STATE_HOME/kavrin/games/ (~/.local/state/kavrin/games/), and each one\n"
                             "that reaches its end adds its score to $XDG_DATA_HOME/kavrin/scores\n"
                             "(~/.local/share/kavrin/scores). Plain text keeps nothing unless asked\n"
-                            "(--record, --continue).\n\n"
+                            "(--record, --continue, --daily).\n\n"
                             "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a command line\n"
                             "that is not understood, 4 when there is no game to continue, 5 when there is\n"
                             "no game to watch, 6 when the scores cannot be read.\n"
