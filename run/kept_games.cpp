@@ -126,17 +126,63 @@ void sort_games(std::vector<Game>& games, std::int64_t now) {
 // The names in the folder that are games' names: regular files (or of a
 // kind the folder does not say), or anything at all, to be told why it is
 // passed over; the finished ones only when asked.
-std::vector<Game> names_in(const std::filesystem::path& folder, bool finished_only, bool any_kind = false) {
-    std::vector<Game> games;
+// What a file's name says: its stem and whether the game is finished; nothing
+// when it is no name of ours.
+struct NameOf {
+    std::string stem;
+    bool finished = false;
+};
+std::optional<NameOf> name_of(std::string_view name) {
+    NameOf n;
+    if (name.ends_with(finished_end)) {
+        n.finished = true;
+        name.remove_suffix(finished_end.size());
+    } else if (name.ends_with(unfinished_end)) {
+        name.remove_suffix(unfinished_end.size());
+    } else {
+        return std::nullopt;
+    }
+    // YYYYMMDD-HHMMSS, the year of four digits or more, then perhaps -N.
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) || name.size() < dash + 7 ||
+        !all_digits(name.substr(dash + 1, 6)))
+        return std::nullopt;
+    const std::string_view rest = name.substr(dash + 7);
+    if (!rest.empty()) {
+        const std::string_view number = rest.substr(1);
+        if (rest[0] != '-' || !all_digits(number) || number.size() > 3 || number[0] == '0' || number == "1")
+            return std::nullopt;
+    }
+    n.stem = std::string(name);
+    return n;
+}
+
+// The names in the folder that are games' names, each with a path only once
+// it is needed (a path costs more than the rest of a name): regular files (or
+// of a kind the folder does not say), or anything at all, to be told why it is
+// passed over; the finished ones only when asked.
+struct Listed {
+    std::string file;
+    NameOf name;
+};
+std::vector<Listed> listed_in(const std::filesystem::path& folder, bool finished_only, bool any_kind) {
+    std::vector<Listed> names;
     DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return games;
+    if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
         if (!any_kind && entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-        std::optional<Game> g = game_of(folder / entry->d_name);
-        if (!g || (finished_only && !g->finished)) continue;
-        games.push_back(std::move(*g));
+        std::optional<NameOf> n = name_of(entry->d_name);
+        if (!n || (finished_only && !n->finished)) continue;
+        names.push_back({entry->d_name, std::move(*n)});
     }
     closedir(dir);
+    return names;
+}
+
+std::vector<Game> names_in(const std::filesystem::path& folder, bool finished_only, bool any_kind = false) {
+    std::vector<Game> games;
+    for (Listed& l : listed_in(folder, finished_only, any_kind))
+        games.push_back(Game{folder / l.file, std::move(l.name.stem), l.name.finished, 0, {}});
     return games;
 }
 
@@ -161,30 +207,9 @@ std::optional<std::filesystem::path> folder(const Environment& environment) {
 }
 
 std::optional<Game> game_of(const std::filesystem::path& path) {
-    const std::string filename = path.filename();
-    std::string_view name = filename;
-    Game g;
-    g.path = path;
-    if (name.ends_with(finished_end)) {
-        g.finished = true;
-        name.remove_suffix(finished_end.size());
-    } else if (name.ends_with(unfinished_end)) {
-        name.remove_suffix(unfinished_end.size());
-    } else {
-        return std::nullopt;
-    }
-    // YYYYMMDD-HHMMSS, the year of four digits or more, then perhaps -N.
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash < 8 || !all_digits(name.substr(0, dash)) || name.size() < dash + 7 ||
-        !all_digits(name.substr(dash + 1, 6)))
-        return std::nullopt;
-    const std::string_view rest = name.substr(dash + 7);
-    if (!rest.empty()) {
-        const std::string_view n = rest.substr(1);
-        if (rest[0] != '-' || !all_digits(n) || n.size() > 3 || n[0] == '0' || n == "1") return std::nullopt;
-    }
-    g.stem = std::string(name);
-    return g;
+    std::optional<NameOf> n = name_of(path.filename().string());
+    if (!n) return std::nullopt;
+    return Game{path, std::move(n->stem), n->finished, 0, {}};
 }
 
 std::string name_for(std::int64_t seconds) {
@@ -210,20 +235,30 @@ std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now) {
 
 std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
                                                std::vector<std::string>& notes, std::string_view language) {
-    std::vector<Game> names = names_in(folder, false, true);
-    std::erase_if(names, [](const Game& g) { return g.finished; });
     // A name says when its game began, near enough (an older name in local
     // time): looked at newest first, the files need opening only until the
-    // names are a day older than the newest game found, so that thousands of
-    // kept games cost a start no more than a few.
-    for (Game& g : names) g.began = name_time(g.stem);
-    sort_games(names, now);
-    std::reverse(names.begin(), names.end());
-    std::stable_partition(names.begin(), names.end(), [now](const Game& g) { return g.began <= now + clock_slack; });
-    constexpr std::int64_t day = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
+    // names are some hours older than the newest game found, so that
+    // thousands of kept games cost a start no more than a few.
+    struct Candidate {
+        std::int64_t began;
+        int number;
+        Listed listed;
+    };
+    std::vector<Candidate> candidates;
+    for (Listed& l : listed_in(folder, false, true))
+        if (!l.name.finished) candidates.push_back({name_time(l.name.stem), number_of(l.name.stem), std::move(l)});
+    const auto dated_ahead = [now](const Candidate& c) { return c.began > now + clock_slack; };
+    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+        if (dated_ahead(a) != dated_ahead(b)) return dated_ahead(b);  // a clock that ran ahead: last
+        if (a.began != b.began) return a.began > b.began;
+        if (a.number != b.number) return a.number > b.number;
+        return a.listed.name.stem > b.listed.name.stem;
+    });
+    constexpr std::int64_t hours = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
     std::optional<Claimed> best;
-    for (Game& g : names) {
-        if (best && g.began <= now + clock_slack && g.began < best->game.began - day) break;
+    for (Candidate& c : candidates) {
+        if (best && !dated_ahead(c) && c.began < best->game.began - hours) break;
+        Game g{folder / c.listed.file, std::move(c.listed.name.stem), false, c.began, {}};
         const auto passed_over = [&](const std::string& why) {
             notes.push_back(words(language, "{1} is not a game this version can continue ({2}); it is left as it is",
                                   {g.path.string(), why}));
