@@ -25,20 +25,29 @@ file(GLOB KAVRIN_PO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
 # A sibling added later is noticed as a new catalogue is.
 file(GLOB _kavrin_siblings CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data
      ${CMAKE_SOURCE_DIR}/data/kavint.*.txt ${CMAKE_SOURCE_DIR}/data/VTIPY.*.TXT)
-set(KAVRIN_LANGUAGE_FILES)
-set(_kavrin_mo_files)
-set(_kavrin_catalogue_args)
-foreach(po IN LISTS KAVRIN_PO_FILES)
+# A catalogue checked and compiled with msgfmt: PO into MO, named
+# PREFIX + its language's code; appends the .mo to MO_FILES and CODE=MO to
+# ARGS, as po_catalogue takes them.
+function(kavrin_compile_catalogue po prefix mo_files args)
   get_filename_component(code ${po} NAME_WE)
-  set(mo ${KAVRIN_GENERATED}/po/${code}.mo)
+  file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${po})
+  set(mo ${KAVRIN_GENERATED}/po/${prefix}${code}.mo)
   add_custom_command(
     OUTPUT ${mo}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_GENERATED}/po
     COMMAND ${MSGFMT_EXECUTABLE} --check -o ${mo} ${po}
     DEPENDS ${po}
-    COMMENT "Catalogue po/${code}.po")
-  list(APPEND _kavrin_mo_files ${mo})
-  list(APPEND _kavrin_catalogue_args ${code}=${mo})
+    COMMENT "Catalogue ${shown}")
+  set(${mo_files} ${${mo_files}} ${mo} PARENT_SCOPE)
+  set(${args} ${${args}} ${code}=${mo} PARENT_SCOPE)
+endfunction()
+
+set(KAVRIN_LANGUAGE_FILES)
+set(_kavrin_mo_files)
+set(_kavrin_catalogue_args)
+foreach(po IN LISTS KAVRIN_PO_FILES)
+  get_filename_component(code ${po} NAME_WE)
+  kavrin_compile_catalogue(${po} "" _kavrin_mo_files _kavrin_catalogue_args)
 
   # The language's own introduction and jokes, named as the game looks for
   # them (game/jazyky.h): the code before the last dot.
@@ -61,16 +70,7 @@ file(GLOB KAVRIN_PROGRAM_PO_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/progr
 set(_kavrin_program_mo_files)
 set(_kavrin_program_args)
 foreach(po IN LISTS KAVRIN_PROGRAM_PO_FILES)
-  get_filename_component(code ${po} NAME_WE)
-  set(mo ${KAVRIN_GENERATED}/po/program-${code}.mo)
-  add_custom_command(
-    OUTPUT ${mo}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVRIN_GENERATED}/po
-    COMMAND ${MSGFMT_EXECUTABLE} --check -o ${mo} ${po}
-    DEPENDS ${po}
-    COMMENT "Catalogue po/program/${code}.po")
-  list(APPEND _kavrin_program_mo_files ${mo})
-  list(APPEND _kavrin_program_args ${code}=${mo})
+  kavrin_compile_catalogue(${po} program- _kavrin_program_mo_files _kavrin_program_args)
 endforeach()
 add_custom_command(
   OUTPUT ${KAVRIN_GENERATED}/program_words.inc

@@ -250,58 +250,49 @@ void Reader::read_header_lines() {
         const std::size_t line_before = file_line_;
         std::string_view line;
         const Got got = next_line(line);
-        constexpr std::string_view language_prefix = "language ";
-        constexpr std::string_view began_prefix = "began ";
-        constexpr std::string_view daily_prefix = "daily ";
-        if (got == Got::line && !day && line.starts_with(daily_prefix)) {
-            const std::optional<std::int64_t> date = daily::parse_date(line.substr(daily_prefix.size()));
-            if (!date) {
-                problem_ = Problem{file_line_, quoted(line) + " is not the date of a day's mine"};
-                return;
+        // A line of a kind not seen yet: true when its value is taken, false
+        // when it will not do (the problem says so), nothing when the line is
+        // of no such kind.
+        const auto described = [&](std::string_view prefix, bool& seen, std::string_view not_one,
+                                   auto take) -> std::optional<bool> {
+            if (got != Got::line || seen || !line.starts_with(prefix)) return std::nullopt;
+            if (!take(line.substr(prefix.size()))) {
+                problem_ = Problem{file_line_, words(language_of_words_, not_one, {quoted(line)})};
+                return false;
             }
-            daily_ = *date;
-            day = true;
+            seen = true;
             header_end_ = offset_;
-            continue;
-        }
-        if (got == Got::line && !language && line.starts_with(language_prefix)) {
-            // A code like those of po/: never more than a word, so that it can
-            // name nothing but a language.
-            const std::string_view code = line.substr(language_prefix.size());
-            constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@";
-            if (code.empty() || code.find_first_not_of(word) != std::string_view::npos) {
-                problem_ = Problem{file_line_, words(language_of_words_, "{1} is not a language", {quoted(line)})};
-                return;
-            }
-            language_ = std::string(code);
-            language = true;
-            header_end_ = offset_;
-            continue;
-        }
-        constexpr std::string_view frontend_prefix = "frontend ";
-        if (got == Got::line && !frontend && line.starts_with(frontend_prefix)) {
-            const std::string_view name = line.substr(frontend_prefix.size());
-            constexpr std::string_view word = "abcdefghijklmnopqrstuvwxyz";
-            if (name.empty() || name.find_first_not_of(word) != std::string_view::npos) {
-                problem_ = Problem{file_line_, words(language_of_words_, "{1} is not a front end", {quoted(line)})};
-                return;
-            }
-            frontend_ = std::string(name);
-            frontend = true;
-            header_end_ = offset_;
-            continue;
-        }
-        if (got == Got::line && !began && line.starts_with(began_prefix)) {
-            const std::optional<std::int64_t> seconds = number_in<std::int64_t>(line.substr(began_prefix.size()));
-            if (!seconds) {
-                problem_ =
-                    Problem{file_line_, words(language_of_words_, "{1} is not the time a game began", {quoted(line)})};
-                return;
-            }
-            began_ = *seconds;
-            began = true;
-            header_end_ = offset_;
-            continue;
+            return true;
+        };
+        // A code like those of po/, or a front end's name: never more than a
+        // word, so that it can name nothing else.
+        const auto word_of = [](std::string_view text, std::string_view letters, std::string& into) {
+            if (text.empty() || text.find_first_not_of(letters) != std::string_view::npos) return false;
+            into = std::string(text);
+            return true;
+        };
+        std::optional<bool> taken =
+            described("daily ", day, W_("{1} is not the date of a day's mine"), [&](std::string_view v) {
+                const std::optional<std::int64_t> date = daily::parse_date(v);
+                if (date) daily_ = *date;
+                return date.has_value();
+            });
+        if (!taken)
+            taken = described("language ", language, W_("{1} is not a language"), [&](std::string_view v) {
+                return word_of(v, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@", language_);
+            });
+        if (!taken)
+            taken = described("frontend ", frontend, W_("{1} is not a front end"),
+                              [&](std::string_view v) { return word_of(v, "abcdefghijklmnopqrstuvwxyz", frontend_); });
+        if (!taken)
+            taken = described("began ", began, W_("{1} is not the time a game began"), [&](std::string_view v) {
+                const std::optional<std::int64_t> seconds = number_in<std::int64_t>(v);
+                if (seconds) began_ = *seconds;
+                return seconds.has_value();
+            });
+        if (taken) {
+            if (*taken) continue;
+            return;
         }
         if (got == Got::line)
             at_ -= static_cast<std::size_t>(offset_ - offset_before);

@@ -13,3 +13,19 @@ wait_for() {
     done
     fail "waited $seconds s for $what"
 }
+
+#   end_servers_and_clocks WITH_CLOCK   on the way out: every tmux server of
+#                                      $work/tmux.* killed, and the faked
+#                                      clock's files of $work/clock.pids gone
+#                                      once the games behind them have ended
+end_servers_and_clocks() {
+    local s p i
+    for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
+    # A game still running ends on the hang-up; its clock's files go after it.
+    if [ -s "$work/clock.pids" ]; then
+        while read -r p; do
+            for i in $(seq 100); do kill -0 "$p" 2> /dev/null || break; sleep 0.05; done
+        done < "$work/clock.pids"
+        "$1" --forget "$work/clock.pids"
+    fi
+}

@@ -81,6 +81,23 @@ shows() { tmux_ capture-pane -p -t kavrin | grep -qF -- "$1"; }
 keys() { tmux_ send-keys -t kavrin "$@"; }
 ended() { [ -s "$work/status" ]; }
 plain() { "${clock[@]}" timeout 60 "$kavrin" --frontend=plain "$@"; }
+# The game in the terminal lost on its first day, through its last screens.
+lose_on_day_1() {
+    keys k
+    wait_for 10 "the introduction's key" shows "Vítejte"
+    keys k
+    wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+    keys 0 Enter
+    wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
+    keys 0 Enter
+    wait_for 10 "the score" shows "Tvé skore je 10 ."
+    keys k
+    wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
+    keys k
+    wait_for 5 "the scores" shows "Nejlepší skóre"
+    keys k
+    wait_for 10 "the end" ended
+}
 
 step "the command line of the real program"
 "$kavrin" --help > "$work/out" 2> "$work/err"
@@ -159,20 +176,7 @@ grep -c 'Je 1 den.' "$work/out" | grep -qx 1 || fail "the quit game is not the o
 
 step "a terminal game to its end tells its score and place once the terminal is back"
 play_in_terminal
-keys k
-wait_for 10 "the introduction's key" shows "Vítejte"
-keys k
-wait_for 10 "day 1" shows "Kolik surovin prodáš:"
-keys 0 Enter
-wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
-keys 0 Enter
-wait_for 10 "the score" shows "Tvé skore je 10 ."
-keys k
-wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
-keys k
-wait_for 5 "the scores" shows "Nejlepší skóre"
-keys k
-wait_for 10 "the end" ended
+lose_on_day_1
 wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 1)."
 ls "$games" | grep -q '\.finished\.rec$' || fail "the game is not marked finished: $(ls "$games")"
 "$kavrin" --scores > "$work/out" || fail "--scores: status $?"
@@ -180,20 +184,7 @@ grep -q '^ *1\. *10 *1 *10  1\. 1\. 2026 0:00$' "$work/out" || fail "--scores: $
 
 step "a terminal game behind a display that does not answer tells its place too"
 play_in_terminal DISPLAY=:$dead
-keys k
-wait_for 10 "the introduction's key" shows "Vítejte"
-keys k
-wait_for 10 "day 1" shows "Kolik surovin prodáš:"
-keys 0 Enter
-wait_for 5 "the food prompt" shows "Kolik koupiš jídla"
-keys 0 Enter
-wait_for 10 "the score" shows "Tvé skore je 10 ."
-keys k
-wait_for 5 "the caption" sh -c "! tmux -S '$work/tmux.$server' capture-pane -p -t kavrin | grep -q 'Tvé skore'"
-keys k
-wait_for 5 "the scores" shows "Nejlepší skóre"
-keys k
-wait_for 10 "the end" ended
+lose_on_day_1
 wait_for 5 "the place" shows "Skóre 10: 1. místo (skončených her: 2)."
 
 step "twenty games ending at once leave twenty score lines"

@@ -32,16 +32,7 @@ new_server() {
     server=$((server + 1))
 }
 cleanup() {
-    local s
-    for s in "$work"/tmux.*; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done
-    # A game still running ends on the hang-up; its clock's files go after it.
-    if [ -s "$work/clock.pids" ]; then
-        local p i
-        while read -r p; do
-            for i in $(seq 100); do kill -0 "$p" 2> /dev/null || break; sleep 0.05; done
-        done < "$work/clock.pids"
-        "$here/with_clock.sh" --forget "$work/clock.pids"
-    fi
+    end_servers_and_clocks "$here/with_clock.sh"
     rm -rf "$work"
 }
 trap cleanup EXIT
