@@ -302,6 +302,11 @@ std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t n
     return games;
 }
 
+std::size_t count_unfinished(const std::filesystem::path& folder) {
+    const std::vector<Listed> names = listed_in(folder, false, false);
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const Listed& l) { return !l.name.finished; }));
+}
+
 std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_view which, std::int64_t now,
                              std::string& why, std::string_view language) {
     const std::vector<Game> games = unfinished(folder, now);

@@ -69,6 +69,10 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
 // --games lists and numbers from 1.
 std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t now);
 
+// How many names of unfinished games the folder holds, as their names
+// say, without opening one.
+std::size_t count_unfinished(const std::filesystem::path& folder);
+
 // Claims one game of those: found by its number in unfinished(), or by its
 // file's name (with or without ".rec"). Nothing, with `why`, when there is
 // no such game or another run holds it.

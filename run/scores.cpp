@@ -120,9 +120,10 @@ std::string right(std::string_view text, std::size_t columns) {
     return std::string(w < columns ? columns - w : 0, ' ') + std::string(text);
 }
 
-// A date and time as a reader of the language writes it: "1. 1. 2026 0:46"
-// in Czech, "1 Jan 2026 0:46" in English.
-std::string readable_when(std::string_view iso, std::string_view language) {
+}  // namespace
+
+// "1. 1. 2026 0:46" in Czech, "1 Jan 2026 0:46" in English.
+std::string when_for_reading(std::string_view iso, std::string_view language) {
     // TRANSLATORS: a date and time: {1} the day, {2} the month's number, {3} the month's short name, {4} the
     // year, {5} the hour, {6} the minutes.
     constexpr const char* months[] = {W_("Jan"), W_("Feb"), W_("Mar"), W_("Apr"), W_("May"), W_("Jun"),
@@ -133,8 +134,6 @@ std::string readable_when(std::string_view iso, std::string_view language) {
         {std::to_string(digits(iso, 8, 2)), std::to_string(month), word(language, months[std::clamp(month, 1, 12) - 1]),
          iso.substr(0, 4), std::to_string(digits(iso, 11, 2)), iso.substr(14, 2)});
 }
-
-}  // namespace
 
 std::string format(const Score& s) {
     return s.when + '\t' + std::to_string(s.days) + '\t' + std::to_string(s.ore) + '\t' + std::to_string(s.score) +
@@ -276,12 +275,10 @@ std::string table(const std::vector<Score>& all, std::string_view language) {
         const Score& s = best[k];
         out += right(std::to_string(k + 1) + ".", 7) + right(std::to_string(s.score), 8) +
                right(std::to_string(s.days), 6) + right(std::to_string(s.ore), 10) + "  " +
-               readable_when(s.when, language) + "\n";
+               when_for_reading(s.when, language) + "\n";
     }
     return out;
 }
-
-std::string when_for_reading(std::string_view when, std::string_view language) { return readable_when(when, language); }
 
 std::string place_line(const std::vector<Score>& all, const Score& s, std::string_view language) {
     return words(language, "Score {1}: place {2} (games finished: {3}).\n",

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "base/words.h"
 #include "run/daily.h"
@@ -454,6 +455,34 @@ private:
     Frontend& inner_;
 };
 
+// A screen of the run's own on the front end that is open still: `text`, a
+// line a row from `first_row`, then `wait` (for a key, a number). False when
+// it cannot be shown, or the front end went meanwhile (a window closed).
+bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::string& language,
+                std::string_view text, int first_row, const std::function<void(Platform&)>& wait) {
+    StillOpen screen(base);
+    Platform io(screen, folder, language);
+    try {
+        int driver = 0;
+        int mode = 0;
+        io.initgraph(driver, mode);
+        if (io.graphresult() != 0) return false;
+        io.cleardevice();
+        io.textcolor(7);
+        for (std::size_t at = 0, row = static_cast<std::size_t>(first_row); at < text.size() && row <= 25; ++row) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            io.gotoxy(3, static_cast<int>(row));
+            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
+            at = end + 1;
+        }
+        wait(io);
+        io.closegraph();
+        return true;
+    } catch (const ProgramExit&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // Before a new game in the window or the terminal, where an unfinished game
@@ -465,39 +494,19 @@ bool Session::offer_kept_game() {
     std::vector<std::string> notes;
     std::optional<kept_games::Claimed> claimed = kept_games::claim_newest_unfinished(*games_, now(), notes, language_);
     if (!claimed || claimed->language != language_) return false;
-    const std::size_t others = kept_games::unfinished(*games_, now()).size() - 1;
-    StillOpen screen(*base_);
-    Platform io(screen, outside_.game_folder, language_);
+    const std::size_t others = kept_games::count_unfinished(*games_) - 1;
+    const kept_games::Game& g = claimed->game;
+    const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
+    std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
+                             {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
+                       "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
+    if (others > 0)
+        text += words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
+    text += word(language_, "Your choice (1 or 2, then Enter): ");
     Int16 choice = 2;
-    try {
-        int driver = 0;
-        int mode = 0;
-        io.initgraph(driver, mode);
-        if (io.graphresult() != 0) return false;
-        io.cleardevice();
-        io.textcolor(7);
-        const kept_games::Game& g = claimed->game;
-        const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
-        std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
-                                 {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
-                           "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
-        if (others > 0)
-            text +=
-                words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
-        text += word(language_, "Your choice (1 or 2, then Enter): ");
-        int row = 3;
-        for (std::size_t at = 0; at <= text.size() && row <= 25; ++row) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            io.gotoxy(3, row);
-            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
-            at = end + 1;
-            if (end == text.size()) break;
-        }
-        io.scanf(choice);
-        io.closegraph();
-    } catch (const ProgramExit&) {
-        return false;  // the window was closed, the terminal went: the game hears it at its first wait
-    }
+    // A window closed or a terminal gone meanwhile is heard by the game at its first wait.
+    if (!run_screen(*base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); }))
+        return false;
     if (choice.value() != 1) return false;
     kept_ = claimed->game;
     held_ = FileHandle(::dup(claimed->file.fd()));
@@ -518,29 +527,9 @@ void Session::show_scores() {
     std::string error;
     const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
     if (!all) return;
-    StillOpen screen(*base_);
-    Platform io(screen, outside_.game_folder, language_);
-    try {
-        int driver = 0;
-        int mode = 0;
-        io.initgraph(driver, mode);
-        if (io.graphresult() != 0) return;
-        io.cleardevice();
-        io.textcolor(7);
-        const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
-                                 std::string(word(language_, "Press a key to end.")) + "\n";
-        int row = 2;
-        for (std::size_t at = 0; at < text.size() && row <= 25; ++row) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            io.gotoxy(3, row);
-            io.printf("%s", {utf8_to_cp852(text.substr(at, end - at))});
-            at = end + 1;
-        }
-        io.getch();
-        io.closegraph();
-    } catch (const ProgramExit&) {
-        // The window was closed or the terminal went: nothing more to show.
-    }
+    const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
+                             std::string(word(language_, "Press a key to end.")) + "\n";
+    run_screen(*base_, outside_.game_folder, language_, text, 2, [](Platform& io) { io.getch(); });
 }
 
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
