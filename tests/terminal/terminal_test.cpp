@@ -333,6 +333,10 @@ TEST(Terminal, ShowsSixelPixelsWhereTheTerminalSaysItCanAndCellsElsewhere) {
         FakeTerminal terminal(pty, c.kind);
         TerminalFrontend::Setup setup = on(pty);
         setup.graphics = c.asked;
+        // A terminal that answers is waited for as long as a loaded machine
+        // may take to let it (the wait ends with the answer); one that answers
+        // nothing is given the real wait, which must not hold the game.
+        if (c.kind != FakeTerminal::Kind::silent) setup.answer_wait_ms = 5000;
         TerminalFrontend fe(setup);
         pty.type("k");  // typed while the game asks: a key all the same
         const auto start = std::chrono::steady_clock::now();
