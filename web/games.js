@@ -229,8 +229,7 @@ let scoresCopied = 0; // the length of the scores file as copied in
 // The game this tab plays: its name, the value of its key as this tab last
 // wrote or read it (stored), the length of its file as kept (size), whether
 // it has begun, its pieces (their count, the last one's text and the
-// length of them all), and, until its first wait, the text it was
-// continued from (from), to be told whether the run cut it.
+// length of them all), and where the run cut its file since (cut).
 let own = null;
 let day = 0; // ... and the day it has come to
 
@@ -435,20 +434,33 @@ function copyOut() {
     scoresCopied = end + 1;
   }
 }
-// The game this tab plays, in the storage once more. Only what was added
-// is read and written, but where the run cut the file: a continued game's
-// run cuts what its replay did not take, so at its first wait the file is
-// read whole once and told from the text it was continued from.
+// Where the run cuts the file of the game this tab plays (a continued
+// game's run cuts what its replay did not take): what it held from there
+// on is no longer the game.
+function watchCuts() {
+  const fs = FS();
+  const truncate = fs.truncate;
+  fs.truncate = (path, length) => {
+    if (own) {
+      try {
+        const node = typeof path === 'string' ? fs.lookupPath(path, { follow: true }).node : path;
+        if (node === fs.lookupPath(`${contract.games}/${own.name}`).node) own.cut = Math.min(own.cut, length);
+      } catch {
+        // no such file, and so not the game's
+      }
+    }
+    return truncate(path, length);
+  };
+}
+
+// The game this tab plays, in the storage once more: only what the game
+// added is read and written, unless the run cut the file first.
 function keepOwn(path, size) {
-  if (own.from !== null || own.size === null || size < own.size) {
+  if (own.size === null || size < own.size || own.cut < own.size) {
     const text = readText(path);
-    if (text === null) return;
-    const from = own.from;
-    const kept =
-      from !== null && own.pieces > 0 && text.startsWith(from) ? append(text.slice(from.length)) : storeAgain(text);
-    if (!kept) return;
-    own.from = null;
+    if (text === null || !storeAgain(text)) return;
     own.size = size;
+    own.cut = Infinity;
     return;
   }
   const added = readFrom(path, own.size, size);
@@ -562,8 +574,10 @@ async function play(continuing, daily = false) {
           if (game) {
             const path = `${contract.games}/${name}`;
             FS().writeFile(path, game.text);
-            own = { name, stored, size: sizeOf(path), begun: true, ...game, length: game.text.length, from: game.text };
-            delete own.text;
+            const { pieces, last } = game;
+            own = { name, stored, size: sizeOf(path), begun: true, pieces, last, length: game.text.length };
+            // One kept whole, as earlier pages kept games, is stored anew in pieces.
+            own.cut = pieces > 0 ? Infinity : 0;
             break;
           }
           letGo(); // a piece is gone: no game to continue, and left as it is
@@ -580,7 +594,7 @@ async function play(continuing, daily = false) {
     run(fresh);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
-      own = { name: made, stored: '', size: null, begun: false, pieces: 0, last: '', length: 0, from: null };
+      own = { name: made, stored: '', size: null, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
       put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
@@ -971,6 +985,7 @@ const session = (() => {
 async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  watchCuts();
   storageNote();
   const handed = session && session.getItem(HANDED_OVER);
   if (handed) {

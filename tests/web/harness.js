@@ -292,6 +292,7 @@ module.exports = {
   keptGames,
   serve,
   chromiumPath,
+  quietSecond,
   then,
   reloadToNewGame,
   typeLine,

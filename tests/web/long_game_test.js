@@ -4,7 +4,8 @@
 // alone, and played on from there; what was played on is kept, and the
 // game continues again from it. Kept as earlier pages kept a game (the
 // whole recording under its key), and in pieces, as the page keeps it now,
-// also as a tab closed between writing a last piece and its key leaves it.
+// also as a tab closed between writing a last piece and its key leaves it,
+// and with a last line that the run cuts off where the player takes over.
 //
 //   node long_game_test.js SITE
 'use strict';
@@ -36,7 +37,12 @@ function stored(text, form) {
     at = end;
   }
   if (form === 'torn') entries[`kavrin:kus:${NAME}:${count - 1}`] += 'line 99\nline 99\n';
-  entries[`kavrin:hra:${NAME}`] = `kusy ${count} ${text.length}`;
+  // Day 10,001's sale, then a line that is no event of a recording, where
+  // the clock is read: the run cuts it off, reads the clock and writes that
+  // down, which is more than it cut, before the page sees the game wait.
+  const junk = form === 'cut' ? 'line 10\nbogus\n' : '';
+  entries[`kavrin:kus:${NAME}:${count - 1}`] += junk;
+  entries[`kavrin:hra:${NAME}`] = `kusy ${count} ${text.length + junk.length}`;
   return entries;
 }
 
@@ -69,10 +75,19 @@ async function continues(session, form) {
     [stored(text, form), `kavrin:den:${NAME}`, DAYS],
   );
   await page.reload();
-  await continueAt(page, DAYS, DAYS + 1);
+  if (form === 'cut') {
+    // Said where the program says it, and the game goes on.
+    const said = page.waitForEvent('console', { predicate: (m) => m.text().includes('"bogus"'), timeout: 20000 });
+    await page.locator('#continue').click();
+    await said;
+    page.errors.length = 0;
+    await then(page, 'line');
+  } else {
+    await continueAt(page, DAYS, DAYS + 1);
+  }
 
   // Played on: the day's sale, food and menu, its chart, and the next day.
-  await typeLine(page, '10', 'line');
+  if (form !== 'cut') await typeLine(page, '10', 'line');
   await typeLine(page, '10', 'line');
   await typeLine(page, '0', 'key');
   await then(page, 'line', () => page.keyboard.press('k'));
@@ -99,5 +114,5 @@ async function continues(session, form) {
 }
 
 run(process.argv[2], async (session) => {
-  for (const form of ['whole', 'pieces', 'torn']) await continues(session, form);
+  for (const form of ['whole', 'pieces', 'torn', 'cut']) await continues(session, form);
 });
