@@ -456,7 +456,8 @@ function watchCuts() {
 // The game this tab plays, in the storage once more: only what the game
 // added is read and written, unless the run cut the file first.
 function keepOwn(path, size) {
-  if (own.size === null || size < own.size || own.cut < own.size) {
+  const cut = own.size === null ? 0 : Math.min(own.cut, own.size, size);
+  if (cut < own.size && !cutLast(cut)) {
     const text = readText(path);
     if (text === null || !storeAgain(text)) return;
     own.size = size;
@@ -465,6 +466,21 @@ function keepOwn(path, size) {
   }
   const added = readFrom(path, own.size, size);
   if (added !== null && append(added.text)) own.size = added.end;
+}
+
+// A cut within the last piece (as a continued game's run makes, where its
+// replay ended): the game's key first counts the last piece only up to the
+// cut, which stands in the storage already; false for a cut before it.
+function cutLast(cut) {
+  const last = new TextEncoder().encode(own.last);
+  const lastAt = own.size - last.length; // where the last piece begins in the file
+  if (own.pieces === 0 || cut < lastAt) return false;
+  const kept = decoder.decode(last.subarray(0, cut - lastAt));
+  const length = own.length - own.last.length + kept.length;
+  const value = `kusy ${own.pieces} ${length}`;
+  if (!put(GAME_KEY + own.name, value)) return false;
+  Object.assign(own, { stored: value, last: kept, length, size: cut, cut: Infinity });
+  return true;
 }
 
 // The game this tab plays, stored anew as `text`: the pieces that hold the
