@@ -1025,7 +1025,9 @@ async function begin() {
   // the offer.
   const fresh = session !== null && session.getItem(NEW_GAME) !== null;
   if (fresh) session.removeItem(NEW_GAME);
-  if (!fresh && (await toContinue())) {
+  // Without a kept game there is nothing to offer: the run is not asked,
+  // and the title comes the sooner.
+  if (!fresh && gameNames().length > 0 && (await toContinue())) {
     offer('');
     return;
   }
