@@ -228,16 +228,21 @@ function blank() {
 
 // A steady underline where the line is typed, in the console's light grey,
 // over the canvas: the screen's own pixels (and its screenshots) stay as
-// they are.
+// they are. It moves by a transform and hides by its visibility (index.html),
+// so that a key lays nothing out again; its size changes with the scale only.
 function placeCursor() {
-  cursorMark.hidden = !typing;
+  if (cursorMark.hidden !== !typing) cursorMark.hidden = !typing;
   if (!typing) return;
   const s = view.scale;
   const style = cursorMark.style;
-  style.left = `${view.x + cursor.column * CELL_WIDTH * s}px`;
-  style.top = `${view.y + (cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2) * s}px`;
-  style.width = `${CELL_WIDTH * s}px`;
-  style.height = `${2 * s}px`;
+  const width = `${CELL_WIDTH * s}px`;
+  if (style.width !== width) {
+    style.width = width;
+    style.height = `${2 * s}px`;
+  }
+  style.transform = `translate(${view.x + cursor.column * CELL_WIDTH * s}px, ${
+    view.y + (cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2) * s
+  }px)`;
 }
 
 // While the game waits for a key the page says so, under the screen where
@@ -252,7 +257,7 @@ function placeHint() {
     hint.textContent = text;
     if (placed) measureHint();
   }
-  hint.hidden = state.waiting !== 'key';
+  if (hint.hidden !== (state.waiting !== 'key')) hint.hidden = state.waiting !== 'key';
 }
 
 function measureHint() {
