@@ -61,4 +61,11 @@ export const words = {
   takenByOtherTab: W_('Another tab has meanwhile begun to play the unfinished game.'),
   storageOff: W_('The browser allows no storage: games and scores are not kept.'),
   storageFull: W_("The browser's storage is full: this game is not kept."),
+  watchingKeys: W_('Watching a recorded game: Esc or q stops'),
+  watchingTap: W_('Watching a recorded game'),
+  stopWatching: W_('Stop'),
+  stopWatchingLabel: W_('Stop watching'),
+  watchingEnded: W_('The watching has ended.'),
+  watchAgain: W_('Watch again'),
+  nothingToContinue: W_('There is no unfinished game to continue.'),
 };
