@@ -116,6 +116,12 @@ async function installable(page) {
       ['Nová hra', `${start}?hra=nova`],
     ],
   );
+  // Named in Czech, the page's first language, and in every other beside
+  // it, where the format has a place for it.
+  assert.deepStrictEqual(
+    [data.name, data.name_localized, data.shortcuts[0].short_name, data.shortcuts[0].short_name_localized],
+    ['Kavrin – obchodní hra o dole', { en: 'Kavrin – a business game about a mine' }, 'Pokračovat', { en: 'Continue' }],
+  );
   // Its file handler takes recordings to the page that watches them.
   assert.deepStrictEqual(
     data.file_handlers.map((h) => [new URL(h.action, manifest.url).href, Object.values(h.accept).flat()]),
