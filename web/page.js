@@ -213,6 +213,17 @@ window.addEventListener(
   },
   true,
 );
+// Neither the game nor the control it brought back takes that tap.
+window.addEventListener(
+  'click',
+  (e) => {
+    if (!tapTaken) return;
+    tapTaken = false;
+    e.stopPropagation();
+    e.preventDefault();
+  },
+  true,
+);
 // Tab brings them back for the keyboard's focus, any other key lets them
 // fade (the focused one stays while it has the focus).
 window.addEventListener(
@@ -534,10 +545,6 @@ stage.addEventListener('pointerdown', (e) => {
 // A tap (or a click) answers a key wait; at a number prompt it brings up
 // the number field and its keyboard instead.
 stage.addEventListener('click', () => {
-  if (tapTaken) {
-    tapTaken = false;
-    return;
-  }
   if (!playing) return;
   if (watchingNow) wakeWatching();
   if (state.waiting === 'line') {

@@ -124,6 +124,15 @@ run(process.argv[2], async (session) => {
   );
   await then(tablet, 'key', () => tablet.touchscreen.tap(500, 400));
   await until(tablet, ['language'], false, 'a tap elsewhere');
+  // A tap on the faded fullscreen button itself only brings it back.
+  const corner = (await looks(tablet)).fullscreen.box;
+  const tapped = await state(tablet);
+  await tablet.touchscreen.tap(corner.x + corner.width / 2, corner.y + corner.height / 2);
+  await until(tablet, ['fullscreen'], true, 'a tap on the fullscreen button');
+  assert.ok(await tablet.evaluate(() => document.fullscreenElement === null), 'the tap that brought it back acted');
+  assert.strictEqual((await state(tablet)).waits, tapped.waits, 'the tap that brought it back answered the game');
+  await tablet.touchscreen.tap(corner.x + corner.width / 2, corner.y + corner.height / 2);
+  await tablet.waitForFunction(() => document.fullscreenElement !== null);
   assert.deepStrictEqual(tablet.errors, [], 'the page on a touch screen reported errors');
   await tablet.context().close();
 
