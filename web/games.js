@@ -863,6 +863,10 @@ async function begin() {
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
   storageNote();
   begun = true;
+  // A new game asked for across the reload by the language choice, taken
+  // at once: it is for this start only, whether it plays, watches or offers.
+  const chosenLanguage = session !== null && session.getItem(NEW_GAME) !== null;
+  if (chosenLanguage) session.removeItem(NEW_GAME);
   if (launched) {
     watchFile(launched);
     return;
@@ -896,8 +900,7 @@ async function begin() {
   }
   // A new game asked for across the reload (by the language choice) or by
   // the shortcut, not the offer.
-  const fresh = (session !== null && session.getItem(NEW_GAME) !== null) || ASKED === 'nova';
-  if (session !== null) session.removeItem(NEW_GAME);
+  const fresh = ASKED === 'nova' || chosenLanguage;
   if (!fresh && (await toContinue())) {
     offer('');
     return;

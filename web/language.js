@@ -46,9 +46,10 @@ select.addEventListener('change', () => {
     // not remembered, but the page below still plays in it once
   }
   try {
-    // The page after the reload starts a new game at once, in the new
-    // language, whatever unfinished game it could offer (web/games.js).
-    window.sessionStorage.setItem(NEW_GAME, '1');
+    // Chosen while a game's screen shows, the page after the reload starts
+    // a new game at once, in the new language, whatever unfinished game it
+    // could offer (web/games.js); chosen on the offer, it offers again.
+    if (document.documentElement.classList.contains('screen-on')) window.sessionStorage.setItem(NEW_GAME, '1');
   } catch {
     // then it offers the unfinished game, as after any reload
   }

@@ -3,7 +3,8 @@
 // away over the screen's corners while a game's screen shows, and come back
 // while the mouse is near, after a tap near them (which the game does not
 // get) and for the keyboard's Tab; the offer to continue shows the language
-// choice clear of its buttons; a phone held upright has them below the
+// choice clear of its buttons, and a language chosen there offers again in
+// it; a phone held upright has them below the
 // screen, where they never fade.
 //
 //   node controls_test.js SITE
@@ -106,6 +107,14 @@ run(process.argv[2], async (session) => {
     const b = await page.locator(`#${id}`).boundingBox();
     assert.ok(!overlap(b, now.language.box), `the language choice stands over #${id}`);
   }
+  // Chosen there, the language brings the offer back in it; no game starts.
+  await Promise.all([page.waitForNavigation(), page.selectOption('#language', 'en')]);
+  assert.strictEqual(
+    await page.locator('#continue').innerText({ timeout: 20000 }),
+    'Continue the unfinished game (day 1)',
+  );
+  assert.strictEqual((await state(page)).games, 0, 'a game started when the language was chosen on the offer');
+  assert.deepStrictEqual(page.errors, [], 'the offer reported errors');
   await page.context().close();
 
   // ---- Taps at 1024 x 768 ----------------------------------------------------
