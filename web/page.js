@@ -172,11 +172,15 @@ const NEAR = 48; // CSS pixels around a faded control that bring it back
 const controls = () => [fullscreen, document.getElementById('language')].filter((c) => c && c.offsetWidth);
 
 function placeControls(marginX, marginY) {
+  const GAP = 4; // CSS pixels from the page's edge, or less in a narrow margin
   for (const control of controls()) {
-    const beside = marginX >= control.offsetWidth + 8;
-    const below = !beside && marginY >= control.offsetHeight + 8;
-    control.style.top = below ? 'auto' : '4px';
-    control.style.bottom = below ? '4px' : 'auto';
+    const gapX = Math.min(GAP, Math.floor((marginX - control.offsetWidth) / 2));
+    const gapY = Math.min(GAP, Math.floor((marginY - control.offsetHeight) / 2));
+    const beside = gapX >= 1;
+    const below = !beside && gapY >= 1;
+    control.style[control === fullscreen ? 'right' : 'left'] = `${beside ? gapX : GAP}px`;
+    control.style.top = below ? 'auto' : `${GAP}px`;
+    control.style.bottom = below ? `${gapY}px` : 'auto';
     control.classList.toggle('over', !beside && !below);
   }
 }
@@ -384,7 +388,7 @@ function placeBelow(element) {
   let h = element.offsetHeight;
   let x;
   let y;
-  if (below >= h + 8) {
+  if (below >= h + 2) {
     x = view.x + (width - w) / 2;
     y = view.y + height + Math.min(12, (below - h) / 2);
   } else if (beside >= 96) {

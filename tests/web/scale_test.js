@@ -36,6 +36,8 @@ const cases = [
   // 4:3 pages, and fullscreen on 4:3 monitors: no margin at all.
   { width: 1024, height: 768, dpr: 1, scale: 'fit' },
   { width: 1280, height: 960, dpr: 1, scale: 2 },
+  // 5:4: a margin of 32 CSS pixels above and below, which holds them.
+  { width: 1280, height: 1024, dpr: 1, scale: 2 },
 ];
 
 const black = 0x000000ff;
@@ -179,10 +181,10 @@ run(process.argv[2], async (session) => {
     const label = `${c.width} x ${c.height} at ${c.dpr}`;
     const page = await session.open({ viewport: { width: c.width, height: c.height }, deviceScaleFactor: c.dpr });
     await then(page, 'key');
-    // The button and the language choice beside the screen, not over it,
-    // wherever there is room.
+    // The button, the language choice and the key wait's hint beside the
+    // screen, not over it, wherever there is room.
     const screen = await page.locator('#screen').boundingBox();
-    for (const control of ['#fullscreen', '#language']) {
+    for (const control of ['#fullscreen', '#language', '#hint']) {
       const button = await page.locator(control).boundingBox();
       assert.ok(button, `${label}: no ${control}`);
       const overlaps =
@@ -190,10 +192,10 @@ run(process.argv[2], async (session) => {
         button.x + button.width > screen.x &&
         button.y < screen.y + screen.height &&
         button.y + button.height > screen.y;
-      const room = screen.x >= button.width + 8 || screen.y >= button.height + 8;
+      const room = screen.x >= button.width + 2 || screen.y >= button.height + 2;
       assert.ok(!overlaps || !room, `${label}: ${control} covers the screen beside a margin that holds it`);
       // Where it covers the screen it fades away, which the screenshot below shows.
-      if (overlaps)
+      if (overlaps && control !== '#hint')
         await page.waitForFunction(
           (id) => getComputedStyle(document.querySelector(id)).visibility === 'hidden',
           control,
