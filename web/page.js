@@ -260,8 +260,10 @@ export function watchingGame(on) {
   again.textContent = on ? texts.newGame : texts.playAgain;
 }
 
+const title = document.title;
 function showWatching(on) {
   watchingNote.hidden = !on;
+  document.title = on ? texts.watchingTitle : title; // the installed app's window says it too
   if (on) {
     watchingText.textContent = touch ? texts.watchingTap : texts.watchingKeys;
     if (placed) placeBelow(watchingNote);

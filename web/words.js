@@ -72,6 +72,7 @@ export const words = {
   storageFull: W_("The browser's storage is full: this game is not kept."),
   watchingKeys: W_('Watching a recorded game: Esc or q stops'),
   watchingTap: W_('Watching a recorded game'),
+  watchingTitle: W_('Kavrin - watching a recorded game, Esc or q stops'),
   stopWatching: W_('Stop'),
   stopWatchingLabel: W_('Stop watching'),
   watchingEnded: W_('The watching has ended.'),

@@ -71,11 +71,13 @@ run(process.argv[2], async (session) => {
   await noteShows(page, true, 'watching');
   const now = await note(page);
   assert.strictEqual(now.text, 'Přehrává se nahraná hra: Esc nebo q zastaví Zastavit');
+  assert.strictEqual(await page.title(), 'Kavrin - přehrává se nahraná hra, Esc nebo q zastaví');
   const screen = await page.locator('#screen').boundingBox();
   assert.ok(!now.over && !overlap(now.box, screen), `the note covers the screen: ${JSON.stringify(now.box)}`);
   assert.ok(now.box.y >= screen.y + screen.height, 'the note is not under the screen');
   await page.keyboard.press('Escape');
   await endedWatching(page, 'stopped by Esc');
+  assert.strictEqual(await page.title(), 'Kavrin');
 
   // Watched again, and stopped by the note's button.
   await page.locator('#watch-again').click();
