@@ -8,7 +8,7 @@
 set(_options --from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file --package-name=Kavrin
              --package-version=${VERSION} "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
 file(GLOB _sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-     main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
+     main.cpp base/*.cpp screen/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
 list(SORT _sources)
 foreach(step IN ITEMS sources desktop metainfo)
   if(step STREQUAL "sources")

@@ -7,8 +7,12 @@
 #include <map>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <future>
 
+#include "base/words.h"
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "run/language.h"
@@ -417,6 +421,40 @@ TEST(Translation, TheProgramSpeaksThePlayersLanguage) {
         EXPECT_NE(czech[k].second, english[k].second) << czech[k].first;
     }
     EXPECT_NE(czech[0].second.find("Použití"), std::string::npos);
+}
+
+// The system's failures a player meets with files and folders are said in
+// the player's language; in English as the C library says them; any other
+// failure in the library's words.
+TEST(Translation, TheSystemsFailuresInThePlayersLanguage) {
+    const struct {
+        int error;
+        const char* czech;
+    } cases[] = {
+        {ENOENT, "soubor nebo složka neexistuje"}, {EACCES, "přístup odepřen"},
+        {ENOSPC, "na disku už není místo"},        {EEXIST, "soubor už existuje"},
+        {ENOTDIR, "není to složka"},               {EISDIR, "je to složka"},
+        {EROFS, "disk je jen pro čtení"},          {ELOOP, "příliš mnoho úrovní symbolických odkazů"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_words("cs", c.error), c.czech) << c.error;
+        EXPECT_EQ(error_words("en", c.error), std::strerror(c.error)) << c.error;
+        EXPECT_EQ(error_words("xx", c.error), std::strerror(c.error)) << c.error;
+    }
+    EXPECT_EQ(error_words("cs", EDOM), std::strerror(EDOM));
+    EXPECT_EQ(error_words("cs", std::make_error_code(std::errc::permission_denied)), "přístup odepřen");
+    EXPECT_EQ(error_words("cs", std::error_code(ENOSPC, std::system_category())), "na disku už není místo");
+    const std::error_code other = std::make_error_code(std::future_errc::no_state);
+    EXPECT_EQ(error_words("cs", other), other.message());
+
+    // Where a message is made from one: a folder where the scores should be.
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "scores");
+    for (const auto& [language, why] : {std::pair{"cs", "je to složka"}, {"en", "Is a directory"}}) {
+        std::string error;
+        EXPECT_FALSE(scores::read(dir.path() / "scores", error, language));
+        EXPECT_EQ(error, (dir.path() / "scores").string() + ": " + why);
+    }
 }
 
 }  // namespace
