@@ -101,15 +101,22 @@ std::int64_t Session::now() const {
 
 std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, Outside outside) {
     const Environment environment = outside.environment;  // outside moves into the session below
-    // What is said before the language is chosen is in the desktop's.
+    // What is said before the language is chosen is in the one the player
+    // is choosing, as far as it is known yet.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const std::optional<std::string> asked = language_option(arguments);
     const std::string desktop = desktop_language(environment, outside.languages);
-    const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc), desktop);
+    Settings settings = read_settings(environment, desktop);
+    const std::string speak =
+        speaking_language(asked ? asked->c_str() : nullptr, environment, outside.languages, settings.language);
+    if (speak != desktop && !settings.problems.empty()) settings.problems = read_settings(environment, speak).problems;
+    for (const std::string& dropped : outside.dropped_at_start) say(dropped_at_start(dropped, speak));
+    const ReadCommandLine read = read_command_line(arguments, speak);
     if (read.error) {
-        std::fprintf(stderr, "%s\n", see_help(*read.error, desktop).c_str());
+        std::fprintf(stderr, "%s\n", see_help(*read.error, speak).c_str());
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
-    const Settings settings = read_settings(environment, desktop);
     for (const std::string& problem : settings.problems) say(problem);
     std::string language_error;
     const std::optional<std::string> language = choose_language(o.lang ? o.lang->c_str() : nullptr, environment,
