@@ -13,7 +13,10 @@ const zlib = require('zlib');
 const { run, then, typeLine, state, playwright } = require('./harness');
 
 const recording = 'kavrin-recording 1\nkey\nkey\nline 0\nclock 0\nline 0\nkey\nkey\nend 0\n';
-const link = `#hra1=${zlib.deflateRawSync(Buffer.from(recording)).toString('base64url')}`;
+const linkTo = (text) => `#hra1=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+const link = linkTo(recording);
+// The same game played in English.
+const englishLink = linkTo(recording.replace('\n', '\nlanguage en\n'));
 
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
@@ -113,6 +116,23 @@ run(process.argv[2], async (session) => {
   const fast = await session.open({}, `${link}&rychlost=100`);
   await endedWatching(fast, 'watched to its end');
   await fast.context().close();
+
+  // ---- In English ----------------------------------------------------------
+  const english = await session.open(
+    { viewport: { width: 800, height: 600 }, locale: 'en-GB' },
+    `${englishLink}&rychlost=1`,
+  );
+  await noteShows(english, true, 'watching in English');
+  assert.strictEqual((await note(english)).text, 'Watching a recorded game: Esc or q stops Stop');
+  assert.strictEqual(await english.title(), 'Kavrin - watching a recorded game, Esc or q stops');
+  await then(english, 'ended', () => english.keyboard.press('Escape'));
+  await english.locator('#watch-again').waitFor({ timeout: 20000 });
+  assert.deepStrictEqual(
+    await english.evaluate(() => [...document.querySelectorAll('#ended p, #ended button')].map((e) => e.innerText)),
+    ['The watching has ended.', 'New game', 'Watch again', "The day's mine"],
+  );
+  assert.deepStrictEqual(english.errors, [], 'the English page reported errors');
+  await english.context().close();
 
   // ---- A phone: the note says nothing of Esc, and its button is tapped --------
   const phone = await session.open({ ...playwright.devices['Pixel 5'] }, `${link}&rychlost=1`);
