@@ -56,6 +56,9 @@ struct Claimed {
     FileHandle file;
     std::optional<recording::Reader> reader;  // none for a new game
     std::string language = "cs";
+    // Found by claim_newest_unfinished: how many names of other unfinished
+    // games the folder holds, as their names say, without opening one.
+    std::size_t others = 0;
 };
 
 // Claims the unfinished game begun last that no other run holds, in one
@@ -68,10 +71,6 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
 // The unfinished games that read as ours, the one begun last first: what
 // --games lists and numbers from 1.
 std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t now);
-
-// How many names of unfinished games the folder holds, as their names
-// say, without opening one.
-std::size_t count_unfinished(const std::filesystem::path& folder);
 
 // Claims one game of those: found by its number in unfinished(), or by its
 // file's name (with or without ".rec"). Nothing, with `why`, when there is

@@ -75,7 +75,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
-FileHandle open_regular(const std::filesystem::path& path, int flags, Links links) {
+FileHandle open_regular(const std::filesystem::path& path, int flags, Links links, struct stat* status) {
     const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
     FileHandle file(open(path.c_str(), flags | no_follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) return file;
@@ -85,8 +85,9 @@ FileHandle open_regular(const std::filesystem::path& path, int flags, Links link
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return FileHandle();
     }
-    const int status = fcntl(file.fd(), F_GETFL);
-    if (status == -1 || fcntl(file.fd(), F_SETFL, status & ~O_NONBLOCK) == -1) return FileHandle();
+    const int file_flags = fcntl(file.fd(), F_GETFL);
+    if (file_flags == -1 || fcntl(file.fd(), F_SETFL, file_flags & ~O_NONBLOCK) == -1) return FileHandle();
+    if (status != nullptr) *status = st;
     return file;
 }
 

@@ -501,7 +501,7 @@ bool Session::offer_kept_game() {
     std::vector<std::string> notes;
     std::optional<kept_games::Claimed> claimed = kept_games::claim_newest_unfinished(*games_, now(), notes, language_);
     if (!claimed || claimed->language != language_) return false;
-    const std::size_t others = kept_games::count_unfinished(*games_) - 1;
+    const std::size_t others = claimed->others;
     const kept_games::Game& g = claimed->game;
     const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
     std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
@@ -557,7 +557,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
             (!days_played_ || (fstat(held_.fd(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= empty_size_)))
             unlink(kept_->path.c_str());
     }
-    if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");
+    // Only a game that reached its end adds a finished one; a run that added
+    // none leaves the folder unread.
+    if (games_ && kept_ && kept_->finished) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_->path);
     held_ = FileHandle();  // the game is let go
     for (const std::string& message : later_) say(message);
     if (terminal_ && place_) {
