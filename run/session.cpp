@@ -232,10 +232,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
         FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
         if (!f) {
-            say(words(
-                l, "nothing to watch: cannot read {1}: {2}",
-                {path ? path->string() : *o.watch,
-                 path ? why_not_opened(*path, errno, l) : std::string(word(l, "the folder it was named from is gone"))}));
+            say(words(l, "nothing to watch: cannot read {1}: {2}",
+                      {path ? path->string() : *o.watch,
+                       path ? why_not_opened(*path, errno, l)
+                            : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
         recording::Reader reader(recording::Reader::from_file(f.fd()), l);

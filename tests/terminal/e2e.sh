@@ -237,13 +237,13 @@ step "colours: 24 bits, as COLORTERM says"
 caption_in '\e\[1m\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
 step "colours: 16, on a terminal of 8 (bright is bold)"
 caption_in '\e\[1m\e\[33m' screen
-grep -q 'not 16, 256 or 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
+grep -q 'není 16, 256 ani 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
 step "colours: a KAVRIN_COLORS that means nothing is said so, and the guess plays"
 start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_COLORS=lots
 wait_for 10 "the title" title_shows
 kill -s TERM "$pid"
 wait_for 10 "the end" ended
-grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
+grep -q 'KAVRIN_COLORS=lots není 16, 256 ani 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
 
 # ---- An English desktop ---------------------------------------------------------
 
