@@ -31,7 +31,7 @@
 // continued is read whole; the run is shown the first piece of the others,
 // which holds what it looks at (the recording's first lines).
 
-import { settings as Module, events, texts, say } from './page.js';
+import { settings as Module, events, texts, say, watchingGame } from './page.js';
 import { NEW_GAME } from './language.js';
 
 const root = document.documentElement;
@@ -546,6 +546,7 @@ let running = false;
 let watching = false;
 let stopAsked = false;
 let lastPlayed = null; // the recording of the game last played here
+let lastWatched = null; // the recording last watched here: { bytes, name, speed }
 
 function run(args) {
   if (stopped()) return false;
@@ -553,6 +554,7 @@ function run(args) {
   document.getElementById('ended').hidden = true;
   root.classList.add('started');
   watching = args.some((a) => a.startsWith('--watch='));
+  watchingGame(watching);
   // A game played from a link's page leaves the link: a reload plays on.
   if (!watching && linkMarker().test(location.hash))
     history.replaceState(null, '', location.pathname + location.search);
@@ -636,6 +638,7 @@ function watch(bytes, name, speed) {
     offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
     return false;
   }
+  lastWatched = { bytes, name, speed };
   return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
 }
 
@@ -851,8 +854,10 @@ async function offer(message) {
 }
 
 // What the end page adds: the scores, the game as a link, a continue
-// offer when a game is left unfinished, a recording to watch.
-async function endPage() {
+// offer when a game is left unfinished, a recording to watch. After a
+// recording was watched (`watched`), only to watch it again or another, or
+// to play (the page's own button).
+async function endPage(watched) {
   for (const id of ['offers', 'scores', 'shared']) {
     const old = document.getElementById(id);
     if (old) old.remove();
@@ -860,6 +865,13 @@ async function endPage() {
   const offers = document.createElement('div');
   offers.id = 'offers';
   ended.appendChild(offers);
+  if (watched) {
+    const again = () => watch(watched.bytes, watched.name, watched.speed);
+    offers.appendChild(button(texts.watchAgain, 'watch-again', again));
+    offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
+    offers.appendChild(filePicker());
+    return;
+  }
   const recording = lastPlayed;
   const cont = continueButton(await toContinue());
   if (cont) offers.appendChild(cont);
@@ -937,9 +949,13 @@ document.addEventListener('drop', (e) => {
   if (file) watchFile(file);
 });
 
-// Esc stops watching (q does too, through the game's own keys).
+// Esc stops watching (q does too, through the game's own keys), and so
+// does the page's button.
 window.addEventListener('keydown', (e) => {
   if (watching && running && e.key === 'Escape') stopAsked = true;
+});
+events.addEventListener('stop', () => {
+  if (watching && running) stopAsked = true;
 });
 window.addEventListener('hashchange', () => {
   if (contract && linkMarker().test(location.hash)) location.reload();
@@ -974,7 +990,7 @@ events.addEventListener('close', () => {
     lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
     own = null;
     letGo();
-    endPage();
+    endPage(wasWatching ? lastWatched : null);
   }, 0);
 });
 events.addEventListener('again', () => {
@@ -998,11 +1014,47 @@ const session = (() => {
   }
 })();
 
+// What the installed app's shortcuts and its file handler ask for
+// (manifest.webmanifest): ?hra=pokracovat continues the unfinished game
+// (the one the run takes), ?hra=nova starts a new one, ?hra=sledovat waits
+// on the offer for the file that the browser hands over (launchQueue). Read
+// once and taken out of the address, so that a reload does not ask again.
+const ASKED = new URLSearchParams(location.search).get('hra');
+if (ASKED !== null) {
+  const rest = new URLSearchParams(location.search);
+  rest.delete('hra');
+  const search = rest.toString();
+  history.replaceState(null, '', location.pathname + (search ? `?${search}` : '') + location.hash);
+}
+
+// A recording opened with the installed app (its file handler): watched as
+// one from the file picker, once the page has begun.
+let begun = false;
+let launched = null;
+if ('launchQueue' in window) {
+  window.launchQueue.setConsumer(async (params) => {
+    const handle = params.files && params.files[0];
+    if (!handle) return;
+    const file = await handle.getFile();
+    if (begun) watchFile(file);
+    else launched = file;
+  });
+}
+
 async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
   watchCuts();
   storageNote();
+  begun = true;
+  // A new game asked for across the reload by the language choice, taken
+  // at once: it is for this start only, whether it plays, watches or offers.
+  const chosenLanguage = session !== null && session.getItem(NEW_GAME) !== null;
+  if (chosenLanguage) session.removeItem(NEW_GAME);
+  if (launched) {
+    watchFile(launched);
+    return;
+  }
   const handed = session && session.getItem(HANDED_OVER);
   if (handed) {
     session.removeItem(HANDED_OVER);
@@ -1021,10 +1073,18 @@ async function begin() {
     watch(bytes, null, linkSpeed());
     return;
   }
-  // A new game asked for across the reload (by the language choice), not
-  // the offer.
-  const fresh = session !== null && session.getItem(NEW_GAME) !== null;
-  if (fresh) session.removeItem(NEW_GAME);
+  if (ASKED === 'pokracovat') {
+    if (await toContinue()) play(true);
+    else offer(texts.nothingToContinue);
+    return;
+  }
+  if (ASKED === 'sledovat') {
+    offer('');
+    return;
+  }
+  // A new game asked for across the reload (by the language choice) or by
+  // the shortcut, not the offer.
+  const fresh = ASKED === 'nova' || chosenLanguage;
   // Without a kept game there is nothing to offer: the run is not asked,
   // and the title comes the sooner.
   if (!fresh && gameNames().length > 0 && (await toContinue())) {
