@@ -456,7 +456,7 @@ function watchCuts() {
 // The game this tab plays, in the storage once more: only what the game
 // added is read and written, unless the run cut the file first.
 function keepOwn(path, size) {
-  const cut = own.size === null ? 0 : Math.min(own.cut, own.size, size);
+  const cut = Math.min(own.cut, own.size, size);
   if (cut < own.size && !cutLast(cut)) {
     const text = readText(path);
     if (text === null || !storeAgain(text)) return;
@@ -612,7 +612,7 @@ async function play(continuing, daily = false) {
     run(fresh);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
-      own = { name: made, stored: '', size: null, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
+      own = { name: made, stored: '', size: 0, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
       put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
