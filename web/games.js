@@ -546,6 +546,7 @@ let running = false;
 let watching = false;
 let stopAsked = false;
 let lastPlayed = null; // the recording of the game last played here
+let linkStarted = null; // the address's fragment as the page started
 let lastWatched = null; // the recording last watched here: { bytes, name, speed }
 
 function run(args) {
@@ -556,8 +557,15 @@ function run(args) {
   watching = args.some((a) => a.startsWith('--watch='));
   watchingGame(watching);
   // A game played from a link's page leaves the link: a reload plays on.
-  if (!watching && linkMarker().test(location.hash))
+  // A link put in the address while the page was starting, before its
+  // change is told, is watched instead.
+  if (!watching && linkMarker().test(location.hash)) {
+    if (location.hash !== linkStarted) {
+      location.reload();
+      return false;
+    }
     history.replaceState(null, '', location.pathname + location.search);
+  }
   Module.callMain(args);
   return true;
 }
@@ -1044,6 +1052,7 @@ if ('launchQueue' in window) {
 async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  linkStarted = location.hash;
   watchCuts();
   storageNote();
   begun = true;
