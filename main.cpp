@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<kavrin::Session> session;
     kavrin::Outside outside;
     outside.languages = kavrin::language_codes();
+    outside.play = kavrin::play;
     if (const std::optional<int> done = kavrin::Session::start(argc, argv, session, std::move(outside))) return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
     if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))

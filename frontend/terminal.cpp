@@ -345,6 +345,7 @@ bool TerminalFrontend::open() {
     curses_ = std::move(c);
     keys_ = KeyQueue{};
     ended_ = false;
+    hung_up_ = false;
     end_status_ = 0;
     if (curses_->probing) probe_terminal();
     redraw();
@@ -360,7 +361,7 @@ void TerminalFrontend::close() {
     delscreen(c.screen);
     std::fclose(c.out);
     std::fclose(c.in);
-    c.signals.release();
+    c.signals.release(hung_up_);
     c.restore_locale();
     curses_.reset();
     the_one_open = false;
@@ -517,7 +518,7 @@ bool TerminalFrontend::read_keys() {
         errno = 0;
         const int got = wget_wch(stdscr, &wc);
         if (got == ERR) {
-            if (errno == EIO) ended_ = true;  // the terminal has gone
+            if (errno == EIO) ended_ = hung_up_ = true;  // the terminal has gone
             // An Escape key alone is no beginning of an answer: ncurses
             // has waited for what follows it.
             if (c.probing && c.probe.holding_escape())
@@ -640,7 +641,7 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
     if (n < 0 && errno != EINTR) ended_ = true;
     if (n > 0 && !read_keys()) {
         if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            ended_ = true;  // the terminal hung up
+            ended_ = hung_up_ = true;  // the terminal hung up
         } else {
             // Readable, yet nothing comes, again and again: input that has
             // ended without saying so. Waiting on would only spin.

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<Curses> curses_;
     KeyQueue keys_;
     bool ended_ = false;
+    bool hung_up_ = false;  // ... because the terminal has gone
     int end_status_ = 0;
     bool typing_ = false;
     std::chrono::steady_clock::time_point end_asks_until_{};  // end_requested()'s asks counted since then

@@ -86,6 +86,7 @@ struct Player {
         outside.now = [this] { return now; };
         outside.languages = {"cs", "en"};
         outside.game_folder = KAVRIN_GAME_DIR;
+        outside.play = play;
         return Session::start(static_cast<int>(args.size()), argv.data(), session, std::move(outside));
     }
 
