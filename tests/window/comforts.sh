@@ -145,4 +145,45 @@ close_game
 expected='kavrin-recording 1\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 0\nkey\n'
 [ "$(cat "$work/game.rec")" = "$(printf "$expected")" ] || fail "the recording is now: $(cat "$work/game.rec")"
 
+# ---- The kept games offered at start -------------------------------------------------
+
+games=$XDG_STATE_HOME/kavrin/games
+# The run's screen before the title: its first line at row 3.
+offer_shows() { find_window && shows lit now "$(cell 2 2)" && shows dark_in "$work/now.png" "$(title_area)"; }
+start_offered() {  # start_offered OPTION...: the game in a window that offers first
+    (cd "$work/game" && exec env HOME="$work/home" KAVRIN_OFFER=on KAVRIN_FRONTEND=window "$kavrin" "$@") \
+        > "$work/out" 2> "$work/err" &
+    game_pid=$!
+    wait_until 10 offer_shows || { why_no_window; fail "no window showed the run's screen"; }
+    xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+
+step "an unfinished game is offered before the title, and goes on from that screen at its menu"
+rm -rf "$games"
+mkdir -p "$games"
+printf 'kavrin-recording 1\nbegan 1767225646\nfrontend window\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 10\nend 0\n' \
+    > "$games/20260101-000046.rec"
+start_offered
+xdotool type --delay 20 '1'
+xdotool key Return
+# At the menu, where it was quit: its answer brings the chart.
+wait_until 10 shows lit now "$(cell 0 8)" || fail "the menu did not come back"
+xdotool type --delay 20 '0'
+xdotool key Return
+wait_until 10 shows lit now 2x2+12+100 || fail "the chart did not follow the menu's answer"
+close_game
+grep -qx 'line 0' "$games/20260101-000046.rec" || fail "the offered game was not continued: $(cat "$games"/*)"
+[ "$(ls "$games" | wc -l)" -eq 1 ] || fail "the folder of games: $(ls "$games")"
+
+step "--continue with nothing to continue says so on that screen, then a new game"
+flock "$games/20260101-000046.rec" sleep 60 &  # held, as by another run
+holder=$!
+start_offered --continue
+xdotool key k
+wait_until 10 title_shows || fail "no title after the note"
+close_game
+kill "$holder"
+wait "$holder" 2> /dev/null
+[ ! -s "$work/err" ] || fail "the game reported: $(cat "$work/err")"
+
 echo "window comforts passed"
