@@ -795,6 +795,23 @@ Frontend::Watching TerminalFrontend::watch_pause(int milliseconds) {
     }
 }
 
+// The recording has no more: the row below the screen says that the watching
+// is over (the screen stays as the recording left it) until a key.
+void TerminalFrontend::watching_ended() {
+    if (!curses_) return;
+    typing_ = false;
+    while (keys_.take_key()) {
+    }  // keys pressed while watching were the watcher's
+    cue(word(language_, "Watching ended: a key closes"));
+    for (;;) {
+        handle_signals();
+        if (ended_) return;
+        if (!curses_->too_small && keys_.take_key()) break;
+        if (pump(-1) == Wake::ended) return;
+    }
+    cue({});
+}
+
 }  // namespace kavrin
 
 KAVRIN_FRONTEND_MODULE(kavrin::TerminalFrontend)

@@ -186,4 +186,23 @@ kill "$holder"
 wait "$holder" 2> /dev/null
 [ ! -s "$work/err" ] || fail "the game reported: $(cat "$work/err")"
 
+# ---- Watching -------------------------------------------------------------------------
+
+step "watching says so in the window's title, then that the watching ended, until a key"
+(cd "$work/game" && exec env HOME="$work/home" KAVRIN_FRONTEND=window "$kavrin" --watch="$work/game.rec" --speed=20) \
+    > "$work/out" 2> "$work/err" &
+game_pid=$!
+wait_until 10 find_window || { why_no_window; fail "no window to watch in"; }
+wait_until 10 eval '[ "$(title)" = "Kavrin - přehrává se nahraná hra, Esc nebo q zastaví" ]' ||
+    fail "no watching note in the title: $(title)"
+wait_until 20 eval '[ "$(title)" = "Kavrin - přehrávání skončilo, klávesa zavře" ]' ||
+    fail "no end of watching in the title: $(title)"
+kill -0 "$game_pid" 2> /dev/null || fail "the window went before a key"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+xdotool key k
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after watching"
+
 echo "window comforts passed"
