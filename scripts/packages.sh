@@ -36,4 +36,4 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark
 # lintian; clang with libFuzzer for the fuzzing targets; bash-completion,
 # whose helpers the game's completion uses.
 test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux xterm libsixel-dev
-    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)
+    desktop-file-utils appstream appstream-util man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)
