@@ -102,11 +102,13 @@ set(KAVRIN_XGETTEXT_OPTIONS
   --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
 set(KAVRIN_PROGRAM_XGETTEXT_OPTIONS
-  --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2
+  --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2 --keyword=script_says
   --add-comments=TRANSLATORS: --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
-# Where the program's words are: every source of the layers around the game.
-set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
+# Where the program's words are: every source of the layers around the game,
+# and the scripts that build and start it.
+set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js play.sh
+    scripts/*.sh)
 if(XGETTEXT_EXECUTABLE)
   set(_kavrin_word_globs)
   foreach(pattern IN LISTS KAVRIN_PROGRAM_WORD_SOURCES)

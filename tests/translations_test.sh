@@ -45,7 +45,7 @@ done
 
 # The program's own words: English message ids from the sources around the
 # game, one catalogue for each other language in po/program/.
-"$xgettext" "${program_options[@]}" -o "$work/program.pot" $(ls main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js | sort) ||
+"$xgettext" "${program_options[@]}" -o "$work/program.pot" $(ls main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js play.sh scripts/*.sh | sort) ||
     fail "xgettext of the program failed"
 grep -v '^"POT-Creation-Date:' po/program/kavrin-program.pot > "$work/committed"
 grep -v '^"POT-Creation-Date:' "$work/program.pot" > "$work/made"
