@@ -378,6 +378,7 @@ void Session::opened_on(std::string_view frontend) {
     plain_ = frontend == "plain";
     if (nothing_to_continue_ && !((frontend == "window" || frontend == "terminal") && show_note(*nothing_to_continue_)))
         say(*nothing_to_continue_);
+    nothing_to_continue_told_ = true;
     if (!new_game_ || (plain_ && !daily_)) return;
     scores_new_game_ = true;
     if (!games_) {
@@ -673,6 +674,8 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     }
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");
     held_ = FileHandle();  // the game is let go
+    // No front end opened to say it on (the window could not start).
+    if (nothing_to_continue_ && !nothing_to_continue_told_) say(*nothing_to_continue_);
     for (const std::string& message : later_) say(message);
     if (terminal_ && place_) {
         std::fputs(place_->c_str(), stdout);
