@@ -257,21 +257,24 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             return exit_status::nothing_to_continue;
         }
         if (!claimed) {
+            const std::string none =
+                games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
+                              {games->string()})
+                      : std::string(word(l, "there is no unfinished game to continue: neither XDG_STATE_HOME nor "
+                                            "HOME names a folder to keep games in"));
             // Asked for in the window or the terminal (as the desktop's
             // action asks), where no standard error is seen: the run's
             // screen says so, and a new game begins.
             if (s->frontend_name_ == "window" || s->frontend_name_ == "terminal") {
                 s->nothing_to_continue_ = word(l, "There is no unfinished game to continue (or every one is being "
                                                   "played).\nA new game begins.");
+                s->nothing_to_continue_line_ = none;
                 s->games_ = games;
                 s->new_game_ = true;
                 session = std::move(s);
                 return std::nullopt;
             }
-            say(games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
-                              {games->string()})
-                      : std::string(word(l, "there is no unfinished game to continue: neither XDG_STATE_HOME nor "
-                                            "HOME names a folder to keep games in")));
+            say(none);
             return exit_status::nothing_to_continue;
         }
         s->games_ = games;
@@ -377,7 +380,7 @@ void Session::opened_on(std::string_view frontend) {
     opened_row_ = frontend;
     plain_ = frontend == "plain";
     if (nothing_to_continue_ && !((frontend == "window" || frontend == "terminal") && show_note(*nothing_to_continue_)))
-        say(*nothing_to_continue_);
+        say(nothing_to_continue_line_);
     nothing_to_continue_told_ = true;
     if (!new_game_ || (plain_ && !daily_)) return;
     scores_new_game_ = true;
@@ -675,7 +678,7 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     if (games_) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_ ? kept_->path : "");
     held_ = FileHandle();  // the game is let go
     // No front end opened to say it on (the window could not start).
-    if (nothing_to_continue_ && !nothing_to_continue_told_) say(*nothing_to_continue_);
+    if (nothing_to_continue_ && !nothing_to_continue_told_) say(nothing_to_continue_line_);
     for (const std::string& message : later_) say(message);
     if (terminal_ && place_) {
         std::fputs(place_->c_str(), stdout);

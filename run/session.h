@@ -114,6 +114,7 @@ private:
     std::string offers_ = "on";  // whether a new game offers a kept one first
     // --continue found nothing to continue: said on the run's screen, and a new game begins.
     std::optional<std::string> nothing_to_continue_;
+    std::string nothing_to_continue_line_;  // ... and on standard error, where no screen says it
     bool nothing_to_continue_told_ = false;
 
     RecordReplayFrontend::Options recording_;
