@@ -180,8 +180,12 @@ wait_for 10 "the game to end" sh -c "! kill -0 $pid"
 rm "$games"/*-2.rec  # the newer one: not needed from here on
 
 step "--continue in the terminal with nothing to continue says so on the screen, then a new game"
-flock "$(ls "$games"/*.rec)" sleep 60 &  # the only game, held as another run holds it
+# The only game, held as another run holds it: the process that holds the
+# lock is the one killed.
+held=$(ls "$games"/*.rec)
+(exec 9>> "$held" && flock 9 && exec sleep 60) > /dev/null 2>&1 &
 holder=$!
+wait_for 5 "the game held" sh -c "! flock -n '$held' true"
 play_in_terminal --frontend=terminal --continue
 wait_for 10 "the note" shows "Není rozehraná hra, v které pokračovat"
 keys k

@@ -176,8 +176,10 @@ grep -qx 'line 0' "$games/20260101-000046.rec" || fail "the offered game was not
 [ "$(ls "$games" | wc -l)" -eq 1 ] || fail "the folder of games: $(ls "$games")"
 
 step "--continue with nothing to continue says so on that screen, then a new game"
-flock "$games/20260101-000046.rec" sleep 60 &  # held, as by another run
+# Held, as by another run: the process that holds the lock is the one killed.
+(exec 9>> "$games/20260101-000046.rec" && flock 9 && exec sleep 60) > /dev/null 2>&1 &
 holder=$!
+wait_until 5 eval '! flock -n "$games/20260101-000046.rec" true' || fail "the game was not held"
 start_offered --continue
 xdotool key k
 wait_until 10 title_shows || fail "no title after the note"
