@@ -119,6 +119,17 @@ for row in "en|KAVRIN_RECORD=game.rec is taken from the folder the game was star
     grep -qF "${row#*|}" "$work/err" || fail "folder gone, --lang=${row%%|*}: $(cat "$work/err")"
 done
 
+# A front end asked for whose module is not beside the program (a copy of the
+# program alone): why it cannot start, in the player's language.
+mkdir "$work/alone"
+cp "$kavrin" "$work/alone/kavrin"
+for row in "en|the window front end cannot start: kavrin-window.so is not installed beside the program" \
+           "cs|rozhraní window nemůže začít: kavrin-window.so není nainstalován vedle programu"; do
+    (cd "$work/game" && env LANG=C.UTF-8 timeout 60 "$work/alone/kavrin" --lang="${row%%|*}" --frontend=window \
+        < /dev/null > /dev/null 2> "$work/err")
+    grep -qF "${row#*|}" "$work/err" || fail "module missing, --lang=${row%%|*}: $(cat "$work/err")"
+done
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"
     exit 1
