@@ -34,6 +34,8 @@ struct Outside {
     // The game itself, for what the run learns by replaying a kept game
     // unseen (the day it has come to); without it, that is not told.
     std::function<int(Platform&)> play;
+    // What anchor_to_start_folder() dropped, said once the language is known.
+    std::vector<std::string> dropped_at_start;
 };
 
 // One run of the program as its command line and variables ask: a new game
