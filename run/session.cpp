@@ -593,8 +593,7 @@ bool Session::pick_kept_game(std::optional<kept_games::Claimed>& newest) {
         std::optional<kept_games::Claimed> picked =
             kept_games::claim(*games_, rows[static_cast<std::size_t>(n) - 1].game.stem, now(), why, language_);
         if (picked && picked->language != language_)
-            why = words(language_, "that game was played in another language: kavrin --continue={1} goes on with it",
-                        {picked->game.stem});
+            why = words(language_, "that game is in another language: kavrin --continue={1}", {picked->game.stem});
         else if (picked) {
             newest.reset();  // let go, for another run to take
             take_kept_game(std::move(*picked));

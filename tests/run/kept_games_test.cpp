@@ -508,6 +508,19 @@ TEST(KeptGames, TheOfferNamesTheNewestGamesDayAndListsTheOthersToPickFrom) {
     r = player.run({"--frontend=window"}, "");
     EXPECT_NE(r.out.find("(1 nebo 2, pak Enter)"), std::string::npos) << r.out.substr(0, 400);
     EXPECT_EQ(r.out.find("jiná uložená hra"), std::string::npos);
+
+    // An older game in English is listed, but goes on only in English: the
+    // list says how, and 0 then begins a new game.
+    const std::int64_t today = player.now;
+    player.now -= 3600;
+    player.variables["KAVRIN_OFFER"] = "off";
+    ASSERT_EQ(player.run({"--lang=en", "--frontend=terminal"}, "kk5\n10\n").status, 0);
+    player.variables.erase("KAVRIN_OFFER");
+    player.now = today;
+    r = player.run({"--frontend=window"}, "3\n1\n0\nkk5\n");
+    EXPECT_NE(r.out.find("ta hra je v jiném jazyce: kavrin --continue=20251231-230246"), std::string::npos)
+        << r.out.substr(0, 1200);
+    EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
 }
 
 }  // namespace
