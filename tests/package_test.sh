@@ -1,8 +1,8 @@
 #!/bin/bash
 # The Debian package: cpack -G DEB, its fields and files, no maintainer
 # scripts, the same bytes when packed twice, its game unpacked with dpkg-deb
-# -x playing a scripted day, its metadata valid, and lintian without errors
-# or warnings.
+# -x playing a scripted day, its metadata valid, and lintian with nothing to
+# say.
 #
 #   package_test.sh BUILD_DIR [lintian] [window]
 set -u
@@ -103,12 +103,12 @@ plays_a_day "$work/x/usr/games/kavrin" "$work/elsewhere" "unpacked package"
 
 if [ "$lint" = yes ]; then
     command -v lintian > /dev/null || { echo "lintian is needed (see scripts/packages.sh)"; exit 1; }
-    # Errors and warnings fail (what the game's own files are told is
-    # overridden, each with its reason); the notes left are printed for the record.
-    lintian --fail-on error,warning --display-info "$deb" > "$work/lintian" 2>&1
+    # Errors, warnings and notes fail alike (what lintian says of the game's
+    # own files is overridden, each with its reason).
+    lintian --fail-on error,warning,info --display-info "$deb" > "$work/lintian" 2>&1
     lint_status=$?
     grep -v '^running with root' "$work/lintian"
-    [ "$lint_status" -eq 0 ] || fail "lintian reports errors or warnings"
+    [ "$lint_status" -eq 0 ] || fail "lintian has something to say"
     grep -q 'unused-override' "$work/lintian" && fail "an override that nothing needs is left"
 fi
 
