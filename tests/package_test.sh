@@ -92,11 +92,10 @@ done
 
 # Unpacked anywhere, its game plays.
 dpkg-deb -x "$deb" "$work/x" || fail "dpkg-deb -x"
-# The metadata as software centres read it. The style rules beyond validity
-# (a caption's length) are printed for the record.
+# The metadata as software centres read it, style rules (a caption's
+# length) and all; its addresses are not fetched.
 metainfo=$(ls "$work"/x/usr/share/metainfo/*.metainfo.xml)
-appstream-util validate-relax --nonet "$metainfo" > "$work/v" 2>&1 || { cat "$work/v"; fail "appstream-util validate-relax"; }
-appstream-util validate --nonet "$metainfo" > "$work/v" 2>&1 || sed 's/^/appstream-util validate: /' "$work/v"
+appstream-util validate --nonet "$metainfo" > "$work/v" 2>&1 || { cat "$work/v"; fail "appstream-util validate"; }
 mkdir "$work/elsewhere"
 plays_a_day "$work/x/usr/games/kavrin" "$work/elsewhere" "unpacked package"
 [ "$window" = yes ] && opens_window "$work/x/usr/games/kavrin" "unpacked package"
