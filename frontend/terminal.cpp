@@ -347,6 +347,7 @@ bool TerminalFrontend::open() {
     curses_ = std::move(c);
     keys_ = KeyQueue{};
     ended_ = false;
+    hung_up_ = false;
     end_status_ = 0;
     if (curses_->probing) probe_terminal();
     redraw();
@@ -362,7 +363,7 @@ void TerminalFrontend::close() {
     delscreen(c.screen);
     std::fclose(c.out);
     std::fclose(c.in);
-    c.signals.release();
+    c.signals.release(hung_up_);
     c.restore_locale();
     curses_.reset();
     the_one_open = false;
@@ -519,7 +520,7 @@ bool TerminalFrontend::read_keys() {
         errno = 0;
         const int got = wget_wch(stdscr, &wc);
         if (got == ERR) {
-            if (errno == EIO) ended_ = true;  // the terminal has gone
+            if (errno == EIO) ended_ = hung_up_ = true;  // the terminal has gone
             // An Escape key alone is no beginning of an answer: ncurses
             // has waited for what follows it.
             if (c.probing && c.probe.holding_escape())
@@ -642,7 +643,7 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
     if (n < 0 && errno != EINTR) ended_ = true;
     if (n > 0 && !read_keys()) {
         if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            ended_ = true;  // the terminal hung up
+            ended_ = hung_up_ = true;  // the terminal hung up
         } else {
             // Readable, yet nothing comes, again and again: input that has
             // ended without saying so. Waiting on would only spin.
@@ -794,6 +795,23 @@ Frontend::Watching TerminalFrontend::watch_pause(int milliseconds) {
         if (left <= 0) return Watching::went_on;
         if (pump(static_cast<int>(left)) == Wake::ended) return Watching::ended;
     }
+}
+
+// The recording has no more: the row below the screen says that the watching
+// is over (the screen stays as the recording left it) until a key.
+void TerminalFrontend::watching_ended() {
+    if (!curses_) return;
+    typing_ = false;
+    while (keys_.take_key()) {
+    }  // keys pressed while watching were the watcher's
+    cue(word(language_, "Watching ended: a key closes"));
+    for (;;) {
+        handle_signals();
+        if (ended_) return;
+        if (!curses_->too_small && keys_.take_key()) break;
+        if (pump(-1) == Wake::ended) return;
+    }
+    cue({});
 }
 
 }  // namespace kavrin

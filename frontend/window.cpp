@@ -396,6 +396,18 @@ Frontend::Watching WindowFrontend::watch_pause(int milliseconds) {
     }
 }
 
+// The recording has no more: the title says that the watching is over (the
+// screen stays as the recording left it) until a key closes the window.
+void WindowFrontend::watching_ended() {
+    if (!sdl_) return;
+    while (keys_.take_key()) {
+    }  // keys pressed while watching were the watcher's
+    if (environment_value("KAVRIN_CUE") != "off")
+        SDL_SetWindowTitle(sdl_->window, std::string(word(language_, "Kavrin - watching ended, a key closes")).c_str());
+    sdl_->comforts.titled = false;
+    while (!quit_ && !keys_.take_key()) pump(-1);
+}
+
 }  // namespace kavrin
 
 KAVRIN_FRONTEND_MODULE(kavrin::WindowFrontend)

@@ -41,6 +41,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
+    void watching_ended() override;
     bool end_requested() override;
 
 private:

@@ -32,6 +32,7 @@ public:
     void chart_drawn(const ChartHistory& chart) override { inner().chart_drawn(chart); }
     void watched_wait(bool line) override { inner().watched_wait(line); }
     Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
+    void watching_ended() override { inner().watching_ended(); }
     void game_ended(int status) override { inner().game_ended(status); }
 
 protected:

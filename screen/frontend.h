@@ -173,6 +173,14 @@ public:
     enum class Watching { went_on, stop, ended };
     virtual Watching watch_pause(int milliseconds) { return sleep(milliseconds) ? Watching::went_on : Watching::ended; }
 
+    // Watching has come to the end of what the recording holds (not stopped
+    // by the watcher, nor by the front end going): the front end says that
+    // the watching, not the game, has ended, where it tells the player what
+    // it waits for (never on the game's screen, which stands as the
+    // recording left it), and holds that screen until a key. Optional: the
+    // game's end follows at once.
+    virtual void watching_ended() {}
+
     // The game is over and the program ends with `status`: called once, last,
     // by whoever ran the game. Wrappers pass it on. Optional.
     virtual void game_ended(int status) { (void)status; }

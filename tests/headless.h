@@ -82,6 +82,8 @@ public:
         watch_pauses_.push_back(milliseconds);
         return stop_watching_at == watch_pauses_.size() - 1 ? Watching::stop : Watching::went_on;
     }
+    void watching_ended() override { ++watching_ended_; }
+    int watching_ended_count() const { return watching_ended_; }
 
 private:
     std::string input_;
@@ -90,6 +92,7 @@ private:
     std::vector<Pause> pauses_;
     std::vector<Frame> frames_;
     std::vector<int> watch_pauses_;
+    int watching_ended_ = 0;
     bool closed_ = false;
     std::size_t shows_ = 0;
     std::size_t clock_reads_ = 0;

@@ -65,6 +65,7 @@ struct Player {
         int status = -1;
         std::string out;  // the game's transcript, UTF-8
         std::vector<int> watch_pauses;
+        int watching_ended = 0;  // times the front end was told the watched recording had no more
         std::size_t unread_input = 0;
     };
 
@@ -86,6 +87,7 @@ struct Player {
         outside.now = [this] { return now; };
         outside.languages = {"cs", "en"};
         outside.game_folder = KAVRIN_GAME_DIR;
+        outside.play = play;
         return Session::start(static_cast<int>(args.size()), argv.data(), session, std::move(outside));
     }
 
@@ -122,6 +124,7 @@ struct Player {
         frontend->game_ended(r.status);
         r.out = fe.transcript_utf8();
         r.watch_pauses = fe.watch_pauses();
+        r.watching_ended = fe.watching_ended_count();
         r.unread_input = fe.unread_input();
         r.status = session->finish(r.status, std::move(frontend));
         return r;
