@@ -32,6 +32,14 @@ constexpr Row rows[] = {
     {Word::the_link, W_("the link")},
     {Word::too_long, W_("it is longer than 64 MiB, which no game is")},
     {Word::daily_no_date, W_("the day's mine needs a clock set to a date from 1970 on")},
+    // TRANSLATORS: beside the score of a game the page has checked by replaying it.
+    {Word::verified, W_("Days {1}, score {2}: verified.")},
+    {Word::verified_daily, W_("The day's mine of {1}: days {2}, score {3}: verified.")},
+    {Word::not_that_mine,
+     W_("Days {1}, score {2}: not verified. It is not the day's mine of {3}: its clock readings are not the "
+        "rule's.")},
+    // TRANSLATORS: {1} is why, a sentence such as "The game does not reach its end: ...".
+    {Word::not_verified, W_("Not verified. {1}")},
 };
 
 }  // namespace

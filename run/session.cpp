@@ -538,6 +538,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     base_ = nullptr;
     if (verifying_) {
         const verify::Told told = verify::tell(words_language_, outcome_);
+#ifdef __EMSCRIPTEN__  // the page asks what the check found
+        verify::remember_for_page({outcome_, told.status, verify::summary(words_language_, outcome_)});
+#endif
         std::fputs(told.text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? told.status : 1;
     }
@@ -573,7 +576,11 @@ std::unique_ptr<Frontend> Session::own_frontend() const { return verifying_ ? ve
 std::optional<int> Session::open_to_verify(const std::string& what) {
     verifying_ = true;
     const auto refuse = [&](const std::string& name, const std::string& why) {
-        say(daily::say(words_language_, daily::Word::cannot_verify, {name, why}));
+        const std::string line = daily::say(words_language_, daily::Word::cannot_verify, {name, why});
+#ifdef __EMSCRIPTEN__
+        verify::remember_for_page({std::nullopt, exit_status::nothing_to_watch, line});
+#endif
+        say(line);
         return exit_status::nothing_to_watch;
     };
     const auto opened = [&](FileHandle file, recording::Reader reader, const std::string& name) {
