@@ -42,6 +42,7 @@ public:
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
     bool end_requested() override;
+    bool copy_to_clipboard(std::string_view utf8) override;
 
 private:
     struct Sdl;

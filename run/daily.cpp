@@ -111,7 +111,9 @@ std::optional<std::int64_t> recorded_date(const std::filesystem::path& file) {
 }
 
 std::string share_line(std::string_view language, std::int64_t date, int days, int score, std::string_view link) {
-    return say(language, Word::share, {date_text(date), std::to_string(days), std::to_string(score), link}) + "\n";
+    std::string line = say(language, Word::share, {date_text(date), std::to_string(days), std::to_string(score), link});
+    if (link.empty()) line.erase(line.find_last_not_of(' ') + 1);  // no gap where the link would stand
+    return line + "\n";
 }
 
 std::vector<scores::Score> best(const std::vector<scores::Score>& all) {

@@ -40,6 +40,13 @@ constexpr Row rows[] = {
         "rule's.")},
     // TRANSLATORS: {1} is why, a sentence such as "The game does not reach its end: ...".
     {Word::not_verified, W_("Not verified. {1}")},
+    {Word::share_printed, W_("The line to share, with the game's link, is printed when the game ends.")},
+    // TRANSLATORS: a choice on the screen after a day's mine; keep the numbers and the spaces before them.
+    {Word::share_choices, W_("  1  copy the line, with the game's link, to share it\n  2  end")},
+    {Word::share_copied,
+     W_("The line and the game's link are on the clipboard:\npaste them anywhere while this window is open.")},
+    {Word::share_not_copied,
+     W_("There is no clipboard here: the line, with the game's link,\nis printed when the game ends.")},
 };
 
 }  // namespace
