@@ -19,7 +19,7 @@ set(KAVRIN_APP_ID "example.kavrin.Kavrin" CACHE STRING "Reverse-DNS id of the de
 set(KAVRIN_HOMEPAGE "https://kavrin.example/" CACHE STRING "The game's web page, ending in /")
 # The browser page, where the line a finished day's mine ends with links to.
 set(KAVRIN_PAGE_URL "${KAVRIN_HOMEPAGE}" CACHE STRING "Where the game's browser page is published, ending in /")
-target_compile_definitions(kavrin_run PRIVATE KAVRIN_PAGE_URL="${KAVRIN_PAGE_URL}")
+target_compile_definitions(kavrin_run PRIVATE KAVRIN_PAGE_URL="${KAVRIN_PAGE_URL}" KAVRIN_HOMEPAGE="${KAVRIN_HOMEPAGE}")
 set(KAVRIN_SCREENSHOT_URL "${KAVRIN_HOMEPAGE}screenshots/" CACHE STRING
     "Where the screenshots made at build time are published, ending in /")
 

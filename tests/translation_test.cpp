@@ -417,6 +417,9 @@ TEST(Translation, TheProgramSpeaksThePlayersLanguage) {
         EXPECT_NE(czech[k].second, english[k].second) << czech[k].first;
     }
     EXPECT_NE(czech[0].second.find("Použití"), std::string::npos);
+    // Where to report a fault, as a GNU program's help ends, in either language.
+    EXPECT_NE(czech[0].second.find("domovskou stránku"), std::string::npos);
+    EXPECT_NE(english[0].second.find("Report bugs"), std::string::npos);
 }
 
 }  // namespace
