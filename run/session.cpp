@@ -590,7 +590,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
         std::fputs(place_->c_str(), stdout);
         std::fflush(stdout);
     }
-    if (daily_ && scored_ && (terminal_ || plain_ || opened_row_ == "window")) tell_share_line();
+#ifndef __EMSCRIPTEN__  // the page shows its own
+    if (daily_ && scored_) tell_share_line();
+#endif
     return status;
 }
 

@@ -151,14 +151,15 @@ Verified verify(const Player& player, const std::string& what, const std::string
 
 // The end of a day's mine, where its player looks: the window's last screen
 // offers its line to the clipboard, with the link to the game as it is kept;
-// the terminal's says the line follows; both print it once they are put away.
+// the terminal's says the line follows; they, and the screen reader's lines,
+// print it once they are put away.
 TEST(Daily, TheLastScreenOffersTheLineToShare) {
     struct Case {
         const char* what;
         const char* frontend;
         bool clipboard;
         std::string keys;  // after the game-over screens
-        const char* shows;
+        const char* shows;  // on the run's last screen; none where there is no such screen
         bool copied;
     };
     const Case cases[] = {
@@ -166,6 +167,7 @@ TEST(Daily, TheLastScreenOffersTheLineToShare) {
         {"the window, ended", "window", true, "2\n", "1  zkopírovat řádek", false},
         {"the window, no clipboard", "window", false, "1\nk", "Schránka tu není", false},
         {"the terminal", "terminal", true, "k", "Řádek ke sdílení i s odkazem na hru se vypíše", false},
+        {"the screen reader", "reader", true, "", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,8 +179,11 @@ TEST(Daily, TheLastScreenOffersTheLineToShare) {
             player.run({"--daily", std::string("--frontend=") + c.frontend}, lost_on_day_1 + c.keys);
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(r.unread_input, 0u);
-        EXPECT_NE(r.out.find("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10\n") != std::string::npos, c.shows != nullptr)
+            << r.out;
+        if (c.shows) {
+            EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
+        }
         // Printed as the run ends, link and all, whatever was chosen.
         const std::string line = printed.substr(printed.find("Kavrin, "));
         ASSERT_TRUE(line.starts_with("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10 ")) << printed;
