@@ -22,6 +22,7 @@ libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
 e2e_setup daily_window_e2e
 start_xvfb "$work" 1024x768x24 || fail "no X server"
 export LC_ALL=C.UTF-8
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" # libfaketime comes first
 unset KAVRIN_FRONTEND KAVRIN_RECORD KAVRIN_REPLAY
 cp -r "$game" "$work/quick"
 rm -f "$work/quick/kavint.txt" "$work/quick/kavint.en.txt" # the introduction would only cost time
