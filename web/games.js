@@ -376,7 +376,7 @@ let stopAsked = false;
 let lastPlayed = null; // the recording of the game last played here
 
 function run(args) {
-  if (stopped()) return false;
+  if (stopped() || reloading) return false;
   document.getElementById('status').hidden = true;
   document.getElementById('ended').hidden = true;
   root.classList.add('started');
@@ -438,8 +438,10 @@ async function play(continuing, daily = false) {
 // The run checks a recording as the program's --verify does: replayed unseen,
 // within this call, and then asked what it reaches (run/page.cpp): the days,
 // the score, whether it is the day's mine it says it is, and the line that
-// says so beside its score. Null where the run could not be asked.
+// says so beside its score. Null where the run could not be asked: also
+// while a game waits for the player, whose main() the check's would break.
 function check(path) {
+  if (running) return null;
   try {
     Module.callMain([`--verify=${path}`]);
     const checked = JSON.parse(call('kavrin_page_checked', 'string'));
@@ -840,8 +842,14 @@ document.addEventListener('drop', (e) => {
 window.addEventListener('keydown', (e) => {
   if (watching && running && e.key === 'Escape') stopAsked = true;
 });
+// A link opened on this page: the page starts afresh to watch it, and no
+// game starts before it goes (one would take the link from the address).
+let reloading = false;
 window.addEventListener('hashchange', () => {
-  if (contract && linkMarker().test(location.hash)) location.reload();
+  if (contract && linkMarker().test(location.hash)) {
+    reloading = true;
+    location.reload();
+  }
 });
 
 // ---- What the page and the game tell -----------------------------------
