@@ -169,27 +169,29 @@ const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
 // The colours asked for: by the setup, or else by KAVRIN_COLORS, or else
 // none at all where NO_COLOR is set (no-color.org), which only a choice of
 // this game's own overrides.
-std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
+std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup, std::string_view language) {
     if (setup) return setup;
     const std::string asked = environment_value("KAVRIN_COLORS");
     if (asked.empty() && !environment_value("NO_COLOR").empty()) return ColourDepth::none;
     if (asked.empty()) return std::nullopt;
     const std::optional<ColourDepth> depth = parse_colour_depth(asked);
     if (!depth)
-        std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
-                     asked.c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language, "KAVRIN_COLORS={1} is not 16, 256 or 24bit; using what the terminal says", {asked})
+                         .c_str());
     return depth;
 }
 
 // The graphics asked for: by the setup, or else by KAVRIN_GRAPHICS.
-std::optional<TerminalGraphics> asked_graphics(std::optional<TerminalGraphics> setup) {
+std::optional<TerminalGraphics> asked_graphics(std::optional<TerminalGraphics> setup, std::string_view language) {
     if (setup) return setup;
     const std::string asked = environment_value("KAVRIN_GRAPHICS");
     if (asked.empty()) return std::nullopt;
     const std::optional<TerminalGraphics> graphics = parse_terminal_graphics(asked);
     if (!graphics)
-        std::fprintf(stderr, "kavrin: KAVRIN_GRAPHICS=%s is not sixel or cells; using what the terminal says\n",
-                     asked.c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language, "KAVRIN_GRAPHICS={1} is not sixel or cells; using what the terminal says", {asked})
+                         .c_str());
     return graphics;
 }
 
@@ -320,11 +322,11 @@ bool TerminalFrontend::open() {
     const Description own = describe(term, setup_.output);
     if (!own.found)
         return refuse(words(language_, "TERM is \"{1}\", which this system's terminfo does not know", {term}));
-    const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours));
+    const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours, language_));
 
     auto c = std::make_unique<Curses>();
     c->depth = choice.depth;
-    const std::optional<TerminalGraphics> graphics = asked_graphics(setup_.graphics);
+    const std::optional<TerminalGraphics> graphics = asked_graphics(setup_.graphics, language_);
     c->sixel_asked = graphics == TerminalGraphics::sixel;
     c->probing = graphics != TerminalGraphics::cells;
     c->probe = GraphicsProbe(c->sixel_asked);
@@ -335,7 +337,7 @@ bool TerminalFrontend::open() {
     if (!c->start(choice.name, setup_)) {
         c->signals.release();
         c->restore_locale();
-        return refuse("the terminal cannot be set up");
+        return refuse(W_("the terminal cannot be set up"));
     }
     c->set_modes();
     c->set_colours();

@@ -123,13 +123,10 @@ void sort_games(std::vector<Game>& games, std::int64_t now) {
     });
 }
 
-// The names in the folder that are games' names: regular files (or of a
-// kind the folder does not say), or anything at all, to be told why it is
-// passed over; the finished ones only when asked.
-// What a file's name says: its stem and whether the game is finished; nothing
-// when it is no name of ours.
+// What a file's name says: how much of it is the stem, and whether the game
+// is finished; nothing when it is no name of ours.
 struct NameOf {
-    std::string stem;
+    std::size_t stem_size = 0;
     bool finished = false;
 };
 std::optional<NameOf> name_of(std::string_view name) {
@@ -153,37 +150,68 @@ std::optional<NameOf> name_of(std::string_view name) {
         if (rest[0] != '-' || !all_digits(number) || number.size() > 3 || number[0] == '0' || number == "1")
             return std::nullopt;
     }
-    n.stem = std::string(name);
+    n.stem_size = name.size();
     return n;
 }
 
-// The names in the folder that are games' names, each with a path only once
-// it is needed (a path costs more than the rest of a name): regular files (or
-// of a kind the folder does not say), or anything at all, to be told why it is
-// passed over; the finished ones only when asked.
-struct Listed {
-    std::string file;
-    NameOf name;
+// The names in the folder that are games' names, read once: the names one
+// after another in one string, and for each what it says. A folder of
+// thousands of games costs a start its listing and little more: no string
+// or path for each name, a path only for the files opened.
+struct Names {
+    struct Entry {
+        std::int64_t time = 0;  // when the game began, as the name says
+        std::uint32_t at = 0;   // the file's name in `text`
+        std::uint16_t size = 0;
+        std::uint16_t stem_size = 0;
+        std::int32_t number = 1;  // the name's number within its second
+        bool finished = false;
+        bool regular = false;  // a regular file, or of a kind the folder does not say
+    };
+    std::string text;
+    std::vector<Entry> entries;
+    std::string_view file(const Entry& e) const { return std::string_view(text).substr(e.at, e.size); }
+    std::string stem(const Entry& e) const { return std::string(file(e).substr(0, e.stem_size)); }
 };
-std::vector<Listed> listed_in(const std::filesystem::path& folder, bool finished_only, bool any_kind) {
-    std::vector<Listed> names;
+
+// Regular files (or of a kind the folder does not say), or anything at all,
+// to be told why it is passed over; the finished ones only when asked.
+Names names_in(const std::filesystem::path& folder, bool finished_only, bool any_kind) {
+    Names names;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
-        if (!any_kind && entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-        std::optional<NameOf> n = name_of(entry->d_name);
-        if (!n || (finished_only && !n->finished)) continue;
-        names.push_back({entry->d_name, std::move(*n)});
+        const bool regular = entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN;
+        if (!any_kind && !regular) continue;
+        const std::string_view file = entry->d_name;
+        const std::optional<NameOf> n = name_of(file);
+        if (!n || (finished_only && !n->finished) || file.size() > std::numeric_limits<std::uint16_t>::max() ||
+            names.text.size() > std::numeric_limits<std::uint32_t>::max() - file.size())
+            continue;
+        const std::string_view stem = file.substr(0, n->stem_size);
+        names.entries.push_back({name_time(stem), static_cast<std::uint32_t>(names.text.size()),
+                                 static_cast<std::uint16_t>(file.size()), static_cast<std::uint16_t>(n->stem_size),
+                                 number_of(stem), n->finished, regular});
+        names.text += file;
     }
     closedir(dir);
     return names;
 }
 
-std::vector<Game> names_in(const std::filesystem::path& folder, bool finished_only, bool any_kind = false) {
+std::vector<Game> games_in(const std::filesystem::path& folder, bool finished_only) {
+    const Names names = names_in(folder, finished_only, false);
     std::vector<Game> games;
-    for (Listed& l : listed_in(folder, finished_only, any_kind))
-        games.push_back(Game{folder / l.file, std::move(l.name.stem), l.name.finished, 0, {}});
+    games.reserve(names.entries.size());
+    for (const Names::Entry& e : names.entries)
+        games.push_back(Game{folder / names.file(e), names.stem(e), e.finished, 0, {}});
     return games;
+}
+
+// When the game began: what its recording says, else what its name says in
+// local time (a recording from before recordings said it).
+std::int64_t began_of(const recording::Reader& reader, std::string_view stem) {
+    const std::optional<std::int64_t> began = reader.began();
+    return began ? *began : local_time_of(stem);
 }
 
 // Whether the open file reads as a recording of this version; when it does,
@@ -191,7 +219,7 @@ std::vector<Game> names_in(const std::filesystem::path& folder, bool finished_on
 std::optional<recording::Reader> read_header(int fd, Game& game) {
     recording::Reader reader = header_reader(fd);
     if (reader.start() != recording::Reader::Start::recording || reader.problem()) return std::nullopt;
-    game.began = reader.began().value_or(local_time_of(game.stem));
+    game.began = began_of(reader, game.stem);
     game.frontend = reader.frontend();
     return reader;
 }
@@ -207,9 +235,10 @@ std::optional<std::filesystem::path> folder(const Environment& environment) {
 }
 
 std::optional<Game> game_of(const std::filesystem::path& path) {
-    std::optional<NameOf> n = name_of(path.filename().string());
+    const std::string file = path.filename().string();
+    const std::optional<NameOf> n = name_of(file);
     if (!n) return std::nullopt;
-    return Game{path, std::move(n->stem), n->finished, 0, {}};
+    return Game{path, file.substr(0, n->stem_size), n->finished, 0, {}};
 }
 
 std::string name_for(std::int64_t seconds) {
@@ -224,7 +253,7 @@ std::string name_for(std::int64_t seconds) {
 }
 
 std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now) {
-    std::vector<Game> games = names_in(folder, false);
+    std::vector<Game> games = games_in(folder, false);
     std::erase_if(games, [](Game& g) {
         const FileHandle f = open_regular(g.path, O_RDONLY, Links::refuse);
         return !f || !read_header(f.fd(), g);
@@ -238,32 +267,40 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
     // A name says when its game began, near enough (an older name in local
     // time): looked at newest first, the files need opening only until the
     // names are some hours older than the newest game found, so that
-    // thousands of kept games cost a start no more than a few.
-    struct Candidate {
-        std::int64_t began;
-        int number;
-        Listed listed;
+    // thousands of kept games cost a start their listing and a few files.
+    // The names come off a heap, newest first, as they are needed: no sort
+    // of all of them.
+    const Names names = names_in(folder, false, true);
+    std::vector<const Names::Entry*> candidates;
+    std::size_t regular_names = 0;
+    for (const Names::Entry& e : names.entries) {
+        if (e.finished) continue;
+        candidates.push_back(&e);
+        regular_names += e.regular ? 1 : 0;
+    }
+    const auto dated_ahead = [now](const Names::Entry& e) { return e.time > now + clock_slack; };
+    // The heap's order: true when `a` comes after `b`.
+    const auto later = [&](const Names::Entry* a, const Names::Entry* b) {
+        if (dated_ahead(*a) != dated_ahead(*b)) return dated_ahead(*a);  // a clock that ran ahead: last
+        if (a->time != b->time) return a->time < b->time;
+        if (a->number != b->number) return a->number < b->number;
+        return names.file(*a).substr(0, a->stem_size) < names.file(*b).substr(0, b->stem_size);
     };
-    std::vector<Candidate> candidates;
-    for (Listed& l : listed_in(folder, false, true))
-        if (!l.name.finished) candidates.push_back({name_time(l.name.stem), number_of(l.name.stem), std::move(l)});
-    const auto dated_ahead = [now](const Candidate& c) { return c.began > now + clock_slack; };
-    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-        if (dated_ahead(a) != dated_ahead(b)) return dated_ahead(b);  // a clock that ran ahead: last
-        if (a.began != b.began) return a.began > b.began;
-        if (a.number != b.number) return a.number > b.number;
-        return a.listed.name.stem > b.listed.name.stem;
-    });
+    std::make_heap(candidates.begin(), candidates.end(), later);
     constexpr std::int64_t hours = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
     std::optional<Claimed> best;
-    for (Candidate& c : candidates) {
-        if (best && !dated_ahead(c) && c.began < best->game.began - hours) break;
-        Game g{folder / c.listed.file, std::move(c.listed.name.stem), false, c.began, {}};
+    while (!candidates.empty()) {
+        std::pop_heap(candidates.begin(), candidates.end(), later);
+        const Names::Entry& c = *candidates.back();
+        candidates.pop_back();
+        if (best && !dated_ahead(c) && c.time < best->game.began - hours) break;
+        Game g{folder / names.file(c), names.stem(c), false, c.time, {}};
         const auto passed_over = [&](const std::string& why) {
             notes.push_back(words(language, "{1} is not a game this version can continue ({2}); it is left as it is",
                                   {g.path.string(), why}));
         };
-        FileHandle f = open_regular(g.path, O_RDWR | O_APPEND, Links::refuse);
+        struct stat st {};
+        FileHandle f = open_regular(g.path, O_RDWR | O_APPEND, Links::refuse, &st);
         if (!f) {
             const int error = errno;
             passed_over(error == EACCES || error == EROFS || error == EPERM
@@ -274,8 +311,7 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
         // Locked before it is looked at: a game that another run holds is
         // being played, and one this run holds can be played by no other.
         if (flock(f.fd(), LOCK_EX | LOCK_NB) != 0) continue;
-        struct stat st {};
-        if (fstat(f.fd(), &st) != 0 || st.st_size == 0) continue;  // made, and left before its game began
+        if (st.st_size == 0) continue;  // made, and left before its game began
         auto at_a_time = std::make_shared<std::size_t>(header_read);
         recording::Reader reader = header_reader(f.fd(), language, at_a_time);
         const recording::Reader::Start start = reader.start();
@@ -283,15 +319,18 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
             passed_over(start == recording::Reader::Start::recording ? reader.problem()->what : reader.foreign());
             continue;
         }
-        g.began = reader.began().value_or(local_time_of(g.stem));
+        g.began = began_of(reader, g.stem);
         g.frontend = reader.frontend();
         if (best && order_of(g, now) < order_of(best->game, now)) continue;
         if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
             continue;
         *at_a_time = recording::Reader::chunk;  // the game this reader may go on with is read at full speed
-        best = Claimed{g, std::move(f), std::move(reader), "cs"};
+        best = Claimed{g, std::move(f), std::move(reader), "cs", 0};
     }
-    if (best) best->language = best->reader->language();
+    if (best) {
+        best->language = best->reader->language();
+        best->others = regular_names - 1;
+    }
     return best;
 }
 
@@ -300,11 +339,6 @@ std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t n
     std::erase_if(games, [](const Game& g) { return g.finished; });
     std::reverse(games.begin(), games.end());
     return games;
-}
-
-std::size_t count_unfinished(const std::filesystem::path& folder) {
-    const std::vector<Listed> names = listed_in(folder, false, false);
-    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const Listed& l) { return !l.name.finished; }));
 }
 
 std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_view which, std::int64_t now,
@@ -333,14 +367,14 @@ std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_vi
         return std::nullopt;
     }
     *at_a_time = recording::Reader::chunk;
-    Claimed c{g, std::move(f), std::move(reader), "cs"};
+    Claimed c{g, std::move(f), std::move(reader), "cs", 0};
     c.language = c.reader->language();
     return c;
 }
 
 std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error,
                               std::string_view language) {
-    if (!make_folders(folder, error)) return std::nullopt;
+    if (!make_folders(folder, error, language)) return std::nullopt;
     const std::string name = name_for(began);
     for (int n = 1; n <= most_in_one_second; ++n) {
         const std::string stem = n == 1 ? name : name + "-" + std::to_string(n);
@@ -350,20 +384,20 @@ std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t 
         FileHandle f = create_exclusive(path);
         if (!f && errno == EEXIST) continue;
         if (!f || !lock_within(f.fd(), lock_wait_ms)) {
-            error = path.string() + ": " + std::strerror(errno);
+            error = path.string() + ": " + error_words(language, errno);
             return std::nullopt;
         }
-        return Claimed{Game{path, stem, false, began, {}}, std::move(f), std::nullopt, "cs"};
+        return Claimed{Game{path, stem, false, began, {}}, std::move(f), std::nullopt, "cs", 0};
     }
     error = words(language, "too many games begun at {1} in {2}", {name, folder.string()});
     return std::nullopt;
 }
 
-bool mark_finished(Game& game, std::string& error) {
+bool mark_finished(Game& game, std::string& error, std::string_view language) {
     if (game.finished) return true;
     const std::filesystem::path to = game.finished_path();
     if (!rename_new(game.path, to)) {
-        error = game.path.string() + ": " + std::strerror(errno);
+        error = game.path.string() + ": " + error_words(language, errno);
         return false;
     }
     game.path = to;
@@ -373,7 +407,7 @@ bool mark_finished(Game& game, std::string& error) {
 
 void prune(const std::filesystem::path& folder, std::int64_t now, std::size_t keep,
            const std::filesystem::path& spare) {
-    std::vector<Game> finished = names_in(folder, true);
+    std::vector<Game> finished = games_in(folder, true);
     if (finished.size() <= keep) return;
     std::erase_if(finished, [](Game& g) {
         const FileHandle f = open_regular(g.path, O_RDONLY, Links::refuse);

@@ -56,6 +56,9 @@ struct Claimed {
     FileHandle file;
     std::optional<recording::Reader> reader;  // none for a new game
     std::string language = "cs";
+    // Found by claim_newest_unfinished: how many names of other unfinished
+    // games the folder holds, as their names say, without opening one.
+    std::size_t others = 0;
 };
 
 // Claims the unfinished game begun last that no other run holds, in one
@@ -68,10 +71,6 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
 // The unfinished games that read as ours, the one begun last first: what
 // --games lists and numbers from 1.
 std::vector<Game> unfinished(const std::filesystem::path& folder, std::int64_t now);
-
-// How many names of unfinished games the folder holds, as their names
-// say, without opening one.
-std::size_t count_unfinished(const std::filesystem::path& folder);
 
 // Claims one game of those: found by its number in unfinished(), or by its
 // file's name (with or without ".rec"). Nothing, with `why`, when there is
@@ -93,7 +92,7 @@ std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now);
 
 // The game reached its end: its file takes the finished name. False, with
 // `error`, when it cannot.
-bool mark_finished(Game& game, std::string& error);
+bool mark_finished(Game& game, std::string& error, std::string_view language);
 
 // Removes the finished games beyond the newest `keep`, never `spare` (the
 // game this run played).

@@ -35,6 +35,31 @@ std::string desktop_language(const Environment& environment, std::span<const std
     return has(known, code) ? std::string(code) : std::string("cs");
 }
 
+std::string speaking_language(const char* option, const Environment& environment,
+                              std::span<const std::string_view> known, const std::optional<std::string>& settings) {
+    if (option != nullptr && has(known, option)) return option;
+    if (const std::string variable = environment_value("KAVRIN_LANG", environment); has(known, variable))
+        return variable;
+    if (settings && has(known, *settings)) return *settings;
+    return desktop_language(environment, known);
+}
+
+std::optional<std::string> language_option(const std::vector<std::string>& arguments) {
+    std::optional<std::string> asked;
+    for (std::size_t k = 1; k < arguments.size(); ++k) {
+        const std::string& a = arguments[k];
+        if (a == "--") break;
+        // As the options are read, a name may be cut short: --la=en.
+        const std::string_view name = std::string_view(a).substr(0, a.find('='));
+        if (name.size() < 3 || !std::string_view("--lang").starts_with(name)) continue;
+        if (name.size() < a.size())
+            asked = a.substr(name.size() + 1);
+        else if (k + 1 < arguments.size())
+            asked = arguments[++k];
+    }
+    return asked;
+}
+
 std::optional<std::string> choose_language(const char* option, const Environment& environment,
                                            std::span<const std::string_view> known, std::string& error,
                                            const std::optional<std::string>& settings) {
@@ -46,7 +71,8 @@ std::optional<std::string> choose_language(const char* option, const Environment
     if (has(known, asked)) return asked;
     std::string list;
     for (std::size_t k = 0; k < known.size(); ++k) list += (k > 0 ? ", " : "") + std::string(known[k]);
-    error = words(desktop_language(environment, known), "unknown language \"{1}\" ({2}); the languages are {3}",
+    error = words(speaking_language(option, environment, known, settings),
+                  "unknown language \"{1}\" ({2}); the languages are {3}",
                   {asked, from_option ? "--lang" : "KAVRIN_LANG", list});
     return std::nullopt;
 }

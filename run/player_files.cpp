@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> data_folder(const Environment& environment)
     return xdg_folder(environment, "XDG_DATA_HOME", ".local/share");
 }
 
-bool make_folders(const std::filesystem::path& folder, std::string& error) {
+bool make_folders(const std::filesystem::path& folder, std::string& error, std::string_view language) {
     std::filesystem::path made;
     struct stat st {};
     for (const std::filesystem::path& part : folder) {
@@ -52,11 +52,11 @@ bool make_folders(const std::filesystem::path& folder, std::string& error) {
         if (mkdir(made.c_str(), 0700) == 0) continue;
         const int why = errno;  // EEXIST; some systems say otherwise of "/"
         if (stat(made.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        error = made.string() + ": " + std::strerror(why);
+        error = made.string() + ": " + error_words(language, why);
         return false;
     }
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = folder.string() + ": not a folder";
+        error = folder.string() + ": " + error_words(language, ENOTDIR);
         return false;
     }
     return true;
@@ -75,7 +75,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     return *this;
 }
 
-FileHandle open_regular(const std::filesystem::path& path, int flags, Links links) {
+FileHandle open_regular(const std::filesystem::path& path, int flags, Links links, struct stat* status) {
     const int no_follow = links == Links::refuse ? O_NOFOLLOW : 0;
     FileHandle file(open(path.c_str(), flags | no_follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) return file;
@@ -85,8 +85,9 @@ FileHandle open_regular(const std::filesystem::path& path, int flags, Links link
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return FileHandle();
     }
-    const int status = fcntl(file.fd(), F_GETFL);
-    if (status == -1 || fcntl(file.fd(), F_SETFL, status & ~O_NONBLOCK) == -1) return FileHandle();
+    const int file_flags = fcntl(file.fd(), F_GETFL);
+    if (file_flags == -1 || fcntl(file.fd(), F_SETFL, file_flags & ~O_NONBLOCK) == -1) return FileHandle();
+    if (status != nullptr) *status = st;
     return file;
 }
 
@@ -96,7 +97,7 @@ std::string why_not_opened(const std::filesystem::path& path, int error, std::st
         if (error == ELOOP && S_ISLNK(st.st_mode)) return std::string(what_it_is(st.st_mode, language));
         if (error != ELOOP && stat(path.c_str(), &st) == 0) return std::string(what_it_is(st.st_mode, language));
     }
-    return std::strerror(error);
+    return error_words(language, error);
 }
 
 std::optional<std::string> read_all(int fd, std::size_t most) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "base/environment.h"
 
 namespace kavrin {
@@ -27,7 +29,7 @@ std::optional<std::filesystem::path> data_folder(const Environment& environment)
 // Makes the folder and any of its parents that are missing; those it makes
 // are the player's alone (0700). False, with `error`, when it cannot, or
 // when the name is there but is no folder.
-bool make_folders(const std::filesystem::path& folder, std::string& error);
+bool make_folders(const std::filesystem::path& folder, std::string& error, std::string_view language);
 
 // An open file that is closed when it goes.
 class FileHandle {
@@ -61,8 +63,8 @@ enum class Links { follow, refuse };
 // other end would wait for ever) and hands it back blocking, as files are.
 // Anything else at the name is refused: errno says why (EISDIR, EINVAL for
 // what is no regular file, ELOOP for a refused link), and why_not_opened()
-// says it in words.
-FileHandle open_regular(const std::filesystem::path& path, int flags, Links links);
+// says it in words. `status`, when given, takes what fstat said of the file.
+FileHandle open_regular(const std::filesystem::path& path, int flags, Links links, struct stat* status = nullptr);
 // Why an open_regular failed, for a message in `language`: "it is a FIFO,
 // not a file", ...
 std::string why_not_opened(const std::filesystem::path& path, int error, std::string_view language = "en");

@@ -6,6 +6,15 @@
 const W_ = (text) => text;
 
 export const words = {
+  // The app's manifest, which tools/make_site.js writes in every language.
+  appName: W_('Kavrin – a business game about a mine'),
+  appDescription: W_(
+    'A turn-based business game: you run a mine; each day you sell ore, buy food for the miners and invest in miners, machines or bribes.',
+  ),
+  appPicture: W_(
+    "Day forty of a game: the mine's report, the prices of ore and food, and the answers to the day's questions",
+  ),
+  continueShort: W_('Continue'),
   loading: W_('Loading the game…'),
   gameOver: W_('The game is over.'),
   playAgain: W_('Play again'),
@@ -66,4 +75,12 @@ export const words = {
   takenByOtherTab: W_('Another tab has meanwhile begun to play the unfinished game.'),
   storageOff: W_('The browser allows no storage: games and scores are not kept.'),
   storageFull: W_("The browser's storage is full: this game is not kept."),
+  watchingKeys: W_('Watching a recorded game: Esc or q stops'),
+  watchingTap: W_('Watching a recorded game'),
+  watchingTitle: W_('Kavrin - watching a recorded game, Esc or q stops'),
+  stopWatching: W_('Stop'),
+  stopWatchingLabel: W_('Stop watching'),
+  watchingEnded: W_('The watching has ended.'),
+  watchAgain: W_('Watch again'),
+  nothingToContinue: W_('There is no unfinished game to continue.'),
 };

@@ -14,6 +14,7 @@
 
 #include "run/kept_games.h"
 #include "run/options.h"
+#include "run/recording_file.h"
 
 #include "tests/run/player.h"
 
@@ -181,6 +182,40 @@ TEST(KeptGames, TheFolderKeepsEveryUnfinishedGameAndTheNewestFiftyFinished) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
     EXPECT_EQ(finished.size(), 50u);  // 55 games, 5 of them unfinished
+}
+
+TEST(KeptGames, AFullFolderIsClaimedNewestFirstAndCountsTheOtherGamesByTheirNames) {
+    TempDir dir;
+    const std::int64_t now = 1767225646;
+    const auto write_game = [&](const std::string& name, std::int64_t began) {
+        std::ofstream(dir.path() / name) << recording::header() << recording::began_line(began) << "key\n";
+    };
+    // Three hundred games an hour apart, written in no order; the newest two
+    // begun in one second, and one dated by a clock that ran ahead.
+    std::vector<std::int64_t> times;
+    for (int k = 1; k <= 300; ++k) times.push_back(now - 3600 * k);
+    std::reverse(times.begin() + 100, times.end());
+    std::rotate(times.begin(), times.begin() + 150, times.end());
+    for (std::int64_t t : times) write_game(kept_games::name_for(t) + ".rec", t);
+    const std::string newest = kept_games::name_for(now - 3600) + "-2.rec";
+    write_game(newest, now - 3600);
+    write_game(kept_games::name_for(now + 86400) + ".rec", now + 86400);
+    write_game(kept_games::name_for(now - 60) + ".finished.rec", now - 60);  // finished: never claimed
+    // Of a game's name but no file: neither claimed nor counted.
+    ASSERT_EQ(mkfifo((dir.path() / (kept_games::name_for(now - 30) + ".rec")).c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / (kept_games::name_for(now - 20) + ".rec"));
+
+    std::vector<std::string> notes;
+    const std::optional<kept_games::Claimed> first = kept_games::claim_newest_unfinished(dir.path(), now, notes);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->game.path.filename(), newest);
+    EXPECT_EQ(first->others, 301u);
+    EXPECT_EQ(notes.size(), 2u);  // the FIFO and the folder, each said once
+    // Held by this run: the next claim takes the one begun first in that second.
+    const std::optional<kept_games::Claimed> second = kept_games::claim_newest_unfinished(dir.path(), now, notes);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->game.path.filename(), kept_games::name_for(now - 3600) + ".rec");
+    EXPECT_EQ(second->others, 301u);
 }
 
 // Two days in the window, closed at the menu of day 2: a game to continue.
