@@ -14,7 +14,12 @@ const { run, then, typeLine, state } = require('./harness');
 
 const waitFor = (page, fn, arg) =>
   page.waitForFunction(fn, arg, { timeout: 20000 }).catch(async (e) => {
-    const now = await page.evaluate(() => ({ ...window.kavrin, ended: document.getElementById('ended').innerText }));
+    const now = await page.evaluate(() => ({
+      ...window.kavrin,
+      cls: document.documentElement.className,
+      status: document.getElementById('status').innerText,
+      url: location.href.slice(0, 50),
+    }));
     throw new Error(`${e.message}; the page: ${JSON.stringify(now)}; errors: ${page.errors.join(' | ') || 'none'}`);
   });
 
@@ -68,10 +73,9 @@ run(process.argv[2], async (session) => {
     await waitFor(page, () => document.getElementById('scores'));
     assert.strictEqual(await page.locator('#result').count(), 0, `${l.locale}: an ordinary game offers a result`);
     assert.strictEqual(await page.locator('#daily-scores').count(), 0, `${l.locale}: a day's mine listed`);
-    const ordinary = await page.evaluate(() => {
-      const key = Object.keys(localStorage).find((k) => k.endsWith('.finished.rec'));
-      return localStorage.getItem(key);
-    });
+    await page.locator('#share').click();
+    await page.locator('#link').waitFor({ timeout: 20000 });
+    const ordinary = recordingOf(await page.locator('#link').inputValue());
 
     // The day's mine, to its end.
     await then(page, 'key', () => page.locator('#daily').click());
