@@ -335,7 +335,8 @@ void Session::follow_recorded_language(const std::string& recorded, const std::s
                   {from, recorded, language_}));
         return;
     }
-    say(words(recorded, "{1} was recorded in the language \"{2}\", and it is played in that language",
+    // Said in the player's language: they may not read the one it is played in.
+    say(words(language_, "{1} was recorded in the language \"{2}\", and it is played in that language",
               {from, recorded}));
     language_ = recorded;
     recording_.language = recorded;

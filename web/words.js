@@ -16,6 +16,8 @@ export const words = {
   ),
   continueShort: W_('Continue'),
   loading: W_('Loading the game…'),
+  // Said without a script, so in every language at once (tools/make_site.js).
+  noScript: W_('Kavrin needs JavaScript and WebAssembly.'),
   gameOver: W_('The game is over.'),
   playAgain: W_('Play again'),
   screenLabel: W_('The screen of the game Kavrin'),

@@ -308,6 +308,14 @@ if (words) {
   const at = /(<script type="application\/json" id="words">)[\s\S]*?(<\/script>)/;
   if (!at.test(page)) usage(`${options.page} has no <script type="application/json" id="words">`);
   page = page.replace(at, (all, open, close) => open + JSON.stringify(words).replace(/</g, '\\u003c') + close);
+  // A browser that runs no script cannot be asked its language: the page
+  // says it cannot play in each of its languages, Czech, the game's own, first.
+  const languages = Object.keys(words).sort((a, b) => (b === 'cs') - (a === 'cs') || a.localeCompare(b));
+  const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  page = page.replace(
+    /(<noscript><div class="message">)[\s\S]*?(<\/div><\/noscript>)/,
+    (all, open, close) => open + languages.map((l) => `<p lang="${l}">${html(words[l].noScript)}</p>`).join('') + close,
+  );
 }
 if (options.url) {
   const base = new URL(options.url);
