@@ -158,7 +158,7 @@ TEST(Daily, TheLastScreenOffersTheLineToShare) {
         const char* what;
         const char* frontend;
         bool clipboard;
-        std::string keys;  // after the game-over screens
+        std::string keys;   // after the game-over screens
         const char* shows;  // on the run's last screen; none where there is no such screen
         bool copied;
     };
