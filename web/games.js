@@ -808,7 +808,8 @@ style.textContent = `
     border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
   #offers input[type=file] { display: none; }
   #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
-  #ended { overflow-y: auto; justify-content: safe center; } /* two tables of scores outgrow a phone's screen */
+  /* Two tables of scores outgrow a phone's screen: the page scrolls from their top. */
+  #ended, #status { overflow-y: auto; justify-content: safe center; }
   #scores { display: flex; flex-wrap: wrap; gap: 0.5em 2em; justify-content: center; }
   #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
   #result textarea { display: block; width: min(40em, 90vw); margin: 0.3em auto; font: 14px monospace;

@@ -3,14 +3,15 @@
 // link), which copies to the clipboard; the end page lists the day's mines
 // apart; the link opened in another tab is checked before it is watched and
 // its score said verified, and a link whose clock readings were changed, or
-// whose game does not end, is said not to be.
+// whose game does not end, is said not to be. On a phone, the end page with
+// both tables full scrolls from its top to the last day's mine.
 //
 //   node daily_test.js SITE
 'use strict';
 
 const assert = require('assert');
 const zlib = require('zlib');
-const { run, then, typeLine, state } = require('./harness');
+const { run, then, typeLine, state, playwright } = require('./harness');
 
 const waitFor = (page, fn, arg) =>
   page.waitForFunction(fn, arg, { timeout: 20000 }).catch(async (e) => {
@@ -125,4 +126,31 @@ run(process.argv[2], async (session) => {
     assert.deepStrictEqual(page.errors, [], `${l.locale}: the page reported errors`);
     await page.context().close();
   }
+
+  // ---- Both tables full, on a phone held upright ---------------------------
+  const phone = await session.open({ ...playwright.devices['Pixel 5'], locale: 'cs-CZ' }, '', () => {
+    for (let k = 0; k < 12; ++k) {
+      localStorage.setItem(`kavrin:skore:a${k}`, `2027-01-02 10:00:00\t3\t40\t${90 + k}\n`);
+      localStorage.setItem(`kavrin:skore:b${k}`, `2027-01-02 11:00:00\t3\t40\t${50 + k}\t\t2027-01-0${1 + (k % 9)}\n`);
+    }
+  });
+  await then(phone, 'key');
+  await loseOnDay1(phone);
+  await phone.locator('#daily-scores').waitFor({ timeout: 20000 });
+  const reach = () =>
+    phone.evaluate(() => {
+      const ended = document.getElementById('ended');
+      const last = document.querySelector('#daily-scores tr:last-child').getBoundingClientRect();
+      return {
+        top: document.getElementById('again').getBoundingClientRect().top,
+        scrolls: ended.scrollHeight > ended.clientHeight,
+        lastShown: last.bottom <= innerHeight,
+        rows: document.querySelectorAll('#daily-scores tr').length,
+      };
+    });
+  const before = await reach();
+  assert.ok(before.top >= 0 && before.scrolls && !before.lastShown && before.rows === 11, JSON.stringify(before));
+  await phone.locator('#daily-scores tr:last-child').scrollIntoViewIfNeeded();
+  assert.ok((await reach()).lastShown, "the last day's mine cannot be scrolled to");
+  assert.deepStrictEqual(phone.errors, [], 'the phone reported errors');
 });
