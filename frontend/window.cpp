@@ -315,6 +315,12 @@ bool WindowFrontend::pump(int timeout_ms) {
     return true;
 }
 
+// X keeps the text with the window that offers it: it can be pasted while
+// the window is open.
+bool WindowFrontend::copy_to_clipboard(std::string_view utf8) {
+    return sdl_ && SDL_SetClipboardText(std::string(utf8).c_str()) == 0;
+}
+
 // The close button and SIGTERM arrive as events; looking for them at most
 // every 20 ms keeps whatever asks in between at its own speed.
 bool WindowFrontend::end_requested() {

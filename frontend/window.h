@@ -43,6 +43,7 @@ public:
     Watching watch_pause(int milliseconds) override;
     void watching_ended() override;
     bool end_requested() override;
+    bool copy_to_clipboard(std::string_view utf8) override;
 
 private:
     struct Sdl;

@@ -25,6 +25,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override { return inner().line(echo); }
     bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
     std::int64_t seconds() override { return inner().seconds(); }
+    bool copy_to_clipboard(std::string_view utf8) override { return inner().copy_to_clipboard(utf8); }
     bool end_requested() override { return inner().end_requested(); }
     int end_status() const override { return inner().end_status(); }
     void day_began(int day) override { inner().day_began(day); }

@@ -17,7 +17,6 @@ namespace kavrin::scores {
 
 namespace {
 
-constexpr std::size_t shown = 10;
 constexpr std::size_t largest_file = 16 * 1024 * 1024;
 
 // A game integer as a line holds it.

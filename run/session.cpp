@@ -650,8 +650,11 @@ bool Session::show_note(const std::string& text) {
 }
 
 // After the game-over screens, in the window and the terminal: the score,
-// its place and the ten best, until a key. The game's own screens are as
-// they always were; this one is the run's, after them.
+// its place and the ten best, until a key. A day's mine adds the line to
+// share it with: the window offers to put it, with the game's link, on the
+// clipboard; the terminal prints it, link and all, once it is put away. The
+// game's own screens are as they always were; this one is the run's, after
+// them.
 void Session::show_scores() {
     if (scores_shown_ || !place_ || (opened_row_ != "window" && opened_row_ != "terminal") || base_ == nullptr) return;
     scores_shown_ = true;
@@ -659,9 +662,36 @@ void Session::show_scores() {
     std::string error;
     const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error, language_) : std::nullopt;
     if (!all) return;
-    const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
-                             std::string(word(language_, "Press a key to end.")) + "\n";
-    run_screen(*base_, outside_.game_folder, language_, text, 2, [](Platform& io) { io.getch(); });
+    const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n";
+    const std::string press = std::string(word(language_, "Press a key to end.")) + "\n";
+    const auto until_a_key = [](Platform& io) { io.getch(); };
+    if (!daily_) {
+        run_screen(*base_, outside_.game_folder, language_, text + press, 2, until_a_key);
+        return;
+    }
+    const std::string line = daily::share_line(language_, *daily_, end_days_, end_score_, "");
+    if (opened_row_ == "terminal") {
+        run_screen(*base_, outside_.game_folder, language_,
+                   text + line + daily::say(language_, daily::Word::share_printed) + "\n\n" + press, 2, until_a_key);
+        return;
+    }
+    Int16 choice = 2;
+    if (!run_screen(*base_, outside_.game_folder, language_,
+                    text + line + "\n" + daily::say(language_, daily::Word::share_choices) + "\n\n" +
+                        std::string(word(language_, "Your choice (1 or 2, then Enter): ")),
+                    2, [&](Platform& io) { io.scanf(choice); }) ||
+        choice.value() != 1)
+        return;
+    // The game's end is written once its screen has closed; the link holds
+    // it already, as the one told when the run is over does.
+    std::string shared = daily::share_line(language_, *daily_, end_days_, end_score_,
+                                           link_to_game(recording::format({recording::Event::Kind::end, {}, 0})));
+    shared.pop_back();
+    const bool copied = base_->copy_to_clipboard(shared);
+    run_screen(*base_, outside_.game_folder, language_,
+               line + "\n" + daily::say(language_, copied ? daily::Word::share_copied : daily::Word::share_not_copied) +
+                   "\n\n" + press,
+               2, until_a_key);
 }
 
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
@@ -670,6 +700,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     base_ = nullptr;
     if (verifying_) {
         const verify::Told told = verify::tell(words_language_, outcome_);
+#ifdef __EMSCRIPTEN__  // the page asks what the check found
+        verify::remember_for_page({outcome_, told.status, verify::summary(words_language_, outcome_)});
+#endif
         std::fputs(told.text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? told.status : 1;
     }
@@ -693,7 +726,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
         std::fputs(place_->c_str(), stdout);
         std::fflush(stdout);
     }
-    if (daily_ && scored_ && (terminal_ || plain_)) tell_share_line();
+#ifndef __EMSCRIPTEN__  // the page shows its own
+    if (daily_ && scored_) tell_share_line();
+#endif
     return status;
 }
 
@@ -709,7 +744,11 @@ std::unique_ptr<Frontend> Session::own_frontend() const { return verifying_ ? ve
 std::optional<int> Session::open_to_verify(const std::string& what) {
     verifying_ = true;
     const auto refuse = [&](const std::string& name, const std::string& why) {
-        say(daily::say(words_language_, daily::Word::cannot_verify, {name, why}));
+        const std::string line = daily::say(words_language_, daily::Word::cannot_verify, {name, why});
+#ifdef __EMSCRIPTEN__
+        verify::remember_for_page({std::nullopt, exit_status::nothing_to_watch, line});
+#endif
+        say(line);
         return exit_status::nothing_to_watch;
     };
     const auto opened = [&](FileHandle file, recording::Reader reader, const std::string& name) {
@@ -747,18 +786,25 @@ std::optional<int> Session::open_to_verify(const std::string& what) {
     return opened(std::move(f), recording::Reader(recording::Reader::from_file(fd), words_language_), path->string());
 }
 
-// The line to paste anywhere after a finished day's mine: the whole game in
-// a link to the page, from the file it was recorded into.
-void Session::tell_share_line() const {
-    std::string link;
-#ifndef __EMSCRIPTEN__  // the page shares its games itself
+// The link to the page that holds the game as it was recorded (kept, or
+// where the player asked), with `more` after what its file holds so far; ""
+// where there is none (the page shares its games itself).
+std::string Session::link_to_game(std::string_view more) const {
+#ifndef __EMSCRIPTEN__
     const std::optional<std::filesystem::path> file = kept_ ? std::optional(kept_->path) : recorded_;
     const FileHandle f = file ? open_regular(*file, O_RDONLY, Links::follow) : FileHandle();
     if (const std::optional<std::string> bytes = f ? read_all(f.fd(), recording::largest_recording) : std::nullopt)
-        link = KAVRIN_PAGE_URL + share_link::fragment(*bytes);
+        return KAVRIN_PAGE_URL + share_link::fragment(*bytes + std::string(more));
+#else
+    (void)more;
 #endif
-    std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link);
-    if (link.empty()) line.erase(line.find_last_not_of(" \n") + 1).push_back('\n');
+    return {};
+}
+
+// The line to paste anywhere after a finished day's mine: the whole game in
+// a link to the page, from the file it was recorded into.
+void Session::tell_share_line() const {
+    const std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link_to_game());
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -146,6 +146,7 @@ private:
     int end_days_ = 0;
     int end_score_ = 0;
     void tell_share_line() const;
+    std::string link_to_game(std::string_view more = {}) const;
     // Opens what --verify names; the exit status when there is nothing to verify in it.
     std::optional<int> open_to_verify(const std::string& what);
 

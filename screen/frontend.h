@@ -133,6 +133,14 @@ public:
     // Optional: the system clock.
     virtual std::int64_t seconds();
 
+    // Puts `utf8` on the desktop's clipboard, for the player to paste into
+    // another program, while the front end is open. False where there is no
+    // clipboard to put it on. Optional.
+    virtual bool copy_to_clipboard(std::string_view utf8) {
+        (void)utf8;
+        return false;
+    }
+
     // Whether the player has asked to end the game (closed the window, sent a
     // signal that ends it) since the last wait noticed. Never blocks; for
     // whatever keeps the game busy between waits, such as a replay, which

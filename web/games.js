@@ -550,7 +550,7 @@ let linkStarted = null; // the address's fragment as the page started
 let lastWatched = null; // the recording last watched here: { bytes, name, speed }
 
 function run(args) {
-  if (stopped()) return false;
+  if (stopped() || reloading) return false;
   document.getElementById('status').hidden = true;
   document.getElementById('ended').hidden = true;
   root.classList.add('started');
@@ -626,6 +626,24 @@ async function play(continuing, daily = false) {
   });
 }
 
+// ---- Checking a recording ---------------------------------------------
+
+// The run checks a recording as the program's --verify does: replayed unseen,
+// within this call, and then asked what it reaches (run/page.cpp): the days,
+// the score, whether it is the day's mine it says it is, and the line that
+// says so beside its score. Null where the run could not be asked: also
+// while a game waits for the player, whose main() the check's would break.
+function check(path) {
+  if (running) return null;
+  try {
+    Module.callMain([`--verify=${path}`]);
+    const checked = JSON.parse(call('kavrin_page_checked', 'string'));
+    return checked.status >= 0 ? checked : null;
+  } catch {
+    return null;
+  }
+}
+
 // ---- Watching ---------------------------------------------------------
 
 const problems = { 1: 'fileEmpty', 2: 'fileOtherVersion', 3: 'fileNotRecording', 4: 'fileDamaged' };
@@ -646,7 +664,8 @@ function watch(bytes, name, speed) {
     offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
     return false;
   }
-  lastWatched = { bytes, name, speed };
+  // Checked before it is shown, so that its score stands verified or not on the end page.
+  lastWatched = { bytes, name, speed, checked: check(WATCHED) };
   return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
 }
 
@@ -740,45 +759,51 @@ async function linked(match) {
 
 // ---- Scores ---------------------------------------------------------
 
-function scoresTable() {
-  const best = contract ? JSON.parse(call('kavrin_page_best_scores', 'string')) : [];
-  const box = document.createElement('div');
-  box.id = 'scores';
-  if (!best.length) return box;
-  const table = document.createElement('table');
-  const caption = document.createElement('caption');
-  caption.textContent = texts.bestScores;
-  table.appendChild(caption);
+// A date as a reader of the page's language writes it: the Czech way, or as
+// the browser writes one in that language; with the time of day when given.
+function readable(date, time) {
+  const [y, m, d] = date.split('-');
+  const [hh, mm] = time ? time.split(':') : [];
+  if (document.documentElement.lang === 'cs') return time ? `${+d}. ${+m}. ${y} ${+hh}:${mm}` : `${+d}. ${+m}. ${y}`;
+  const at = new Date(Date.UTC(+y, +m - 1, +d, time ? +hh : 0, time ? +mm : 0));
+  const parts = { day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' };
+  if (time) Object.assign(parts, { hour: 'numeric', minute: '2-digit' });
+  return at.toLocaleString(document.documentElement.lang, parts);
+}
+
+// One table of scores, best first; null when there is none. The last
+// column is `last` of each score.
+function table(best, caption, lastHead, last) {
+  if (!best.length) return null;
+  const t = document.createElement('table');
+  const c = document.createElement('caption');
+  c.textContent = caption;
+  t.appendChild(c);
   const row = (cells, tag) => {
     const tr = document.createElement('tr');
-    for (const c of cells) {
+    for (const text of cells) {
       const td = document.createElement(tag);
-      td.textContent = c;
+      td.textContent = text;
       tr.appendChild(td);
     }
-    table.appendChild(tr);
+    t.appendChild(tr);
   };
-  row([texts.place, texts.score, texts.days, texts.ore, texts.ended], 'th');
-  best.forEach((s, k) => {
-    const [date, time] = s.when.split(' ');
-    const [y, m, d] = date.split('-');
-    const [hh, mm] = time.split(':');
-    // As a reader of the page's language writes a date: the Czech way, or
-    // as the browser writes one in that language.
-    const when =
-      document.documentElement.lang === 'cs'
-        ? `${+d}. ${+m}. ${y} ${+hh}:${mm}`
-        : new Date(Date.UTC(+y, +m - 1, +d, +hh, +mm)).toLocaleString(document.documentElement.lang, {
-            day: 'numeric',
-            month: 'short',
-            year: 'numeric',
-            hour: 'numeric',
-            minute: '2-digit',
-            timeZone: 'UTC',
-          });
-    row([`${k + 1}.`, s.score, s.days, s.ore, when], 'td');
-  });
-  box.appendChild(table);
+  row([texts.place, texts.score, texts.days, texts.ore, lastHead], 'th');
+  best.forEach((s, k) => row([`${k + 1}.`, s.score, s.days, s.ore, last(s)], 'td'));
+  return t;
+}
+
+// The best scores, and the day's mines apart, best first, as --scores lists them.
+function scoresTable() {
+  const ask = (name) => (contract ? JSON.parse(call(name, 'string')) : []);
+  const box = document.createElement('div');
+  box.id = 'scores';
+  const best = table(ask('kavrin_page_best_scores'), texts.bestScores, texts.ended, (s) =>
+    readable(...s.when.split(' ')),
+  );
+  const mines = table(ask('kavrin_page_daily_scores'), texts.dailyBest, texts.mineOf, (s) => readable(s.mine));
+  if (mines) mines.id = 'daily-scores';
+  for (const t of [best, mines]) if (t) box.appendChild(t);
   return box;
 }
 
@@ -791,7 +816,14 @@ style.textContent = `
     border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
   #offers input[type=file] { display: none; }
   #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
+  /* Two tables of scores outgrow a phone's screen: the page scrolls from their top. */
+  #ended, #status { overflow-y: auto; justify-content: safe center; }
+  #scores { display: flex; flex-wrap: wrap; gap: 0.5em 2em; justify-content: center; }
   #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
+  #result textarea { display: block; width: min(40em, 90vw); margin: 0.3em auto; font: 14px monospace;
+    color: #fff; background: #111; border: 1px solid #555; resize: none; }
+  #result button { font: inherit; padding: 0.2em 1em; color: #fff; background: #0000aa; border: 2px solid #aaa;
+    border-radius: 3px; cursor: pointer; }
   #scores caption { padding-bottom: 0.3em; }
   #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
   #scores td:last-child, #scores th:last-child { text-align: left; }
@@ -863,10 +895,11 @@ async function offer(message) {
 
 // What the end page adds: the scores, the game as a link, a continue
 // offer when a game is left unfinished, a recording to watch. After a
-// recording was watched (`watched`), only to watch it again or another, or
-// to play (the page's own button).
-async function endPage(watched) {
-  for (const id of ['offers', 'scores', 'shared']) {
+// recording was watched (`watched`), what the run's check found of it, and
+// only to watch it again or another, or to play (the page's own button).
+// After a day's mine played here (its file `played`), the line to share it.
+async function endPage(watched, played) {
+  for (const id of ['offers', 'scores', 'shared', 'checked', 'result']) {
     const old = document.getElementById(id);
     if (old) old.remove();
   }
@@ -874,6 +907,13 @@ async function endPage(watched) {
   offers.id = 'offers';
   ended.appendChild(offers);
   if (watched) {
+    if (watched.checked) {
+      // The watched game's score, as the run's check found it.
+      const p = document.createElement('p');
+      p.id = 'checked';
+      p.textContent = watched.checked.summary;
+      ended.insertBefore(p, offers);
+    }
     const again = () => watch(watched.bytes, watched.name, watched.speed);
     offers.appendChild(button(texts.watchAgain, 'watch-again', again));
     offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
@@ -887,6 +927,50 @@ async function endPage(watched) {
   offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
   offers.appendChild(filePicker());
   ended.appendChild(scoresTable());
+  if (played) await result(played, recording);
+}
+
+// The end of a day's mine played here: the line to paste anywhere, with the
+// game's link, as the programs end with it (the run writes it).
+async function result(path, recording) {
+  if (!recording || !call('kavrin_page_mine_of', 'string', ['string'], [path])) return;
+  const checked = check(path);
+  if (!checked || !checked.ended || !checked.mine || !checked.rule) return;
+  let url = '';
+  try {
+    url = await linkTo(recording);
+  } catch {
+    // the line without its link: the date, the days and the score still say it
+  }
+  const text = call(
+    'kavrin_page_share_line',
+    'string',
+    ['string', 'string', 'number', 'number', 'string'],
+    [Module.ENV.KAVRIN_LANG || document.documentElement.lang, checked.mine, checked.days, checked.score, url],
+  );
+  if (!text) return;
+  const box = document.createElement('div');
+  box.id = 'result';
+  const label = document.createElement('label');
+  label.textContent = texts.resultLabel;
+  const field = document.createElement('textarea');
+  field.readOnly = true;
+  field.rows = 3;
+  field.value = text;
+  label.appendChild(field);
+  box.appendChild(label);
+  if (navigator.clipboard) {
+    const copy = button(texts.copy, 'copy-result', () =>
+      navigator.clipboard.writeText(text).then(
+        () => {
+          copy.textContent = texts.copied;
+        },
+        () => field.select(),
+      ),
+    );
+    box.appendChild(copy);
+  }
+  ended.insertBefore(box, document.getElementById('offers'));
 }
 
 async function share(recording) {
@@ -965,8 +1049,14 @@ window.addEventListener('keydown', (e) => {
 events.addEventListener('stop', () => {
   if (watching && running) stopAsked = true;
 });
+// A link opened on this page: the page starts afresh to watch it, and no
+// game starts before it goes (one would take the link from the address).
+let reloading = false;
 window.addEventListener('hashchange', () => {
-  if (contract && linkMarker().test(location.hash)) location.reload();
+  if (contract && linkMarker().test(location.hash)) {
+    reloading = true;
+    location.reload();
+  }
 });
 
 // ---- What the page and the game tell -----------------------------------
@@ -998,7 +1088,7 @@ events.addEventListener('close', () => {
     lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
     own = null;
     letGo();
-    endPage(wasWatching ? lastWatched : null);
+    endPage(wasWatching ? lastWatched : null, playedAs && `${contract.games}/${playedAs}`);
   }, 0);
 });
 events.addEventListener('again', () => {

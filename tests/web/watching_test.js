@@ -129,7 +129,7 @@ run(process.argv[2], async (session) => {
   await english.locator('#watch-again').waitFor({ timeout: 20000 });
   assert.deepStrictEqual(
     await english.evaluate(() => [...document.querySelectorAll('#ended p, #ended button')].map((e) => e.innerText)),
-    ['The watching has ended.', 'New game', 'Watch again', "The day's mine"],
+    ['The watching has ended.', 'New game', 'Days 1, score 10: verified.', 'Watch again', "The day's mine"],
   );
   assert.deepStrictEqual(english.errors, [], 'the English page reported errors');
   await english.context().close();
