@@ -134,6 +134,14 @@ EMSCRIPTEN_KEEPALIVE int kavrin_page_watchable(const char* path) {
     return reader.foreign().starts_with("it is a recording of version") ? other_version : not_a_recording;
 }
 
+// Whether the file `name` in the folder of games is a game finished there
+// (1), one still to play (2), or no game at all (0): a copy kept of a
+// damaged recording, say, which is the player's but never played.
+EMSCRIPTEN_KEEPALIVE int kavrin_page_game_name(const char* name) {
+    const std::optional<kavrin::kept_games::Game> game = kavrin::kept_games::game_of(name);
+    return !game ? 0 : game->finished ? 1 : 2;
+}
+
 // Whether --speed takes `text` as it stands.
 EMSCRIPTEN_KEEPALIVE int kavrin_page_speed_ok(const char* text) {
     const kavrin::ReadCommandLine read =

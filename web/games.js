@@ -513,8 +513,9 @@ function afterGame() {
   if (own) known.add(own.name);
   for (const name of now) {
     if (known.has(name)) continue;
-    // The game this tab played, under its finished name.
-    playedAs = name;
+    // The game this tab played, under its finished name; beside it maybe a
+    // copy the run kept of a damaged recording, which is stored too.
+    if (call('kavrin_page_game_name', 'number', ['string'], [name]) === 1) playedAs = name;
     const text = storage && readText(`${contract.games}/${name}`);
     const value = text && storeWhole(name, text);
     if (value) loaded.set(name, value);
@@ -551,8 +552,13 @@ let lastWatched = null; // the recording last watched here: { bytes, name, speed
 
 function run(args) {
   if (stopped() || reloading) return false;
-  document.getElementById('status').hidden = true;
-  document.getElementById('ended').hidden = true;
+  // The panel's button that started the game must not keep the focus once
+  // hidden: the game's Enter would press it again.
+  for (const id of ['status', 'ended']) {
+    const panel = document.getElementById(id);
+    if (panel.contains(document.activeElement)) document.activeElement.blur();
+    panel.hidden = true;
+  }
   root.classList.add('started');
   watching = args.some((a) => a.startsWith('--watch='));
   watchingGame(watching);
@@ -571,8 +577,20 @@ function run(args) {
 }
 
 // A new game (`continuing` false) or the unfinished one, claimed first.
+// Once: a second press while a game starts or plays is not a second game
+// (it would find its own game held and take it for another tab's).
+let starting = false;
 async function play(continuing, daily = false) {
-  if (stopped()) return;
+  if (stopped() || starting || running) return;
+  starting = true;
+  try {
+    await start(continuing, daily);
+  } finally {
+    starting = false;
+  }
+}
+
+async function start(continuing, daily) {
   // The day's mine: the same game for everyone today (the run's --daily).
   const fresh = daily ? ['--daily'] : [];
   if (!storage) {

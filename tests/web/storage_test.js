@@ -135,6 +135,47 @@ run(process.argv[2], async (session) => {
   assert.deepStrictEqual(c.errors, [], 'the page with foreign entries reported errors');
   await c.context().close();
 
+  // ---- A kept game with a damaged line, continued to its end --------------
+  // The run keeps a copy of the damaged recording beside it and plays on
+  // from before the damage: the copy is stored too, and what is shared at
+  // the end is the game played, not the copy.
+  const damaged = await session.open();
+  // The day's clock reading is a quiet second's, so that the food question
+  // comes next whatever the tests' clock says.
+  const before = `kavrin-recording 1\nbegan 60\nkey\nkey\nline 0\nclock ${session.quiet}\n`;
+  await damaged.evaluate((text) => {
+    localStorage.setItem('kavrin:hra:19700101-000100.rec', text);
+    localStorage.setItem('kavrin:den:19700101-000100.rec', '1');
+  }, `${before}bogus\n`);
+  await damaged.reload();
+  const again = damaged.locator('#continue');
+  await again.waitFor({ timeout: 20000 });
+  await then(damaged, 'line', () => again.click());
+  // The button pressed is not left with the focus, where the line's Enter
+  // would press it again.
+  assert.ok(
+    await damaged.evaluate(() => !document.getElementById('status').contains(document.activeElement)),
+    'the offer kept the focus in the game',
+  );
+  await starveToEnd(damaged);
+  await damaged.locator('#share').click();
+  const field = damaged.locator('#link');
+  await field.waitFor({ timeout: 20000 });
+  const packed = new URL(await field.inputValue()).hash.replace(/^#hra1=/, '');
+  const shared = require('zlib').inflateRawSync(Buffer.from(packed, 'base64url')).toString();
+  const games = await keptGames(damaged);
+  assert.ok(
+    games['19700101-000100.rec~1'] === `${before}bogus\n`,
+    `the damaged copy was not kept: ${Object.keys(games)}`,
+  );
+  assert.strictEqual(shared, games['19700101-000100.finished.rec'], 'the game shared is not the game played');
+  // The run says where the replay stopped, on the console as on standard error.
+  assert.ok(
+    damaged.errors.length === 1 && /přehrávání se zastaví na řádku 7/.test(damaged.errors[0]),
+    `the page continuing a damaged game reported errors: ${damaged.errors}`,
+  );
+  await damaged.context().close();
+
   // ---- No storage at all ---------------------------------------------------
   const off = await session.open({}, '', () => {
     // As a browser that blocks every site's data refuses it.
