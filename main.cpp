@@ -47,15 +47,15 @@ void open_closed_standard_descriptors() {
 int main(int argc, char** argv) {
     open_closed_standard_descriptors();
     // Files the player names are taken from where the game was started,
-    // before the game enters a folder of its own.
-    for (const std::string& message : kavrin::anchor_to_start_folder())
-        std::fprintf(stderr, "kavrin: %s\n", message.c_str());
+    // before the game enters a folder of its own; what cannot be is said
+    // once the language is chosen.
     std::unique_ptr<kavrin::Session> session;
     kavrin::Outside outside;
+    outside.dropped_at_start = kavrin::anchor_to_start_folder();
     outside.languages = kavrin::language_codes();
     if (const std::optional<int> done = kavrin::Session::start(argc, argv, session, std::move(outside))) return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
-    if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN))
+    if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN, session->language()))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
     for (const auto& [name, value] : session->front_end_variables()) setenv(name.c_str(), value.c_str(), 0);

@@ -1,6 +1,8 @@
 #include "base/words.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -58,6 +60,49 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 std::string words(std::string_view language, std::string_view english,
                   std::initializer_list<std::string_view> arguments) {
     return fill(word(language, english), arguments);
+}
+
+namespace {
+
+// The failures of files and folders a player can meet, with the C
+// library's English texts as the message ids.
+struct ErrorWord {
+    int error;
+    std::string_view english;
+};
+constexpr ErrorWord error_word_table[] = {
+    {ENOENT, W_("No such file or directory")},
+    {EACCES, W_("Permission denied")},
+    {EPERM, W_("Operation not permitted")},
+    {ENOSPC, W_("No space left on device")},
+    {EDQUOT, W_("Disk quota exceeded")},
+    {EEXIST, W_("File exists")},
+    {ENOTDIR, W_("Not a directory")},
+    {EISDIR, W_("Is a directory")},
+    {ENOTEMPTY, W_("Directory not empty")},
+    {EROFS, W_("Read-only file system")},
+    {ELOOP, W_("Too many levels of symbolic links")},
+    {ENAMETOOLONG, W_("File name too long")},
+    {EFBIG, W_("File too large")},
+    {EMFILE, W_("Too many open files")},
+    {EIO, W_("Input/output error")},
+    {EAGAIN, W_("Resource temporarily unavailable")},
+    {ENXIO, W_("No such device or address")},
+    {EPIPE, W_("Broken pipe")},
+};
+
+}  // namespace
+
+std::string error_words(std::string_view language, int error) {
+    for (const ErrorWord& e : error_word_table)
+        if (e.error == error) return std::string(word(language, e.english));
+    return std::strerror(error);
+}
+
+std::string error_words(std::string_view language, const std::error_code& error) {
+    if (error.category() == std::generic_category() || error.category() == std::system_category())
+        return error_words(language, error.value());
+    return error.message();
 }
 
 }  // namespace kavrin

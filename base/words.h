@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The program's own words: every message, help text, heading and note a
 // player meets around the game, on any screen or at a shell. They are
@@ -28,5 +29,15 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 // word() and fill() together.
 std::string words(std::string_view language, std::string_view english,
                   std::initializer_list<std::string_view> arguments = {});
+
+// What the system says of a failure (an errno value, or what a library
+// call left in a std::error_code) in `language`: the program's own words
+// for the failures a player meets with files and folders, the system's
+// text for any other. The English words are the system's own, so a message
+// reads as it always has; the system's texts are not taken in the
+// player's language because the C library has them only for the locales
+// installed, and the program's language need not be one of them.
+std::string error_words(std::string_view language, int error);
+std::string error_words(std::string_view language, const std::error_code& error);
 
 }  // namespace kavrin

@@ -1,7 +1,9 @@
 // The browser build's figures beside a bare page that draws one 640 x 480
 // frame on a canvas, measured in the same run in headless Chromium:
 //
-//   NODE_PATH=build-web/e2e/node_modules node bench/web_budgets.js build-web/site [RUNS]
+//   NODE_PATH=build-web/e2e/node_modules node bench/web_budgets.js build-web/site [RUNS [long]]
+//
+// (with "long", only the cost of a day in a long game, below)
 //
 // - the .wasm and the whole site (the compressed copies aside), as they lie
 //   and as a server sends them: the brotli or gzip copy the build made
@@ -19,6 +21,12 @@
 //   sale (the numbers typed, Enter, the key after the chart), beside the
 //   bare page drawing a frame at each key; at full speed and with the CPU
 //   throttled four times;
+// - a day in a long game: the same main-thread busy time per key and per
+//   day, over three days played key by key in a kept game continued at
+//   day 5 and at day 30,000 (a calm game, each day alike, continued once
+//   and played a day, so that the page has kept it its own way, then
+//   continued again and measured), beside the bare page; at full speed and
+//   with the CPU throttled four times;
 // - CPU while waiting: the page's main-thread busy time (Chromium's
 //   TaskDuration) at the title's key wait, over its first 5 s (the browser
 //   still tidies up after loading) and over the 5 s after them;
@@ -33,6 +41,7 @@ const zlib = require('zlib');
 const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
 const { lighthouse, failing, score, version: lighthouseVersion } = require('../tests/web/lighthouse');
+const { quietSecond } = require('../tests/web/harness');
 
 const site = process.argv[2];
 const runs = Number(process.argv[3] || 10);
@@ -187,6 +196,77 @@ async function perKey(browser, url, slower, game) {
   return ms;
 }
 
+// A calm game that lasts for ever, as a killed game leaves it after the
+// chart of day `days`: a bribe of -14 $ on day 1 brings the ore price down
+// to the food's, so that ten tons sold buy the food the ten miners eat; the
+// clock reads the quiet second, at which the page's clock stands too.
+function calmGame(days, quiet) {
+  const day = `line 10\nclock ${quiet}\nline 10\nline 0\nkey\n`;
+  return `kavrin-recording 1\nkey\nkey\nline 10\nclock ${quiet}\nline 10\nline 3\nline -14\nkey\n${day.repeat(days - 1)}`;
+}
+
+// Main-thread busy milliseconds per key over three days of the calm game
+// kept at day `days` and continued.
+async function longGame(browser, url, days, slower) {
+  const quiet = quietSecond();
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  await context.addInitScript((ms) => {
+    Date.now = () => ms;
+  }, quiet * 1000);
+  const page = await throttled(context, slower);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
+  await page.evaluate(([text, days]) => {
+    localStorage.clear();
+    localStorage.setItem('kavrin:hra:29991231-235959.rec', text);
+    localStorage.setItem('kavrin:den:29991231-235959.rec', String(days));
+  }, [calmGame(days, quiet), days]);
+  const press = async (key, until) => {
+    const n = await page.evaluate(() => window.kavrin.waits);
+    await page.keyboard.press(key);
+    await page.waitForFunction(([n, until]) => window.kavrin.waits > n && until.includes(window.kavrin.waiting),
+                               [n, until], { timeout: 120000 });
+  };
+  const continued = async () => {
+    await page.reload();
+    await page.locator('#continue').click({ timeout: 120000 });
+    await page.waitForFunction(() => window.kavrin.waiting === 'line', null, { timeout: 120000 });
+  };
+  await continued();
+  for (const key of dayKeys) await press(key, ['key', 'line']);
+  await continued();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const keys = [].concat(dayKeys, dayKeys, dayKeys);
+  const before = await busy();
+  for (const key of keys) await press(key, ['key', 'line']);
+  const ms = ((await busy()) - before) * 1000 / keys.length;
+  await context.close();
+  return ms;
+}
+
+// A day in a long game, beside the bare page's frame per key: medians of 3.
+async function longGames(browser, url, bareUrl) {
+  const lengths = [5, 30000];
+  const rows = [];
+  for (const slower of [1, 4]) {
+    const f = [];
+    const g = Object.fromEntries(lengths.map((d) => [d, []]));
+    for (let i = 0; i < 3; ++i) {
+      for (const d of lengths) g[d].push(await longGame(browser, url, d, slower));
+      f.push(await perKey(browser, bareUrl, slower, false));
+    }
+    rows.push({ slower, bare: median(f), ...Object.fromEntries(lengths.map((d) => [d, median(g[d])])) });
+  }
+  console.log('\na day in a long game, main-thread busy time per key and per day (9 keys; medians of 3 x 27 keys)');
+  const cell = (perKey) => `${perKey.toFixed(2)} / ${(perKey * dayKeys.length).toFixed(1)} ms`;
+  console.log(`${''.padEnd(12)}${'day 5'.padEnd(22)}${'day 30,000'.padEnd(30)}bare frame per key`);
+  for (const r of rows)
+    console.log(`${('CPU x' + r.slower).padEnd(12)}${cell(r[5]).padEnd(22)}` +
+                `${(cell(r[30000]) + ` (${(r[30000] / r[5]).toFixed(2)} x)`).padEnd(30)}${cell(r.bare)}`);
+}
+
 async function measure(browser, url) {
   const first = [];
   const second = [];
@@ -230,6 +310,17 @@ async function measure(browser, url) {
   const game = await serve(site);
   const floors = floorSite();
   const bare = await serve(floors);
+  if (process.argv[4] === 'long') {
+    try {
+      await longGames(browser, game.url, bare.url + 'bare.html');
+    } finally {
+      bare.stop();
+      game.stop();
+      fs.rmSync(floors, { recursive: true, force: true });
+      await browser.close();
+    }
+    return;
+  }
   try {
     const g = await measure(browser, game.url);
     const b = await measure(browser, bare.url + 'bare.html');
@@ -283,6 +374,7 @@ async function measure(browser, url) {
     console.log('');
     row(`CPU, first ${idleSeconds} s waiting`, ms(g.settling * 1000), ms(b.settling * 1000));
     row(`CPU, next ${idleSeconds} s waiting`, ms(g.idle * 1000), ms(b.idle * 1000));
+    await longGames(browser, game.url, bare.url + 'bare.html');
   } finally {
     bare.stop();
     fs.rmSync(floors, { recursive: true, force: true });

@@ -19,7 +19,7 @@ set(KAVRIN_APP_ID "example.kavrin.Kavrin" CACHE STRING "Reverse-DNS id of the de
 set(KAVRIN_HOMEPAGE "https://kavrin.example/" CACHE STRING "The game's web page, ending in /")
 # The browser page, where the line a finished day's mine ends with links to.
 set(KAVRIN_PAGE_URL "${KAVRIN_HOMEPAGE}" CACHE STRING "Where the game's browser page is published, ending in /")
-target_compile_definitions(kavrin_run PRIVATE KAVRIN_PAGE_URL="${KAVRIN_PAGE_URL}")
+target_compile_definitions(kavrin_run PRIVATE KAVRIN_PAGE_URL="${KAVRIN_PAGE_URL}" KAVRIN_HOMEPAGE="${KAVRIN_HOMEPAGE}")
 set(KAVRIN_SCREENSHOT_URL "${KAVRIN_HOMEPAGE}screenshots/" CACHE STRING
     "Where the screenshots made at build time are published, ending in /")
 
@@ -80,9 +80,31 @@ if(KAVRIN_HAVE_PICTURES)
   list(APPEND _kavrin_made ${KAVRIN_PACKAGING}/screenshots/day.png ${KAVRIN_PACKAGING}/screenshots/chart.png)
 endif()
 
-# The desktop entry and the metadata, named by the id.
-configure_file(packaging/kavrin.desktop.in ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.desktop @ONLY)
-configure_file(packaging/kavrin.metainfo.xml.in ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml @ONLY)
+# The desktop entry and the metadata, named by the id, in English with
+# every language of po/program/ beside it.
+configure_file(packaging/kavrin.desktop.in ${KAVRIN_PACKAGING}/kavrin.desktop.in @ONLY)
+configure_file(packaging/kavrin.metainfo.xml.in ${KAVRIN_PACKAGING}/kavrin-metainfo.xml.in @ONLY)
+foreach(kind IN ITEMS desktop metainfo)
+  if(kind STREQUAL "desktop")
+    set(_template ${KAVRIN_PACKAGING}/kavrin.desktop.in)
+    set(_made_file ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.desktop)
+    set(_mode desktop)
+  else()
+    set(_template ${KAVRIN_PACKAGING}/kavrin-metainfo.xml.in)
+    set(_made_file ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml)
+    set(_mode xml)
+  endif()
+  add_custom_command(
+    OUTPUT ${_made_file}
+    COMMAND ${CMAKE_COMMAND} -DMSGFMT=${MSGFMT_EXECUTABLE} -DMODE=${_mode} -DTEMPLATE=${_template}
+            -DOUTPUT=${_made_file} "-DPO_FILES=${KAVRIN_PROGRAM_PO_FILES}" -DRULES=${CMAKE_SOURCE_DIR}/po/program
+            -P ${CMAKE_SOURCE_DIR}/cmake/translate_packaging.cmake
+    DEPENDS ${_template} ${KAVRIN_PROGRAM_PO_FILES} ${CMAKE_SOURCE_DIR}/cmake/translate_packaging.cmake
+            ${CMAKE_SOURCE_DIR}/po/program/its/kavrin-metainfo.its ${CMAKE_SOURCE_DIR}/po/program/its/kavrin-metainfo.loc
+    COMMENT "The ${kind} file in every language"
+    VERBATIM)
+  list(APPEND _kavrin_made ${_made_file})
+endforeach()
 
 # Manual pages, compressed as distributions ship them (-n: no name or time
 # inside, so that every build gives the same bytes).
@@ -113,6 +135,7 @@ add_dependencies(kavrin_installable kavrin game_folder kavrin_packaging)
 # Nothing is copied unless everything is there, so that an install from a
 # build that is not done leaves no half-installed tree.
 set(_kavrin_installed $<TARGET_FILE:kavrin> ${KAVRIN_STAGED} ${KAVRIN_PACKAGING}/changelog.gz
+    ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.desktop ${KAVRIN_PACKAGING}/${KAVRIN_APP_ID}.metainfo.xml
     ${KAVRIN_PACKAGING}/kavrin.6.gz ${KAVRIN_PACKAGING}/kavrin.cs.6.gz)
 foreach(module IN LISTS KAVRIN_FRONTEND_MODULES)
   list(APPEND _kavrin_installed $<TARGET_FILE:${module}>)

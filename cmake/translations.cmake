@@ -101,23 +101,13 @@ set(KAVRIN_XGETTEXT_OPTIONS
   --language=C++ --from-code=UTF-8 --keyword= --keyword=N_ --add-comments=TRANSLATORS:
   --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
   "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
-set(KAVRIN_PROGRAM_XGETTEXT_OPTIONS
-  --from-code=UTF-8 --keyword= --keyword=W_ --keyword=word:2 --keyword=words:2
-  --add-comments=TRANSLATORS: --add-location=file --package-name=Kavrin --package-version=${PROJECT_VERSION}
-  "--copyright-holder=tým Kavrin" --msgid-bugs-address=kavrin@kavrin.example)
-# Where the program's words are: every source of the layers around the game.
-set(KAVRIN_PROGRAM_WORD_SOURCES main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js)
 if(XGETTEXT_EXECUTABLE)
-  set(_kavrin_word_globs)
-  foreach(pattern IN LISTS KAVRIN_PROGRAM_WORD_SOURCES)
-    list(APPEND _kavrin_word_globs ${CMAKE_SOURCE_DIR}/${pattern})
-  endforeach()
-  file(GLOB _kavrin_word_files RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${_kavrin_word_globs})
-  list(SORT _kavrin_word_files)
+  # The program's words: cmake/program_pot.cmake says where they are.
   add_custom_target(program-pot
-    COMMAND ${XGETTEXT_EXECUTABLE} ${KAVRIN_PROGRAM_XGETTEXT_OPTIONS} -o po/program/kavrin-program.pot ${_kavrin_word_files}
+    COMMAND ${CMAKE_COMMAND} -DXGETTEXT=${XGETTEXT_EXECUTABLE} -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT=po/program/kavrin-program.pot -P cmake/program_pot.cmake
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    COMMENT "po/program/kavrin-program.pot from the program's sources"
+    COMMENT "po/program/kavrin-program.pot from the program's sources and the desktop's files"
     VERBATIM)
   add_custom_target(pot
     COMMAND ${XGETTEXT_EXECUTABLE} ${KAVRIN_XGETTEXT_OPTIONS} -o po/kavrin.pot game/texty.h

@@ -84,7 +84,7 @@ bool PlainFrontend::output_failed() {
     if (error != EPIPE && end_status_ == 0) {
         end_status_ = write_error_status;
         std::fprintf(stderr, "kavrin: %s\n",
-                     words(language_, "cannot write the game to standard output: {1}", {std::strerror(error)}).c_str());
+                     words(language_, "cannot write the game to standard output: {1}", {error_words(language_, error)}).c_str());
     }
     return false;
 }

@@ -335,7 +335,7 @@ bool TerminalFrontend::open() {
     if (!c->start(choice.name, setup_)) {
         c->signals.release();
         c->restore_locale();
-        return refuse("the terminal cannot be set up");
+        return refuse(W_("the terminal cannot be set up"));
     }
     c->set_modes();
     c->set_colours();

@@ -103,7 +103,7 @@ struct Comforts {
         if (key.repeat) return true;
         std::string error;
         const std::optional<std::filesystem::path> saved =
-            save_screenshot(shown, std::time(nullptr), process_environment, error);
+            save_screenshot(shown, std::time(nullptr), process_environment, error, language);
         // The reason is the system's: for the shell, not the title.
         if (!saved)
             std::fprintf(stderr, "kavrin: %s\n", words(language, "the screenshot was not saved: {1}", {error}).c_str());

@@ -374,7 +374,7 @@ std::optional<Claimed> claim(const std::filesystem::path& folder, std::string_vi
 
 std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t began, std::string& error,
                               std::string_view language) {
-    if (!make_folders(folder, error)) return std::nullopt;
+    if (!make_folders(folder, error, language)) return std::nullopt;
     const std::string name = name_for(began);
     for (int n = 1; n <= most_in_one_second; ++n) {
         const std::string stem = n == 1 ? name : name + "-" + std::to_string(n);
@@ -384,7 +384,7 @@ std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t 
         FileHandle f = create_exclusive(path);
         if (!f && errno == EEXIST) continue;
         if (!f || !lock_within(f.fd(), lock_wait_ms)) {
-            error = path.string() + ": " + std::strerror(errno);
+            error = path.string() + ": " + error_words(language, errno);
             return std::nullopt;
         }
         return Claimed{Game{path, stem, false, began, {}}, std::move(f), std::nullopt, "cs", 0};
@@ -393,11 +393,11 @@ std::optional<Claimed> create(const std::filesystem::path& folder, std::int64_t 
     return std::nullopt;
 }
 
-bool mark_finished(Game& game, std::string& error) {
+bool mark_finished(Game& game, std::string& error, std::string_view language) {
     if (game.finished) return true;
     const std::filesystem::path to = game.finished_path();
     if (!rename_new(game.path, to)) {
-        error = game.path.string() + ": " + std::strerror(errno);
+        error = game.path.string() + ": " + error_words(language, errno);
         return false;
     }
     game.path = to;

@@ -92,7 +92,7 @@ std::vector<Game> list(const std::filesystem::path& folder, std::int64_t now);
 
 // The game reached its end: its file takes the finished name. False, with
 // `error`, when it cannot.
-bool mark_finished(Game& game, std::string& error);
+bool mark_finished(Game& game, std::string& error, std::string_view language);
 
 // Removes the finished games beyond the newest `keep`, never `spare` (the
 // game this run played).

@@ -35,6 +35,26 @@ std::string desktop_language(const Environment& environment, std::span<const std
     return has(known, code) ? std::string(code) : std::string("cs");
 }
 
+std::string speaking_language(const char* option, const Environment& environment,
+                              std::span<const std::string_view> known, const std::optional<std::string>& settings) {
+    if (option != nullptr && has(known, option)) return option;
+    if (const std::string variable = environment_value("KAVRIN_LANG", environment); has(known, variable))
+        return variable;
+    if (settings && has(known, *settings)) return *settings;
+    return desktop_language(environment, known);
+}
+
+std::optional<std::string> language_option(const std::vector<std::string>& arguments) {
+    std::optional<std::string> asked;
+    for (std::size_t k = 1; k < arguments.size(); ++k) {
+        const std::string& a = arguments[k];
+        if (a == "--") break;
+        if (a.starts_with("--lang=")) asked = a.substr(7);
+        if (a == "--lang" && k + 1 < arguments.size()) asked = arguments[++k];
+    }
+    return asked;
+}
+
 std::optional<std::string> choose_language(const char* option, const Environment& environment,
                                            std::span<const std::string_view> known, std::string& error,
                                            const std::optional<std::string>& settings) {
@@ -46,7 +66,8 @@ std::optional<std::string> choose_language(const char* option, const Environment
     if (has(known, asked)) return asked;
     std::string list;
     for (std::size_t k = 0; k < known.size(); ++k) list += (k > 0 ? ", " : "") + std::string(known[k]);
-    error = words(desktop_language(environment, known), "unknown language \"{1}\" ({2}); the languages are {3}",
+    error = words(speaking_language(option, environment, known, settings),
+                  "unknown language \"{1}\" ({2}); the languages are {3}",
                   {asked, from_option ? "--lang" : "KAVRIN_LANG", list});
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/environment.h"
 
@@ -27,8 +28,21 @@ std::optional<std::string> choose_language(const char* option, const Environment
                                            std::span<const std::string_view> known, std::string& error,
                                            const std::optional<std::string>& settings = std::nullopt);
 
-// The desktop's language alone (LANGUAGE and the locale), for what is said
-// before the command line is understood.
+// The desktop's language alone (LANGUAGE and the locale).
 std::string desktop_language(const Environment& environment, std::span<const std::string_view> known);
+
+// The language of what is said while the choice above is being made (a
+// command line that is not understood, a settings line passed over, a
+// language refused): the first of `option`, KAVRIN_LANG and `settings` that
+// names a language the game has, else the desktop's. The same chain, so a
+// player who chose a language is told even those things in it.
+std::string speaking_language(const char* option, const Environment& environment,
+                              std::span<const std::string_view> known,
+                              const std::optional<std::string>& settings = std::nullopt);
+
+// What the command line gives --lang (--lang=LANG, or --lang LANG; the last
+// of them, as the options are taken), read before the options are, so that
+// an error in them is said in that language. Nothing after "--".
+std::optional<std::string> language_option(const std::vector<std::string>& arguments);
 
 }  // namespace kavrin

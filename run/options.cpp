@@ -11,6 +11,9 @@
 #ifndef KAVRIN_VERSION
 #define KAVRIN_VERSION "unknown"
 #endif
+#ifndef KAVRIN_HOMEPAGE
+#define KAVRIN_HOMEPAGE "https://kavrin.example/"
+#endif
 
 namespace kavrin {
 
@@ -266,6 +269,9 @@ std::string usage_text(std::string_view language) {
                             "that is not understood, 4 when there is no game to continue, 5 when there is\n"
                             "no game to watch, 6 when the scores cannot be read.\n"
                             "See kavrin(6) for more.\n");
+    // Where a player who meets a fault can say so: the project has no mail
+    // address of its own, only its home page.
+    text += words(language, "\nReport bugs through the home page.\nKavrin home page: <{1}>\n", {KAVRIN_HOMEPAGE});
     return text;
 }
 

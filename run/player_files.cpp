@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> data_folder(const Environment& environment)
     return xdg_folder(environment, "XDG_DATA_HOME", ".local/share");
 }
 
-bool make_folders(const std::filesystem::path& folder, std::string& error) {
+bool make_folders(const std::filesystem::path& folder, std::string& error, std::string_view language) {
     std::filesystem::path made;
     struct stat st {};
     for (const std::filesystem::path& part : folder) {
@@ -52,11 +52,11 @@ bool make_folders(const std::filesystem::path& folder, std::string& error) {
         if (mkdir(made.c_str(), 0700) == 0) continue;
         const int why = errno;  // EEXIST; some systems say otherwise of "/"
         if (stat(made.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        error = made.string() + ": " + std::strerror(why);
+        error = made.string() + ": " + error_words(language, why);
         return false;
     }
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = folder.string() + ": not a folder";
+        error = folder.string() + ": " + error_words(language, ENOTDIR);
         return false;
     }
     return true;
@@ -97,7 +97,7 @@ std::string why_not_opened(const std::filesystem::path& path, int error, std::st
         if (error == ELOOP && S_ISLNK(st.st_mode)) return std::string(what_it_is(st.st_mode, language));
         if (error != ELOOP && stat(path.c_str(), &st) == 0) return std::string(what_it_is(st.st_mode, language));
     }
-    return std::strerror(error);
+    return error_words(language, error);
 }
 
 std::optional<std::string> read_all(int fd, std::size_t most) {

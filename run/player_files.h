@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> data_folder(const Environment& environment)
 // Makes the folder and any of its parents that are missing; those it makes
 // are the player's alone (0700). False, with `error`, when it cannot, or
 // when the name is there but is no folder.
-bool make_folders(const std::filesystem::path& folder, std::string& error);
+bool make_folders(const std::filesystem::path& folder, std::string& error, std::string_view language);
 
 // An open file that is closed when it goes.
 class FileHandle {

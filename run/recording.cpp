@@ -48,7 +48,7 @@ std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::pa
         const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (out < 0 && errno == EEXIST) continue;
         if (out < 0) {
-            why = copy.string() + ": " + std::strerror(errno);
+            why = copy.string() + ": " + error_words(language, errno);
             return std::nullopt;
         }
         char buffer[64 * 1024];
@@ -72,7 +72,7 @@ std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::pa
         if (::close(out) != 0) ok = false;
         if (!ok) {
             ::unlink(copy.c_str());
-            why = copy.string() + ": " + std::strerror(error != 0 ? error : EIO);
+            why = copy.string() + ": " + error_words(language, error != 0 ? error : EIO);
             return std::nullopt;
         }
         return copy;
@@ -169,7 +169,7 @@ void RecordReplayFrontend::open_replay() {
             record_fd_ = ::dup(replay_fd_);
             if (record_fd_ < 0) {
                 say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
-                                       {options_.record->string(), std::strerror(errno)}));
+                                       {options_.record->string(), error_words(options_.message_language, errno)}));
                 options_.record.reset();
             }
         }
@@ -194,7 +194,7 @@ void RecordReplayFrontend::open_replay() {
     if (replay_fd_ < 0) {
         if (why.empty() && error == ENOENT && continuing_)
             return;  // the first game of a series: nothing to go on with yet
-        if (why.empty()) why = std::strerror(error);
+        if (why.empty()) why = error_words(options_.message_language, error);
         const std::string_view l = options_.message_language;
         say("kavrin: " + (continuing_ ? words(l,
                                               "nothing is replayed from {1}: {2}; the game is not recorded into it "
@@ -249,7 +249,7 @@ void RecordReplayFrontend::open_record(bool at_start) {
     }
     if (fd < 0) {
         say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
-                               {path.string(), why.empty() ? std::string(std::strerror(errno)) : why}));
+                               {path.string(), why.empty() ? error_words(options_.message_language, errno) : why}));
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -307,7 +307,7 @@ void RecordReplayFrontend::begin_recording(std::uint64_t keep_bytes) {
     }
     if (!ok) {
         say("kavrin: " + words(options_.message_language, "cannot record to {1}: {2}; the game is not recorded",
-                               {options_.record->string(), std::strerror(errno)}));
+                               {options_.record->string(), error_words(options_.message_language, errno)}));
         stop_recording();
         return;
     }
@@ -324,7 +324,7 @@ void RecordReplayFrontend::write(const Event& e) {
     if (!write_all(record_fd_, recording::format(e))) {
         say("kavrin: " + words(options_.message_language,
                                "writing {1} failed ({2}); the rest of the game is not recorded",
-                               {options_.record->string(), std::strerror(errno)}));
+                               {options_.record->string(), error_words(options_.message_language, errno)}));
         stop_recording();
     }
 }

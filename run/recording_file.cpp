@@ -200,7 +200,7 @@ Reader::Got Reader::next_line(std::string_view& line) {
         const std::ptrdiff_t n = source_(buffer_.data() + had, chunk);
         buffer_.resize(had + static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0)));
         if (n < 0) {
-            failure_ = std::strerror(errno);
+            failure_ = error_words(language_of_words_, errno);
             return Got::failed;
         }
         if (n == 0) at_end_ = true;

@@ -94,13 +94,13 @@ std::vector<std::pair<std::filesystem::path, Score>> pending_in(const std::files
 // folder, named by its kept game, so that it is pending once only.
 Added keep_pending(const std::filesystem::path& scores, const Score& s, std::string& error, std::string_view language) {
     const std::filesystem::path folder = pending_folder(scores);
-    if (!make_folders(folder, error)) return Added::failed;
+    if (!make_folders(folder, error, language)) return Added::failed;
     const std::string base = s.game.empty() ? s.when.substr(0, 10) + "-" + std::to_string(getpid()) : s.game;
     for (int n = 1; n < 1000; ++n) {
         const std::filesystem::path path = folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".score");
         if (write_new_file(path, format(s))) return Added::pending;
         if (errno != EEXIST) {
-            error = path.string() + ": " + std::strerror(errno);
+            error = path.string() + ": " + error_words(language, errno);
             return Added::failed;
         }
         if (!s.game.empty()) return Added::already;
@@ -212,22 +212,22 @@ Added add(const std::filesystem::path& path, const Score& s, std::string& error,
         error = path.string() + ": " + why;
         return Added::failed;
     };
-    if (!make_folders(path.parent_path(), error)) return Added::failed;
+    if (!make_folders(path.parent_path(), error, language)) return Added::failed;
     FileHandle file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!file)
         return failed(errno == ELOOP ? std::string(word(language, "a symbolic link, not a file of the game's"))
-                                     : std::strerror(errno));
+                                     : error_words(language, errno));
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0) return failed(std::strerror(errno));
+    if (fstat(file.fd(), &st) != 0) return failed(error_words(language, errno));
     if (!S_ISREG(st.st_mode)) return failed(std::string(word(language, "not a regular file")));
     // Games that end at the same moment take turns here; a program that
     // holds the lock longer than a game waits does not hold the game.
     if (!lock_within(file.fd(), wait_ms)) {
-        if (errno != EWOULDBLOCK) return failed(std::strerror(errno));
+        if (errno != EWOULDBLOCK) return failed(error_words(language, errno));
         return keep_pending(path, s, error, language);
     }
     const std::optional<std::string> bytes = read_all(file.fd(), largest_file);
-    if (!bytes) return failed(std::strerror(errno));
+    if (!bytes) return failed(error_words(language, errno));
     std::vector<Score> all = parse(*bytes);
     const std::vector<std::pair<std::filesystem::path, Score>> pending = pending_in(pending_folder(path));
     std::string lines;
@@ -242,7 +242,7 @@ Added add(const std::filesystem::path& path, const Score& s, std::string& error,
         lines += format(s);
         result = Added::added;
     }
-    if (!write_all(file.fd(), lines)) return failed(std::strerror(errno));
+    if (!write_all(file.fd(), lines)) return failed(error_words(language, errno));
     for (const auto& [pending_file, _] : pending) ::unlink(pending_file.c_str());
     return result;
 }
@@ -253,12 +253,12 @@ std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::s
     if (!f) {
         if (errno == ENOENT) return std::vector<Score>{};
         error = path.string() + ": " +
-                (errno == EINVAL ? std::string(word(language, "not a regular file")) : std::strerror(errno));
+                (errno == EINVAL ? std::string(word(language, "not a regular file")) : error_words(language, errno));
         return std::nullopt;
     }
     const std::optional<std::string> bytes = read_all(f.fd(), largest_file);
     if (!bytes) {
-        error = path.string() + ": " + std::strerror(errno);
+        error = path.string() + ": " + error_words(language, errno);
         return std::nullopt;
     }
     return parse(*bytes);

@@ -101,15 +101,22 @@ std::int64_t Session::now() const {
 
 std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session>& session, Outside outside) {
     const Environment environment = outside.environment;  // outside moves into the session below
-    // What is said before the language is chosen is in the desktop's.
+    // What is said before the language is chosen is in the one the player
+    // is choosing, as far as it is known yet.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const std::optional<std::string> asked = language_option(arguments);
     const std::string desktop = desktop_language(environment, outside.languages);
-    const ReadCommandLine read = read_command_line(std::vector<std::string>(argv, argv + argc), desktop);
+    Settings settings = read_settings(environment, desktop);
+    const std::string speak =
+        speaking_language(asked ? asked->c_str() : nullptr, environment, outside.languages, settings.language);
+    if (speak != desktop && !settings.problems.empty()) settings.problems = read_settings(environment, speak).problems;
+    for (const std::string& dropped : outside.dropped_at_start) say(dropped_at_start(dropped, speak));
+    const ReadCommandLine read = read_command_line(arguments, speak);
     if (read.error) {
-        std::fprintf(stderr, "%s\n", see_help(*read.error, desktop).c_str());
+        std::fprintf(stderr, "%s\n", see_help(*read.error, speak).c_str());
         return exit_status::usage;
     }
     const CommandLine& o = read.options;
-    const Settings settings = read_settings(environment, desktop);
     for (const std::string& problem : settings.problems) say(problem);
     std::string language_error;
     const std::optional<std::string> language = choose_language(o.lang ? o.lang->c_str() : nullptr, environment,
@@ -129,7 +136,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> file = scores::file(environment);
         std::string error;
         const std::optional<std::vector<scores::Score>> all =
-            file ? scores::read(*file, error) : std::vector<scores::Score>{};
+            file ? scores::read(*file, error, l) : std::vector<scores::Score>{};
         if (!all) {
             say(words(l, "cannot read the scores: {1}", {error}));
             return exit_status::no_scores_file;
@@ -154,7 +161,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             }
             // Held, so that nobody begins it as it goes.
             if (::unlink(claimed->game.path.c_str()) != 0) {
-                say(words(l, "cannot forget {1}: {2}", {claimed->game.path.string(), std::strerror(errno)}));
+                say(words(l, "cannot forget {1}: {2}", {claimed->game.path.string(), error_words(l, errno)}));
                 return 1;
             }
             std::fputs(words(l, "The game {1} is forgotten.\n", {claimed->game.stem}).c_str(), stdout);
@@ -203,7 +210,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         s->pace_.speed = o.speed.value_or(1);
 #ifndef __EMSCRIPTEN__
         if (share_link::is_link(*o.watch)) {
-            share_link::Opened link = share_link::open(*o.watch);
+            share_link::Opened link = share_link::open(*o.watch, l);
             if (!link.recording) {
                 say(words(l, "nothing to watch: {1}", {link.problem}));
                 return exit_status::nothing_to_watch;
@@ -228,7 +235,7 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             say(words(
                 l, "nothing to watch: cannot read {1}: {2}",
                 {path ? path->string() : *o.watch,
-                 path ? why_not_opened(*path, errno) : std::string(word(l, "the folder it was named from is gone"))}));
+                 path ? why_not_opened(*path, errno, l) : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
         recording::Reader reader(recording::Reader::from_file(f.fd()), l);
@@ -426,11 +433,11 @@ void Session::reached_end(int days, int ore, int score) {
         break;
     case scores::Added::failed: later_.push_back(words(language_, "the score is not kept: {1}", {error})); break;
     }
-    if (kept_ && !kept_games::mark_finished(*kept_, error))
+    if (kept_ && !kept_games::mark_finished(*kept_, error, language_))
         later_.push_back(words(language_, "the finished game stays as unfinished: {1}", {error}));
 #ifndef __EMSCRIPTEN__  // the page ranks the scores itself
     if (added == scores::Added::added || added == scores::Added::already)
-        if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error))
+        if (const std::optional<std::vector<scores::Score>> all = scores::read(*file, error, language_))
             place_ = scores::place_line(*all, s, language_);
 #endif
 }
@@ -525,7 +532,7 @@ void Session::show_scores() {
     scores_shown_ = true;
     const std::optional<std::filesystem::path> file = scores::file(outside_.environment);
     std::string error;
-    const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
+    const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error, language_) : std::nullopt;
     if (!all) return;
     const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
                              std::string(word(language_, "Press a key to end.")) + "\n";
@@ -593,7 +600,7 @@ std::optional<int> Session::open_to_verify(const std::string& what) {
 #ifndef __EMSCRIPTEN__
     if (share_link::is_link(what)) {
         const std::string name = daily::say(words_language_, daily::Word::the_link);
-        share_link::Opened link = share_link::open(what);
+        share_link::Opened link = share_link::open(what, words_language_);
         if (!link.recording) return refuse(name, link.problem);
         watched_link_ = std::move(*link.recording);
         return opened(FileHandle(), recording::Reader(recording::Reader::from_bytes(watched_link_), words_language_),

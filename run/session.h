@@ -29,6 +29,8 @@ struct Outside {
     std::vector<std::string_view> languages = {"cs"};
     // Where the game's files are, for the run's own screens.
     std::filesystem::path game_folder = ".";
+    // What anchor_to_start_folder() dropped, said once the language is known.
+    std::vector<std::string> dropped_at_start;
 };
 
 // One run of the program as its command line and variables ask: a new game

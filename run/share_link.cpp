@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "base/words.h"
 #include "run/recording_file.h"
 
 namespace kavrin::share_link {
@@ -112,17 +113,17 @@ std::string deflate_raw(std::string_view bytes) {
 
 bool is_link(std::string_view text) { return marker(text).has_value(); }
 
-Opened open(std::string_view link) {
+Opened open(std::string_view link, std::string_view language) {
     const std::optional<Marker> m = marker(link);
-    if (!m) return {std::nullopt, "it is not a link to a game (it has no \"#hra1=\")"};
+    if (!m) return {std::nullopt, words(language, "it is not a link to a game (it has no \"#hra1=\")")};
     if (m->number != version)
-        return {std::nullopt, "the link is of another version of the game (version " + std::to_string(m->number) +
-                                  "; this game reads version " + std::to_string(version) + ")"};
+        return {std::nullopt, words(language, "the link is of another version of the game (version {1}; this game reads version {2})",
+                                    {std::to_string(m->number), std::to_string(version)})};
     std::string_view data = link.substr(m->data);
     data = data.substr(0, data.find('&'));  // anything a site adds after it is not the game's
     const std::optional<std::string> packed = from_base64url(data);
     std::optional<std::string> recording = packed ? inflate_raw(*packed) : std::nullopt;
-    if (!recording) return {std::nullopt, "the link is damaged (its game cannot be unpacked)"};
+    if (!recording) return {std::nullopt, std::string(word(language, "the link is damaged (its game cannot be unpacked)"))};
     return {std::move(recording), {}};
 }
 

@@ -24,12 +24,12 @@ inline constexpr int version = 1;
 bool is_link(std::string_view text);
 
 // The recording a link holds, or why there is none: the link is damaged,
-// or of another version.
+// or of another version; `problem` is said in `language`.
 struct Opened {
     std::optional<std::string> recording;
     std::string problem;
 };
-Opened open(std::string_view link);
+Opened open(std::string_view link, std::string_view language = "en");
 
 // The fragment, from "#", for a recording: what the page makes.
 std::string fragment(std::string_view recording);

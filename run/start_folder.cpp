@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/words.h"
+
 namespace kavrin {
 
 namespace {
@@ -29,7 +31,7 @@ std::optional<std::filesystem::path> from_start_folder(const std::string& name) 
 }
 
 std::vector<std::string> anchor_to_start_folder() {
-    std::vector<std::string> messages;
+    std::vector<std::string> dropped;
     const std::optional<std::filesystem::path> here = start_folder();
     const bool gone = !here;
     const std::filesystem::path start = here.value_or(std::filesystem::path());
@@ -41,15 +43,19 @@ std::vector<std::string> anchor_to_start_folder() {
         const char* value = std::getenv(variable);
         if (value == nullptr || *value == '\0' || value[0] == '/') continue;
         if (gone) {
-            messages.push_back(std::string(variable) + "=" + value +
-                               " is taken from the folder the game was started from, and that folder is gone; it "
-                               "is not used");
+            dropped.push_back(std::string(variable) + "=" + value);
             unsetenv(variable);
         } else {
             setenv(variable, (start / value).c_str(), 1);
         }
     }
-    return messages;
+    return dropped;
+}
+
+std::string dropped_at_start(const std::string& dropped, std::string_view language) {
+    return words(language,
+                 "{1} is taken from the folder the game was started from, and that folder is gone; it is not used",
+                 {dropped});
 }
 
 }  // namespace kavrin

@@ -14,9 +14,12 @@ namespace kavrin {
 // program is in; PWD, which whoever started it may have left stale, does not
 // count, and is set to that folder, where screenshots go when nothing else
 // is named. Called first, before anything changes folder. When that folder
-// is gone, a relative name is dropped, and so is PWD. The messages (English,
-// for standard error) say what was dropped.
+// is gone, a relative name is dropped, and so is PWD. Returns what was
+// dropped, as NAME=VALUE.
 std::vector<std::string> anchor_to_start_folder();
+
+// The line for standard error that says `dropped` is not used, in `language`.
+std::string dropped_at_start(const std::string& dropped, std::string_view language);
 
 // A file the player names, on the command line or in a variable, made
 // absolute from the folder the program was started in (the same rule as

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/words.h"
 #include "screen/driver.h"
 
 namespace kavrin {
@@ -27,7 +28,8 @@ std::optional<fs::path> installed_game_folder(const fs::path& current, const fs:
     return installed;
 }
 
-std::optional<std::string> enter_installed_game_folder(std::string_view folder_from_program) {
+std::optional<std::string> enter_installed_game_folder(std::string_view folder_from_program,
+                                                       std::string_view language) {
     // The real file, so that a symbolic link to the command (from a games
     // folder, say) still finds the folder beside the installed program.
     const fs::path program = program_file();
@@ -36,7 +38,8 @@ std::optional<std::string> enter_installed_game_folder(std::string_view folder_f
     const std::optional<fs::path> folder = installed_game_folder(".", program, folder_from_program);
     if (!folder) return std::nullopt;
     fs::current_path(*folder, ec);
-    if (ec) return "cannot enter the game folder " + folder->string() + ": " + ec.message();
+    if (ec)
+        return words(language, "cannot enter the game folder {1}: {2}", {folder->string(), error_words(language, ec)});
     return std::nullopt;
 }
 

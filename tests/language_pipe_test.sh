@@ -78,6 +78,47 @@ for desktop in "LANG=en_US.UTF-8 en" "LC_ALL=en_GB.UTF-8 en" "LC_MESSAGES=en_US.
     esac
 done
 
+# What is said while the language is being chosen, and the system's
+# failures, in the language being chosen: each row is the environment, the
+# arguments, and what standard error holds; an English line holds no Czech
+# letter.
+czech_letters='[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ„“]'
+mkdir -p "$work/config/kavrin" "$work/english/kavrin" "$work/folder-scores/kavrin/scores"
+printf 'colour = pink\n' > "$work/config/kavrin/settings"
+printf 'language = en\nnonsense\n' > "$work/english/kavrin/settings"
+while IFS='|' read -r environment arguments expected; do
+    [ -n "$environment" ] || continue
+    # shellcheck disable=SC2086 # the row's words are separate on purpose
+    (cd "$work/game" && env LANGUAGE= LC_ALL= LC_MESSAGES= KAVRIN_LANG= XDG_CONFIG_HOME="$work/none" $environment \
+        timeout 60 "$kavrin" $arguments < /dev/null > "$work/out" 2> "$work/err")
+    grep -qF -- "$expected" "$work/err" || fail "$environment $arguments: not \"$expected\" in: $(cat "$work/err")"
+    if ! printf '%s' "$expected" | grep -q "$czech_letters" && grep -q "$czech_letters" "$work/err"; then
+        fail "$environment $arguments: a Czech letter in English: $(cat "$work/err")"
+    fi
+done << ROWS
+LANG=cs_CZ.UTF-8|--lang=en --bogus|unknown option --bogus
+LANG=en_US.UTF-8|--bogus --lang cs|neznámá volba --bogus
+LANG=cs_CZ.UTF-8 KAVRIN_LANG=en|--bogus|unknown option --bogus
+LANG=cs_CZ.UTF-8 KAVRIN_LANG=en|--lang=xx|unknown language "xx" (--lang)
+LANG=en_US.UTF-8 XDG_CONFIG_HOME=$work/config|--version|"colour = pink" is no setting
+LANG=en_US.UTF-8 XDG_CONFIG_HOME=$work/config|--lang=cs --version|„colour = pink“ není nastavení
+LANG=cs_CZ.UTF-8 XDG_CONFIG_HOME=$work/english|--version|"nonsense" is no setting
+LANG=en_US.UTF-8 XDG_DATA_HOME=$work/folder-scores|--scores|cannot read the scores: $work/folder-scores/kavrin/scores: Is a directory
+LANG=cs_CZ.UTF-8 XDG_DATA_HOME=$work/folder-scores|--scores|skóre nejdou přečíst: $work/folder-scores/kavrin/scores: je to složka
+LANG=cs_CZ.UTF-8|--lang=en --watch=$work/none.rec|No such file or directory
+LANG=en_US.UTF-8|--lang=cs --watch=$work/none.rec|soubor nebo složka neexistuje
+ROWS
+
+# A file named from a folder that is gone: said in the language chosen on the
+# command line, though it is found before the command line is read.
+for row in "en|KAVRIN_RECORD=game.rec is taken from the folder the game was started from" \
+           "cs|KAVRIN_RECORD=game.rec se bere ze složky, ze které byla hra spuštěna"; do
+    mkdir "$work/gone"
+    (cd "$work/gone" && rmdir "$work/gone" &&
+        env LANG=C.UTF-8 KAVRIN_RECORD=game.rec timeout 60 "$kavrin" --lang="${row%%|*}" --version > /dev/null 2> "$work/err")
+    grep -qF "${row#*|}" "$work/err" || fail "folder gone, --lang=${row%%|*}: $(cat "$work/err")"
+done
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"
     exit 1

@@ -24,11 +24,12 @@ grep -q 'Kolik surovin prodáš:' "$work/out" || fail "long line: no sale prompt
 [ -s "$work/err" ] && fail "long line: wrote to standard error: $(head -c 200 "$work/err")"
 
 # A full disk ends the game at once, with one line on standard error that
-# names the error, and status 3; also when the start-up fails.
+# names the error (here in English, as the C library words it), and status
+# 3; also when the start-up fails.
 printf 'kk0\n0\nkk' > "$work/keys"
 mkdir "$work/empty"
 for where in "$game" "$work/empty"; do
-    (cd "$where" && KAVRIN_FRONTEND=plain timeout 60 "$kavrin" < "$work/keys" > /dev/full 2> "$work/err")
+    (cd "$where" && KAVRIN_FRONTEND=plain KAVRIN_LANG=en timeout 60 "$kavrin" < "$work/keys" > /dev/full 2> "$work/err")
     status=$?
     [ "$status" -eq 3 ] || fail "full disk in $where: status $status"
     [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q '^kavrin: .*No space left on device$' "$work/err" ||

@@ -7,8 +7,12 @@
 #include <map>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <future>
 
+#include "base/words.h"
 #include "game/jazyky.h"
 #include "game/texty.h"
 #include "run/language.h"
@@ -269,6 +273,59 @@ TEST(Translation, TheChoiceOfLanguage) {
     EXPECT_EQ(error, "neznámý jazyk \"xx\" (KAVRIN_LANG); jazyky jsou cs, en");
 }
 
+// What is said while the language is being chosen is in the language the
+// player is choosing, as far as it is known: --lang as the command line
+// gives it, then KAVRIN_LANG, the settings file and the desktop, passing
+// over a language the game does not have.
+TEST(Translation, WhatIsSaidBeforeTheChoiceIsInTheLanguageBeingChosen) {
+    using Arguments = std::vector<std::string>;
+    const struct {
+        Arguments arguments;
+        std::optional<std::string> asked;
+    } options[] = {
+        {{"kavrin"}, std::nullopt},
+        {{"kavrin", "--lang=en", "--bogus"}, "en"},
+        {{"kavrin", "--bogus", "--lang", "en"}, "en"},
+        {{"kavrin", "--lang=cs", "--lang=en"}, "en"},
+        {{"kavrin", "--lang"}, std::nullopt},
+        {{"kavrin", "--", "--lang=en"}, std::nullopt},
+        {{"kavrin", "--language=en"}, std::nullopt},
+    };
+    for (const auto& c : options) EXPECT_EQ(language_option(c.arguments), c.asked) << c.arguments.back();
+
+    using Vars = std::map<std::string, std::string>;
+    const struct {
+        const char* option;
+        Vars environment;
+        std::optional<std::string> settings;
+        std::string spoken;
+    } cases[] = {
+        {nullptr, {}, std::nullopt, "cs"},
+        {"en", {{"LANG", "cs_CZ.UTF-8"}}, std::nullopt, "en"},
+        {"xx", {{"KAVRIN_LANG", "en"}, {"LANG", "cs_CZ.UTF-8"}}, std::nullopt, "en"},
+        {"xx", {{"LANG", "en_US.UTF-8"}}, "cs", "cs"},
+        {nullptr, {{"KAVRIN_LANG", "xx"}, {"LANG", "cs_CZ.UTF-8"}}, "en", "en"},
+        {nullptr, {{"LANG", "cs_CZ.UTF-8"}}, "en", "en"},
+        {nullptr, {{"KAVRIN_LANG", "cs"}}, "en", "cs"},
+        {"xx", {{"LANG", "en_US.UTF-8"}}, std::nullopt, "en"},
+    };
+    for (const auto& c : cases) {
+        const Environment env = [&c](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        std::string shown = c.option ? c.option : "(none)";
+        for (const auto& [k, v] : c.environment) shown += " " + k + "=" + v;
+        shown += " settings " + c.settings.value_or("(none)");
+        EXPECT_EQ(speaking_language(c.option, env, language_codes(), c.settings), c.spoken) << shown;
+        // A language refused is refused in that language too.
+        std::string error;
+        if (!choose_language(c.option, env, language_codes(), error, c.settings)) {
+            EXPECT_EQ(error.starts_with("unknown language"), c.spoken == "en") << shown << ": " << error;
+        }
+    }
+}
+
 TEST(Translation, TheFilesOfALanguage) {
     EXPECT_EQ(file_in_language("kavint.txt", "en"), "kavint.en.txt");
     EXPECT_EQ(file_in_language("VTIPY.TXT", "en"), "VTIPY.en.TXT");
@@ -417,6 +474,43 @@ TEST(Translation, TheProgramSpeaksThePlayersLanguage) {
         EXPECT_NE(czech[k].second, english[k].second) << czech[k].first;
     }
     EXPECT_NE(czech[0].second.find("Použití"), std::string::npos);
+    // Where to report a fault, as a GNU program's help ends, in either language.
+    EXPECT_NE(czech[0].second.find("domovskou stránku"), std::string::npos);
+    EXPECT_NE(english[0].second.find("Report bugs"), std::string::npos);
+}
+
+// The system's failures a player meets with files and folders are said in
+// the player's language; in English as the C library says them; any other
+// failure in the library's words.
+TEST(Translation, TheSystemsFailuresInThePlayersLanguage) {
+    const struct {
+        int error;
+        const char* czech;
+    } cases[] = {
+        {ENOENT, "soubor nebo složka neexistuje"}, {EACCES, "přístup odepřen"},
+        {ENOSPC, "na disku už není místo"},        {EEXIST, "soubor už existuje"},
+        {ENOTDIR, "není to složka"},               {EISDIR, "je to složka"},
+        {EROFS, "disk je jen pro čtení"},          {ELOOP, "příliš mnoho úrovní symbolických odkazů"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_words("cs", c.error), c.czech) << c.error;
+        EXPECT_EQ(error_words("en", c.error), std::strerror(c.error)) << c.error;
+        EXPECT_EQ(error_words("xx", c.error), std::strerror(c.error)) << c.error;
+    }
+    EXPECT_EQ(error_words("cs", EDOM), std::strerror(EDOM));
+    EXPECT_EQ(error_words("cs", std::make_error_code(std::errc::permission_denied)), "přístup odepřen");
+    EXPECT_EQ(error_words("cs", std::error_code(ENOSPC, std::system_category())), "na disku už není místo");
+    const std::error_code other = std::make_error_code(std::future_errc::no_state);
+    EXPECT_EQ(error_words("cs", other), other.message());
+
+    // Where a message is made from one: a folder where the scores should be.
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "scores");
+    for (const auto& [language, why] : {std::pair{"cs", "je to složka"}, {"en", "Is a directory"}}) {
+        std::string error;
+        EXPECT_FALSE(scores::read(dir.path() / "scores", error, language));
+        EXPECT_EQ(error, (dir.path() / "scores").string() + ": " + why);
+    }
 }
 
 }  // namespace

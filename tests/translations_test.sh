@@ -2,20 +2,11 @@
 # The translators' files as the gettext tools see them: every po/*.po passes
 # msgfmt --check and translates every text of po/kavrin.pot, with nothing
 # fuzzy and nothing the template lacks, and po/kavrin.pot is what xgettext
-# makes of the sources now.
-#   translations_test.sh SOURCE_DIR XGETTEXT MSGFMT MSGCMP -- XGETTEXT_OPTIONS... -- PROGRAM_XGETTEXT_OPTIONS...
+# makes of the sources now; the same for the program's words in po/program/.
+#   translations_test.sh SOURCE_DIR XGETTEXT MSGFMT MSGCMP CMAKE VERSION XGETTEXT_OPTIONS...
 set -u
-source_dir=$1 xgettext=$2 msgfmt=$3 msgcmp=$4
-shift 4
-# The options of the game's texts, then after a second "--" those of the program's words.
-game_options=()
-program_options=()
-seen=0
-for a in "$@"; do
-    if [ "$a" = "--" ]; then seen=$((seen + 1)); continue; fi
-    if [ "$seen" -eq 1 ]; then game_options+=("$a"); else program_options+=("$a"); fi
-done
-set -- "${game_options[@]}"
+source_dir=$1 xgettext=$2 msgfmt=$3 msgcmp=$4 cmake=$5 version=$6
+shift 6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -44,8 +35,9 @@ done
 [ "$found" -gt 0 ] || fail "no translations in po/"
 
 # The program's own words: English message ids from the sources around the
-# game, one catalogue for each other language in po/program/.
-"$xgettext" "${program_options[@]}" -o "$work/program.pot" $(ls main.cpp base/*.cpp frontend/*.cpp frontend/parts/*.cpp run/*.cpp web/words.js | sort) ||
+# game, the desktop entry and the metadata, one catalogue for each other
+# language in po/program/.
+"$cmake" -DXGETTEXT="$xgettext" -DVERSION="$version" -DOUTPUT="$work/program.pot" -P cmake/program_pot.cmake ||
     fail "xgettext of the program failed"
 grep -v '^"POT-Creation-Date:' po/program/kavrin-program.pot > "$work/committed"
 grep -v '^"POT-Creation-Date:' "$work/program.pot" > "$work/made"

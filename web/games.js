@@ -19,6 +19,17 @@
 // never replaced), and the removal of what the game removed. A new game's
 // name is taken under a lock of its own, so that two tabs that start in the
 // same second name their games apart.
+//
+// A game is stored in pieces, so that a wait costs the same at day 30,000
+// as at day 5: its key holds "kusy COUNT LENGTH", and its recording lies in
+// COUNT pieces of about PIECE characters under keys of their own, of which
+// only the last one is written again as the game goes on. A piece is
+// written before the key that counts it, so that a tab closed or crashed
+// between the two leaves the game as it was at the wait before: the key
+// says how much of the pieces is the game. A key that holds anything else is
+// a whole recording, as earlier pages kept every game. Only the game being
+// continued is read whole; the run is shown the first piece of the others,
+// which holds what it looks at (the recording's first lines).
 
 import { settings as Module, events, texts, say } from './page.js';
 import { NEW_GAME } from './language.js';
@@ -28,7 +39,9 @@ const root = document.documentElement;
 const stopped = () => root.classList.contains('failed');
 
 // The page's keys in the browser's storage.
-const GAME_KEY = 'kavrin:hra:'; // + file name: the recording; "" while the game has not begun
+const GAME_KEY = 'kavrin:hra:'; // + file name: "kusy COUNT LENGTH", a whole recording, or "" while the game has not begun
+const PIECE_KEY = 'kavrin:kus:'; // + file name + ":" + the piece's number from 0: a piece of the recording
+const PIECE = 4096; // a piece is begun anew once the last one holds this many characters
 const DAY_KEY = 'kavrin:den:'; // + file name: the day the game has come to
 const SCORE_KEY = 'kavrin:skore:'; // + the score's own name: one score line
 const OLD_SCORES = 'kavrin:skore'; // every score line, as earlier pages kept them
@@ -213,7 +226,11 @@ const FS = () => Module.FS;
 const folderOf = (path) => path.slice(0, path.lastIndexOf('/'));
 let loaded = new Map(); // file name: what the storage held when it was copied in
 let scoresCopied = 0; // the length of the scores file as copied in
-let own = null; // the game this tab plays: { name, stored, size, begun }
+// The game this tab plays: its name, the value of its key as this tab last
+// wrote or read it (stored), the length of its file as kept (size), whether
+// it has begun, its pieces (their count, the last one's text and the
+// length of them all), and where the run cut its file since (cut).
+let own = null;
 let day = 0; // ... and the day it has come to
 
 function gameNames() {
@@ -250,6 +267,103 @@ function readText(path) {
   }
 }
 
+// The bytes of the file from `from` to its end `to`, as text, and where
+// they end; null when it cannot be read.
+const decoder = new TextDecoder();
+function readFrom(path, from, to) {
+  try {
+    const stream = FS().open(path, 'r');
+    try {
+      const bytes = new Uint8Array(to - from);
+      const n = FS().read(stream, bytes, 0, bytes.length, from);
+      return { text: decoder.decode(bytes.subarray(0, n)), end: from + n };
+    } finally {
+      FS().close(stream);
+    }
+  } catch {
+    return null;
+  }
+}
+
+// ---- A game in the storage, in pieces ----------------------------------
+
+const IN_PIECES = /^kusy (\d+) (\d+)$/;
+const pieceKey = (name, n) => `${PIECE_KEY}${name}:${n}`;
+
+// The recording of the game whose key holds `value`, read whole, with its
+// pieces ({ text, pieces, last }); a key that holds a whole recording (or
+// anything else) is its own text, in no pieces. Null when a piece is gone.
+function readGame(name, value) {
+  const m = value.match(IN_PIECES);
+  if (!m) return { text: value, pieces: 0, last: '' };
+  const [count, length] = [Number(m[1]), Number(m[2])];
+  let text = '';
+  let lastAt = 0;
+  for (let i = 0; i < count; ++i) {
+    const piece = storage.getItem(pieceKey(name, i));
+    if (piece === null) return null;
+    lastAt = text.length;
+    text += piece;
+  }
+  if (text.length < length || lastAt > length) return null;
+  text = text.slice(0, length); // a last piece written again, and its key not yet
+  return { text, pieces: count, last: text.slice(lastAt) };
+}
+
+// What the run is shown of a game it does not play: the first piece, which
+// ends where a wait did and holds the recording's first lines.
+function firstPiece(name, value) {
+  const m = value.match(IN_PIECES);
+  if (!m) return value;
+  const piece = storage.getItem(pieceKey(name, 0));
+  return piece === null ? value : piece.slice(0, Number(m[2]));
+}
+
+// Stores `text` as the whole game `name`, in pieces that end at a line's
+// end, from piece `count` on, which begins at `at` (the pieces before hold
+// the text before); the key's new value, or null when the storage is full.
+function storeWhole(name, text, count = 0, at = 0) {
+  let last = '';
+  for (; at < text.length || count === 0; ++count) {
+    const newline = text.indexOf('\n', at + PIECE - 1);
+    const end = newline < 0 ? text.length : newline + 1;
+    last = text.slice(at, end);
+    if (!put(pieceKey(name, count), last)) return null;
+    at = end;
+  }
+  const value = `kusy ${count} ${text.length}`;
+  if (!put(GAME_KEY + name, value)) return null;
+  if (own && own.name === name) Object.assign(own, { stored: value, pieces: count, last, length: text.length });
+  return value;
+}
+
+// Adds `added` to the end of the game this tab plays: its last piece is
+// written again, or a new one begun; false when the storage is full.
+function append(added) {
+  let { pieces, last } = own;
+  if (pieces === 0 || last.length >= PIECE) {
+    // A last piece that holds more than its key counts is cut first: the
+    // next key counts all of it.
+    if (pieces > 0 && storage.getItem(pieceKey(own.name, pieces - 1)) !== last) {
+      if (!put(pieceKey(own.name, pieces - 1), last)) return false;
+    }
+    pieces += 1;
+    last = '';
+  }
+  last += added;
+  const value = `kusy ${pieces} ${own.length + added.length}`;
+  if (!put(pieceKey(own.name, pieces - 1), last) || !put(GAME_KEY + own.name, value)) return false;
+  Object.assign(own, { stored: value, pieces, last, length: own.length + added.length });
+  return true;
+}
+
+// A game taken from the storage: its key, its day, then its pieces.
+function removeGame(name) {
+  storage.removeItem(GAME_KEY + name);
+  storage.removeItem(DAY_KEY + name);
+  for (let i = 0; storage.getItem(pieceKey(name, i)) !== null; ++i) storage.removeItem(pieceKey(name, i));
+}
+
 function filesInFolder() {
   try {
     return FS()
@@ -269,9 +383,9 @@ function copyIn(elsewhere) {
   for (const name of filesInFolder()) FS().unlink(`${contract.games}/${name}`);
   loaded = new Map();
   for (const name of gameNames()) {
-    const text = storage.getItem(GAME_KEY + name);
-    loaded.set(name, text);
-    FS().writeFile(`${contract.games}/${name}`, elsewhere.has(name) ? '' : text);
+    const value = storage.getItem(GAME_KEY + name);
+    loaded.set(name, value);
+    FS().writeFile(`${contract.games}/${name}`, elsewhere.has(name) ? '' : firstPiece(name, value));
   }
   let scores = '';
   if (storage) {
@@ -295,24 +409,18 @@ function freeNames(elsewhere) {
   }
 }
 
-// What the game has written since the last wait goes to the storage: its
-// own recording, and the score lines it added, each under a key of its own.
-// Files that have not grown since are not read again.
+// What the game has written since the last wait goes to the storage: what
+// its recording added, and the score lines it added, each under a key of
+// its own. Files that have not grown since are not read again.
 function copyOut() {
   if (!storage || !contract) return;
   if (own) {
     const path = `${contract.games}/${own.name}`;
     const size = sizeOf(path);
-    if (size !== null && size !== own.size) {
-      // Kept once its first day has begun, as the run keeps a game: one
-      // left before it holds nothing to continue.
-      if (!own.begun) own.begun = day > 0;
-      const text = own.begun ? readText(path) : null;
-      if (text !== null && put(GAME_KEY + own.name, text)) {
-        own.stored = text;
-        own.size = size;
-      }
-    }
+    // Kept once its first day has begun, as the run keeps a game: one
+    // left before it holds nothing to continue.
+    if (size !== null && size !== own.size && !own.begun) own.begun = day > 0;
+    if (size !== null && size !== own.size && own.begun) keepOwn(path, size);
     if (day > 0 && own.begun && storage.getItem(DAY_KEY + own.name) !== String(day))
       put(DAY_KEY + own.name, String(day));
   }
@@ -326,6 +434,72 @@ function copyOut() {
     scoresCopied = end + 1;
   }
 }
+// Where the run cuts the file of the game this tab plays (a continued
+// game's run cuts what its replay did not take): what it held from there
+// on is no longer the game.
+function watchCuts() {
+  const fs = FS();
+  const truncate = fs.truncate;
+  fs.truncate = (path, length) => {
+    if (own) {
+      try {
+        const node = typeof path === 'string' ? fs.lookupPath(path, { follow: true }).node : path;
+        if (node === fs.lookupPath(`${contract.games}/${own.name}`).node) own.cut = Math.min(own.cut, length);
+      } catch {
+        // no such file, and so not the game's
+      }
+    }
+    return truncate(path, length);
+  };
+}
+
+// The game this tab plays, in the storage once more: only what the game
+// added is read and written, unless the run cut the file first.
+function keepOwn(path, size) {
+  const cut = own.size === null ? 0 : Math.min(own.cut, own.size, size);
+  if (cut < own.size && !cutLast(cut)) {
+    const text = readText(path);
+    if (text === null || !storeAgain(text)) return;
+    own.size = size;
+    own.cut = Infinity;
+    return;
+  }
+  const added = readFrom(path, own.size, size);
+  if (added !== null && append(added.text)) own.size = added.end;
+}
+
+// A cut within the last piece (as a continued game's run makes, where its
+// replay ended): the game's key first counts the last piece only up to the
+// cut, which stands in the storage already; false for a cut before it.
+function cutLast(cut) {
+  const last = new TextEncoder().encode(own.last);
+  const lastAt = own.size - last.length; // where the last piece begins in the file
+  if (own.pieces === 0 || cut < lastAt) return false;
+  const kept = decoder.decode(last.subarray(0, cut - lastAt));
+  const length = own.length - own.last.length + kept.length;
+  const value = `kusy ${own.pieces} ${length}`;
+  if (!put(GAME_KEY + own.name, value)) return false;
+  Object.assign(own, { stored: value, last: kept, length, size: cut, cut: Infinity });
+  return true;
+}
+
+// The game this tab plays, stored anew as `text`: the pieces that hold the
+// same as its beginning stay, and its key first counts only them, so that a
+// tab closed or a storage full before the rest is written leaves the game
+// that was played up to them.
+function storeAgain(text) {
+  let count = 0;
+  let at = 0;
+  for (; count + 1 < own.pieces; ++count) {
+    const piece = storage.getItem(pieceKey(own.name, count));
+    // A piece that would end the text is written again, as the last one.
+    if (piece === null || !text.startsWith(piece, at) || at + piece.length >= text.length) break;
+    at += piece.length;
+  }
+  if (own.pieces > 0 && !put(GAME_KEY + own.name, `kusy ${count} ${at}`)) return null;
+  return storeWhole(own.name, text, count, at);
+}
+
 // The game has ended: what its run renamed, removed or pruned follows.
 // A game's file that is gone is taken from the storage only while the
 // storage still holds what this tab copied in.
@@ -342,7 +516,8 @@ function afterGame() {
     // The game this tab played, under its finished name.
     playedAs = name;
     const text = storage && readText(`${contract.games}/${name}`);
-    if (text && put(GAME_KEY + name, text)) loaded.set(name, text);
+    const value = text && storeWhole(name, text);
+    if (value) loaded.set(name, value);
   }
   if (own && now.has(own.name)) playedAs = own.name;
   if (!storage) return playedAs;
@@ -350,10 +525,7 @@ function afterGame() {
     if (now.has(name)) continue;
     const mine = own && own.name === name;
     const stored = storage.getItem(GAME_KEY + name);
-    if (mine ? stored === own.stored || stored === '' : stored === loaded.get(name)) {
-      storage.removeItem(GAME_KEY + name);
-      storage.removeItem(DAY_KEY + name);
-    }
+    if (mine ? stored === own.stored || stored === '' : stored === loaded.get(name)) removeGame(name);
   }
   return playedAs;
 }
@@ -412,8 +584,19 @@ async function play(continuing, daily = false) {
           return;
         }
         if (await hold(name)) {
-          own = { name, stored: loaded.get(name), size: sizeOf(`${contract.games}/${name}`), begun: true };
-          break;
+          // Read whole only now, the one game that is played.
+          const stored = loaded.get(name);
+          const game = readGame(name, stored);
+          if (game) {
+            const path = `${contract.games}/${name}`;
+            FS().writeFile(path, game.text);
+            const { pieces, last } = game;
+            own = { name, stored, size: sizeOf(path), begun: true, pieces, last, length: game.text.length };
+            // One kept whole, as earlier pages kept games, is stored anew in pieces.
+            own.cut = pieces > 0 ? Infinity : 0;
+            break;
+          }
+          letGo(); // a piece is gone: no game to continue, and left as it is
         }
         FS().writeFile(`${contract.games}/${name}`, ''); // another tab took it meanwhile
       }
@@ -427,7 +610,7 @@ async function play(continuing, daily = false) {
     run(fresh);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
-      own = { name: made, stored: '', size: null, begun: false };
+      own = { name: made, stored: '', size: null, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
       put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
@@ -818,6 +1001,7 @@ const session = (() => {
 async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  watchCuts();
   storageNote();
   const handed = session && session.getItem(HANDED_OVER);
   if (handed) {

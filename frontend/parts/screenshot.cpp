@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/words.h"
 #include "frontend/parts/png.h"
 
 namespace kavrin {
@@ -50,23 +51,24 @@ std::optional<std::filesystem::path> started_in(const Environment& env) {
     return std::nullopt;
 }
 
-constexpr const char* no_start_folder = "the folder the game was started from is gone";
+constexpr std::string_view no_start_folder = W_("the folder the game was started from is gone");
 
 }  // namespace
 
-std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error) {
+std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error,
+                                                       std::string_view language) {
     std::error_code ec;
     const std::string asked = environment_value("KAVRIN_SCREENSHOTS", env);
     if (!asked.empty()) {
         const std::optional<std::filesystem::path> start = started_in(env);
         if (!start && std::filesystem::path(asked).is_relative()) {
-            error = asked + ": " + no_start_folder;
+            error = asked + ": " + std::string(word(language, no_start_folder));
             return std::nullopt;
         }
         const std::filesystem::path folder = start.value_or("/") / asked;  // an absolute one stays as it is
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
-            error = folder.string() + ": " + (ec ? ec.message() : "not a folder");
+            error = folder.string() + ": " + error_words(language, ec ? ec : std::make_error_code(std::errc::not_a_directory));
             return std::nullopt;
         }
         return folder;
@@ -74,7 +76,7 @@ std::optional<std::filesystem::path> screenshot_folder(const Environment& env, s
     if (const std::optional<std::filesystem::path> pictures = xdg_pictures(env))
         if (std::filesystem::is_directory(*pictures, ec)) return *pictures;
     if (std::optional<std::filesystem::path> start = started_in(env)) return start;
-    error = no_start_folder;
+    error = word(language, no_start_folder);
     return std::nullopt;
 }
 
@@ -87,8 +89,8 @@ std::string screenshot_name(std::time_t when) {
 }
 
 std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std::time_t when, const Environment& env,
-                                                     std::string& error) {
-    const std::optional<std::filesystem::path> folder = screenshot_folder(env, error);
+                                                     std::string& error, std::string_view language) {
+    const std::optional<std::filesystem::path> folder = screenshot_folder(env, error, language);
     if (!folder) return std::nullopt;
     const std::string name = screenshot_name(when);
     const std::string stem = name.substr(0, name.size() - 4);
@@ -99,28 +101,28 @@ std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std:
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            error = path.string() + ": " + std::strerror(errno);
+            error = path.string() + ": " + error_words(language, errno);
             return std::nullopt;
         }
         std::FILE* file = ::fdopen(fd, "wb");
         if (file == nullptr) {
             ::close(fd);
             ::unlink(path.c_str());
-            error = path.string() + ": " + std::strerror(errno);
+            error = path.string() + ": " + error_words(language, errno);
             return std::nullopt;
         }
         const bool written = write_png(fb, file, &error);
         if (std::fclose(file) != 0 || !written) {
             ::unlink(path.c_str());
             if (written)
-                error = path.string() + ": " + std::strerror(errno);
+                error = path.string() + ": " + error_words(language, errno);
             else
                 error = path.string() + ": " + error;
             return std::nullopt;
         }
         return path;
     }
-    error = "too many screenshots named " + name;
+    error = words(language, "too many screenshots named {1}", {name});
     return std::nullopt;
 }
 

@@ -17,8 +17,10 @@ namespace kavrin {
 // there, else the folder the game was started from (PWD, which the program
 // sets at its start). A relative KAVRIN_SCREENSHOTS is taken from there too.
 // Nothing when KAVRIN_SCREENSHOTS cannot be made, or when the folder the
-// game was started from is needed and gone; `error` then says why.
-std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error);
+// game was started from is needed and gone; `error` then says why, in
+// `language`.
+std::optional<std::filesystem::path> screenshot_folder(const Environment& env, std::string& error,
+                                                       std::string_view language = "en");
 
 // "kavrin-YYYYMMDD-HHMMSS.png" in local time.
 std::string screenshot_name(std::time_t when);
@@ -28,6 +30,6 @@ std::string screenshot_name(std::time_t when);
 // is there: always a new file, made exclusively. The path written, or
 // nothing with `error` saying why.
 std::optional<std::filesystem::path> save_screenshot(const Framebuffer& fb, std::time_t when, const Environment& env,
-                                                     std::string& error);
+                                                     std::string& error, std::string_view language = "en");
 
 }  // namespace kavrin

@@ -52,10 +52,11 @@ TEST(StartFolder, RelativeNamesAreDroppedWhenThatFolderIsGone) {
     setenv("PWD", (dir.path() / "gone").c_str(), 1);
     setenv("KAVRIN_RECORD", "game.rec", 1);
     setenv("KAVRIN_REPLAY", "/elsewhere/old.rec", 1);
-    const std::vector<std::string> messages = anchor_to_start_folder();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "KAVRIN_RECORD=game.rec is taken from the folder the game was started from, and that "
-                           "folder is gone; it is not used");
+    const std::vector<std::string> dropped = anchor_to_start_folder();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped_at_start(dropped[0], "en"),
+              "KAVRIN_RECORD=game.rec is taken from the folder the game was started from, and that folder is gone; it "
+              "is not used");
     EXPECT_EQ(variable("KAVRIN_RECORD"), "(unset)");
     EXPECT_EQ(variable("KAVRIN_REPLAY"), "/elsewhere/old.rec");
     EXPECT_EQ(variable("PWD"), "(unset)");

@@ -245,6 +245,28 @@ kill -s TERM "$pid"
 wait_for 10 "the end" ended
 grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
 
+# ---- An English desktop ---------------------------------------------------------
+
+step "an English desktop: the size message, the scores and the place line in English"
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal LC_ALL= LC_MESSAGES=en_US.UTF-8 LANG=C.UTF-8
+wait_for 10 "the title" title_shows
+tmux_ resize-window -t kavrin -x 60 -y 20
+wait_for 5 "the size message" shows "80 x 30"
+row 11 | grep -q "Kavrin needs a terminal of 80 x 30, this one has 60 x 20\\." ||
+    fail "the size message is not in English: $(row 11)"
+tmux_ resize-window -t kavrin -x 80 -y 30
+wait_for 5 "the title again" title_shows
+keys "${lose[@]}"
+wait_for 20 "the caption" shows "Game over!"
+keys k
+wait_for 5 "the scores" shows "Best scores"
+pane | grep -q '[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]' && fail "a Czech letter on the English scores' screen"
+keys k
+wait_for 5 "the end" ended
+wait_for 5 "the place line" shows "Score 10: place "
+pane | grep -q '[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]' && fail "a Czech letter in the English place line"
+[ -s "$work/err" ] && fail "the English game wrote to standard error"
+
 # ---- A terminal that is not UTF-8 -------------------------------------------------
 
 step "ASCII"

@@ -9,7 +9,7 @@
 'use strict';
 
 const assert = require('assert');
-const { run, then, typeLine, state } = require('./harness');
+const { run, then, typeLine, state, keptGames } = require('./harness');
 
 // The screen as it stood when the game ended, before the page darkened it.
 function keepLastScreen() {
@@ -146,10 +146,8 @@ run(process.argv[2], async (session) => {
   }
 
   // ---- A recording from a file, and one dropped on the page --------------
-  const recording = await page.evaluate(() => {
-    const key = Object.keys(localStorage).find((k) => k.startsWith('kavrin:hra:') && k.endsWith('.finished.rec'));
-    return localStorage.getItem(key);
-  });
+  const kept = await keptGames(page);
+  const recording = kept[Object.keys(kept).find((n) => n.endsWith('.finished.rec'))];
   assert.ok(recording.startsWith('kavrin-recording 1\n'));
   await page.evaluate(() => history.replaceState(null, '', '#rychlost=50'));
   const games = (await state(page)).games;
@@ -176,7 +174,7 @@ run(process.argv[2], async (session) => {
   // Kept, and marked as the mine of its date in its recording.
   await waitFor(page, () =>
     Object.keys(localStorage).some(
-      (k) => k.startsWith('kavrin:hra:') && /\ndaily \d{4}-\d\d-\d\d\n/.test(localStorage.getItem(k)),
+      (k) => /^kavrin:(hra|kus):/.test(k) && /\ndaily \d{4}-\d\d-\d\d\n/.test(localStorage.getItem(k)),
     ),
   );
 

@@ -203,6 +203,32 @@ async function typeLine(page, text, next) {
   await then(page, next, () => page.keyboard.press('Enter'));
 }
 
+// ---- The browser's storage ---------------------------------------------
+
+// The games the page keeps, read as a later page would read the storage:
+// { file name: recording }. A key that counts pieces ("kusy COUNT LENGTH")
+// is the first LENGTH characters of its COUNT pieces; any other is the
+// recording itself.
+function keptGames(page) {
+  return page.evaluate(() => {
+    const games = {};
+    for (const key of Object.keys(localStorage)) {
+      if (!key.startsWith('kavrin:hra:')) continue;
+      const name = key.slice('kavrin:hra:'.length);
+      const value = localStorage.getItem(key);
+      const m = value.match(/^kusy (\d+) (\d+)$/);
+      if (!m) {
+        games[name] = value;
+        continue;
+      }
+      let text = '';
+      for (let i = 0; i < Number(m[1]); ++i) text += localStorage.getItem(`kavrin:kus:${name}:${i}`);
+      games[name] = text.slice(0, Number(m[2]));
+    }
+    return games;
+  });
+}
+
 // ---- Pixels --------------------------------------------------------------
 
 function readPng(file) {
@@ -263,8 +289,10 @@ async function expectGolden(page, name) {
 
 module.exports = {
   run,
+  keptGames,
   serve,
   chromiumPath,
+  quietSecond,
   then,
   reloadToNewGame,
   typeLine,

@@ -10,7 +10,7 @@
 'use strict';
 
 const assert = require('assert');
-const { run, then, typeLine, state } = require('./harness');
+const { run, then, typeLine, state, keptGames } = require('./harness');
 
 const stored = (page, prefix) =>
   page.evaluate(
@@ -65,6 +65,14 @@ async function twoTabs(session, webLocks) {
     finished.every((k) => k.endsWith('.finished.rec')),
     `${what}: both finished: ${finished}`,
   );
+  // The unfinished games' pieces went with them: every piece is a kept game's.
+  const pieces = await stored(a, 'kavrin:kus:');
+  assert.ok(pieces.length >= 2, `${what}: not kept in pieces: ${pieces}`);
+  for (const piece of pieces)
+    assert.ok(
+      finished.includes(`kavrin:hra:${piece.slice('kavrin:kus:'.length).replace(/:\d+$/, '')}`),
+      `${what}: a piece left behind: ${piece}`,
+    );
   assert.strictEqual((await stored(a, 'kavrin:skore:')).length, 2, `${what}: both scores kept`);
   assert.strictEqual(await a.locator('#scores tr').count(), 3, `${what}: the end page lists both scores`);
 
@@ -173,7 +181,7 @@ run(process.argv[2], async (session) => {
   });
   await typeLine(d, '0', 'key');
   assert.ok(!(await d.locator('#note').isVisible()), 'the line stayed with room in the storage');
-  const kept = await d.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('kavrin:hra:')));
+  const kept = Object.entries(await keptGames(d));
   assert.ok(
     kept.length === 1 && kept[0][1].includes('line 10\n'),
     `the game was not kept once there was room: ${kept}`,

@@ -129,6 +129,27 @@ xdotool windowsize "$win" 1280 960
 wait_until 5 eval 'shot big && [ "$(colour_count big)" -eq 2 ]' || fail "at 1280 x 960 $(colour_count big) colours"
 close_game
 
+step "an English desktop: the window's cue, its F12 title and the failure's line are English"
+rm -f "$work/home/Obrázky"/*
+start_game LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= KAVRIN_LANG=
+wait_until 5 eval '[ "$(title)" = "Kavrin - press a key" ]' || fail "English: no cue at the title's key wait: $(title)"
+xdotool key F12
+wait_until 5 only_file "$work/home/Obrázky" || fail "English: no screenshot in the pictures folder"
+wait_until 5 eval '[ "$(title)" = "Kavrin - screenshot saved: $picture" ]' || fail "English: window title: $(title)"
+close_game
+# Screenshots asked for inside a file: no folder can be made there.
+touch "$work/home/file"
+start_game LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= KAVRIN_LANG= KAVRIN_SCREENSHOTS="$work/home/file/shots"
+xdotool key F12
+wait_until 5 eval '[ "$(title)" = "Kavrin - the screenshot could not be saved" ]' || fail "English: window title: $(title)"
+grep -q "^kavrin: the screenshot was not saved: .*: Not a directory$" "$work/err" || fail "English: $(cat "$work/err")"
+close_game
+start_game LANG=cs_CZ.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= KAVRIN_LANG= KAVRIN_SCREENSHOTS="$work/home/file/shots"
+xdotool key F12
+wait_until 5 eval '[ "$(title)" = "Kavrin - snímek se nepodařilo uložit" ]' || fail "Czech: window title: $(title)"
+grep -q "^kavrin: snímek se neuložil: .*: není to složka$" "$work/err" || fail "Czech: $(cat "$work/err")"
+close_game
+
 # ---- Continuing a game ----------------------------------------------------------------
 
 step "a game recorded elsewhere and quit at the menu goes on in the window at that menu"
