@@ -33,9 +33,9 @@ win=
 # Every top-level window mapped or destroyed on the test's X server, as
 # window_watch reports it ("map ID NAME", "destroy ID").
 start_watch() {
-    "$window_watch" > "$work/windows" 2> /dev/null &
+    "$window_watch" > "$work/windows" 2> "$work/watch.err" &
     watch_pid=$!
-    wait_until 5 grep -q '^ready$' "$work/windows" || fail "window_watch did not start"
+    wait_until 5 grep -q '^ready$' "$work/windows" || fail "window_watch did not start: $(cat "$work/watch.err")"
 }
 
 # Starts the game and waits for its title. The game maps exactly one window,
