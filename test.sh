@@ -6,7 +6,8 @@
 # The normal build's tests mostly wait on what a screen shows, so the other
 # two builds compile meanwhile, at a lower priority than the tests, each into
 # its own log (build-asan/build.log, build-web/build.log, shown when it
-# fails). Where ccache is installed, every native compilation goes through
+# fails); then the sanitizer tests and the browser's run side by side (the
+# browser's report, build-web/tests.log, follows). Where ccache is installed, every native compilation goes through
 # it, with its cache in ~/.cache/ccache: a fresh clone builds from it too.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -82,18 +83,26 @@ took "normal tests" "$phase"
 
 phase=$SECONDS
 wait_for_build "$asan_pid" build-asan/build.log
-pids=("$web_pid")
-took "waiting for the sanitizer build" "$phase"
-phase=$SECONDS
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" < /dev/null
-took "sanitizer tests" "$phase"
-
-phase=$SECONDS
 wait_for_build "$web_pid" build-web/build.log
 pids=()
-took "waiting for the browser build" "$phase"
+took "waiting for the other builds" "$phase"
+
+# The sanitizer tests, which mostly compute, and the browser's, which mostly
+# wait on Chromium, run side by side; the browser's report follows.
 phase=$SECONDS
-ctest --test-dir build-web --output-on-failure -j "$jobs" < /dev/null
-took "browser tests" "$phase"
+set -m
+ctest --test-dir build-web --output-on-failure -j "$jobs" < /dev/null > build-web/tests.log 2>&1 &
+web_tests=$!
+set +m
+pids=("$web_tests")
+asan_status=0
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" < /dev/null || asan_status=$?
+took "sanitizer tests" "$phase"
+web_status=0
+wait "$web_tests" || web_status=$?
+pids=()
+cat build-web/tests.log
+took "browser tests, beside them" "$phase"
 took "all" "$started"
+[ "$asan_status" -eq 0 ] && [ "$web_status" -eq 0 ]
