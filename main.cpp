@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
     kavrin::Outside outside;
     outside.dropped_at_start = kavrin::anchor_to_start_folder();
     outside.languages = kavrin::language_codes();
+    outside.play = kavrin::play;
     if (const std::optional<int> done = kavrin::Session::start(argc, argv, session, std::move(outside))) return *done;
 #ifndef __EMSCRIPTEN__  // the browser's game files lie in the module, at the root of its file system
-    if (const std::optional<std::string> problem = kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN, session->language()))
+    if (const std::optional<std::string> problem =
+            kavrin::enter_installed_game_folder(KAVRIN_DATA_DIR_FROM_BIN, session->language()))
         std::fprintf(stderr, "kavrin: %s\n", problem->c_str());
 #endif
     for (const auto& [name, value] : session->front_end_variables()) setenv(name.c_str(), value.c_str(), 0);

@@ -14,6 +14,7 @@ source scripts/packages.sh
 if [ "${1:-}" = web ]; then
     source scripts/web.sh
     need_packages "${web_packages[@]}"
+    script_says "Building the browser version in build-web/: the game for WebAssembly and the page's site..."
     build_web "$(nproc)" > /dev/null
     exec node web/tools/serve.js build-web/site "${KAVRIN_PORT:-8080}"
 fi

@@ -122,9 +122,41 @@ function floorSite() {
   return dir;
 }
 
+// What is measured is asked of a page with nothing of Playwright's in it:
+// its own script, which waitForFunction and evaluate put in a page, takes
+// the page's main thread for some 25 ms (CPU x4) while the page starts, and
+// waitForFunction runs at every animation frame, which counts as the page's
+// busy time. A one-line expression is asked through the DevTools protocol,
+// every 10 ms, instead.
+async function asking(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const value = async (expression) =>
+    (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+  // The expression's value once it is neither null nor false.
+  const until = async (expression, ms = 60000) => {
+    for (const end = Date.now() + ms; ; ) {
+      const v = await value(expression);
+      if (v !== null && v !== undefined && v !== false) return v;
+      if (Date.now() > end) throw new Error(`not in ${ms} ms: ${expression}`);
+      await new Promise((r) => setTimeout(r, 10));
+    }
+  };
+  // Presses `key` and comes to the next wait, one of `waits`.
+  const press = async (key, waits, ms) => {
+    const n = await value('window.kavrin.waits');
+    await page.keyboard.press(key);
+    await until(`window.kavrin.waits > ${n} && ${JSON.stringify(waits)}.includes(window.kavrin.waiting)`, ms);
+  };
+  return { cdp, value, until, press };
+}
+
 async function firstFrame(page) {
-  await page.waitForFunction(() => window.kavrin && window.kavrin.firstFrame !== null && window.kavrin.waiting === 'key');
-  return page.evaluate(() => window.kavrin.firstFrame);
+  const ask = await asking(page);
+  try {
+    return await ask.until("window.kavrin && window.kavrin.waiting === 'key' && window.kavrin.firstFrame");
+  } finally {
+    await ask.cdp.detach();
+  }
 }
 
 // Until the page's service worker has activated.
@@ -154,12 +186,12 @@ async function firstFrames(browser, url, slower) {
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await throttled(context, slower);
-    await page.goto(url);
+    await page.goto(url, { waitUntil: 'commit' });
     first.push(await firstFrame(page));
     await workerActive(page);
     await page.close();
     const again = await throttled(context, slower);
-    await again.goto(url);
+    await again.goto(url, { waitUntil: 'commit' });
     second.push(await firstFrame(again));
     await context.close();
   }
@@ -168,24 +200,25 @@ async function firstFrames(browser, url, slower) {
 
 const dayKeys = ['1', '0', 'Enter', '1', '0', 'Enter', '0', 'Enter', 'k'];
 
-// Main-thread busy milliseconds per key: KEYS pressed one at a time, each
-// once the page waits again; the game first comes to day 1's sale.
+// Main-thread busy milliseconds per key: the day's keys pressed one at a
+// time, three days over, each once the page waits again; the game first
+// comes to day 1's sale.
 async function perKey(browser, url, slower, game) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  // The clock at the quiet second: the same three days in every run.
+  await context.addInitScript((ms) => {
+    Date.now = () => ms;
+  }, quietSecond() * 1000);
   const page = await throttled(context, slower);
-  await page.goto(url);
-  await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
-  const press = async (key, until) => {
-    const n = await page.evaluate(() => window.kavrin.waits);
-    await page.keyboard.press(key);
-    await page.waitForFunction(([n, until]) => window.kavrin.waits > n && until.includes(window.kavrin.waiting),
-                               [n, until], { timeout: 60000 });
-  };
+  await page.goto(url, { waitUntil: 'commit' });
+  const ask = await asking(page);
+  await ask.until("window.kavrin && window.kavrin.waiting === 'key'");
+  const press = (key, until) => ask.press(key, until);
   if (game) {
     await press('k', ['key']);   // the title
     await press('k', ['line']);  // the introduction, to day 1's sale
   }
-  const cdp = await context.newCDPSession(page);
+  const { cdp } = ask;
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const keys = [].concat(dayKeys, dayKeys, dayKeys);
@@ -221,21 +254,19 @@ async function longGame(browser, url, days, slower) {
     localStorage.setItem('kavrin:hra:29991231-235959.rec', text);
     localStorage.setItem('kavrin:den:29991231-235959.rec', String(days));
   }, [calmGame(days, quiet), days]);
-  const press = async (key, until) => {
-    const n = await page.evaluate(() => window.kavrin.waits);
-    await page.keyboard.press(key);
-    await page.waitForFunction(([n, until]) => window.kavrin.waits > n && until.includes(window.kavrin.waiting),
-                               [n, until], { timeout: 120000 });
-  };
+  let ask = null;
   const continued = async () => {
     await page.reload();
     await page.locator('#continue').click({ timeout: 120000 });
     await page.waitForFunction(() => window.kavrin.waiting === 'line', null, { timeout: 120000 });
+    if (ask) await ask.cdp.detach();
+    ask = await asking(page);
   };
+  const press = (key, until) => ask.press(key, until, 120000);
   await continued();
   for (const key of dayKeys) await press(key, ['key', 'line']);
   await continued();
-  const cdp = await context.newCDPSession(page);
+  const { cdp } = ask;
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const keys = [].concat(dayKeys, dayKeys, dayKeys);
@@ -273,12 +304,12 @@ async function measure(browser, url) {
   for (let i = 0; i < runs; ++i) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
-    await page.goto(url);
+    await page.goto(url, { waitUntil: 'commit' });
     first.push(await firstFrame(page));
     await workerActive(page);
     await page.close();
     const again = await context.newPage();
-    await again.goto(url);
+    await again.goto(url, { waitUntil: 'commit' });
     second.push(await firstFrame(again));
     if (!(await again.evaluate(() => navigator.serviceWorker.controller !== null))) {
       throw new Error(`${url}: the second visit was not served by the service worker`);

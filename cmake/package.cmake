@@ -33,8 +33,28 @@ miners; the game ends when no miners are left, with your score.
 The game plays in a desktop window, full screen in a text terminal (over
 SSH too), or in plain text for pipes, scripts and screen readers.")
 
-# Section games: the program goes to /usr/games in the package.
+# Section games: the program goes to /usr/games in the package; the rest of
+# what the package asks of the tree is done there too (cmake/deb_games.cmake).
 set(CPACK_KAVRIN_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_KAVRIN_MODULEDIR ${KAVRIN_INSTALL_MODULEDIR})
+set(CPACK_KAVRIN_LINTIAN_OVERRIDES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_games.cmake)
+
+# The release day's midnight (UTC) in seconds since 1970: the time of every
+# file in the package, so that packing twice gives the same bytes.
+string(REGEX MATCH "^([0-9]+)-0?([0-9]+)-0?([0-9]+)$" _date "${KAVRIN_RELEASE_DATE}")
+set(_y ${CMAKE_MATCH_1})
+set(_m ${CMAKE_MATCH_2})
+set(_d ${CMAKE_MATCH_3})
+if(_m LESS_EQUAL 2)
+  math(EXPR _y "${_y} - 1")
+  math(EXPR _m "${_m} + 9")
+else()
+  math(EXPR _m "${_m} - 3")
+endif()
+math(EXPR _era "${_y} / 400")
+math(EXPR _yoe "${_y} - ${_era} * 400")
+math(EXPR _doe "${_yoe} * 365 + ${_yoe} / 4 - ${_yoe} / 100 + (153 * ${_m} + 2) / 5 + ${_d} - 1")
+math(EXPR CPACK_KAVRIN_RELEASE_EPOCH "(${_era} * 146097 + ${_doe} - 719468) * 86400")
 
 include(CPack)

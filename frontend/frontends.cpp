@@ -31,24 +31,24 @@ bool window_can_show() { return !video_drivers(process_environment).empty(); }
 // A player at a terminal: both ends are one, and TERM names a real one.
 bool real_terminal() { return no_terminal_because(STDIN_FILENO, STDOUT_FILENO, environment_value("TERM")) == nullptr; }
 
-std::unique_ptr<Frontend> plain(std::string&) { return std::make_unique<PlainFrontend>(); }
+std::unique_ptr<Frontend> plain(std::string&, std::string_view) { return std::make_unique<PlainFrontend>(); }
 #ifdef __EMSCRIPTEN__  // the page tells the screen itself, in its live region
 constexpr bool reader_built = false;
-std::unique_ptr<Frontend> reader(std::string&) { return nullptr; }
+std::unique_ptr<Frontend> reader(std::string&, std::string_view) { return nullptr; }
 #else
 constexpr bool reader_built = true;
-std::unique_ptr<Frontend> reader(std::string&) { return std::make_unique<ReaderFrontend>(); }
+std::unique_ptr<Frontend> reader(std::string&, std::string_view) { return std::make_unique<ReaderFrontend>(); }
 #endif
 
 #ifdef __EMSCRIPTEN__  // a page opens no modules: the browser build has its front end inside
 template <const char* Name>
-std::unique_ptr<Frontend> module(std::string&) {
+std::unique_ptr<Frontend> module(std::string&, std::string_view) {
     return nullptr;
 }
 #else
 template <const char* Name>
-std::unique_ptr<Frontend> module(std::string& error) {
-    return load_frontend_module(Name, error);
+std::unique_ptr<Frontend> module(std::string& error, std::string_view language) {
+    return load_frontend_module(Name, error, language);
 }
 #endif
 
@@ -68,10 +68,10 @@ constexpr bool terminal_built = false;
 
 #ifdef __EMSCRIPTEN__
 constexpr bool web_built = true;
-std::unique_ptr<Frontend> web(std::string&) { return make_web_frontend(); }
+std::unique_ptr<Frontend> web(std::string&, std::string_view) { return make_web_frontend(); }
 #else
 constexpr bool web_built = false;
-std::unique_ptr<Frontend> web(std::string&) { return nullptr; }
+std::unique_ptr<Frontend> web(std::string&, std::string_view) { return nullptr; }
 #endif
 
 // One row per front end, in the order the automatic choice tries them. A
@@ -80,7 +80,8 @@ struct Row {
     std::string_view name;
     bool built;                                       // part of this build
     bool (*can_run)();                                // worth trying here when none is named
-    std::unique_ptr<Frontend> (*make)(std::string&);  // nothing when it cannot be made; the string says why
+    // Nothing when it cannot be made; the string says why, in the language given.
+    std::unique_ptr<Frontend> (*make)(std::string&, std::string_view);
 };
 
 // A front end that is not built is never asked whether it can run, and its
@@ -108,7 +109,7 @@ std::unique_ptr<FallbackFrontend> first_that_runs(const Row* first) {
         if (!row->built || !row->can_run()) continue;
         std::string why;
         return std::make_unique<FallbackFrontend>(
-            row->make(why), row->name, [next = row + 1] { return first_that_runs(next); }, plain_row.name, true);
+            row->make(why, ""), row->name, [next = row + 1] { return first_that_runs(next); }, plain_row.name, true);
     }
     return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), plain_row.name, nullptr, "", true);
 }
@@ -119,7 +120,7 @@ std::unique_ptr<FallbackFrontend> named(const Row& row, std::string_view languag
     if (&row == &plain_row)
         return std::make_unique<FallbackFrontend>(std::make_unique<PlainFrontend>(), row.name, nullptr, "", true);
     std::string why;
-    std::unique_ptr<Frontend> made = row.make(why);
+    std::unique_ptr<Frontend> made = row.make(why, language);
     if (!made)
         std::fprintf(stderr, "kavrin: %s\n",
                      words(language, "the {1} front end cannot start: {2}", {row.name, why}).c_str());

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/words.h"
 #include "screen/game_folder.h"
 
 #ifndef KAVRIN_MODULE_DIR_FROM_BIN
@@ -14,11 +15,11 @@
 
 namespace kavrin {
 
-std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error) {
+std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error, std::string_view language) {
     const std::string file = "kavrin-" + std::string(name) + ".so";
     const std::filesystem::path folder = program_file().parent_path();
     if (folder.empty()) {
-        error = "the program's own folder is unknown";
+        error = word(language, "the program's own folder is unknown");
         return nullptr;
     }
     // Only the program's own folders are searched, never the library path or
@@ -31,18 +32,18 @@ std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::strin
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* why = dlerror();
-            error = why ? why : "cannot load " + path.string();
+            error = why ? why : words(language, "cannot load {1}", {path.string()});
             return nullptr;
         }
         using Make = Frontend* (*)();
         const auto make = reinterpret_cast<Make>(dlsym(handle, "kavrin_make_frontend"));
         if (make == nullptr) {
-            error = path.string() + " is not a front end of ours";
+            error = words(language, "{1} is not a front end of ours", {path.string()});
             return nullptr;
         }
         return std::unique_ptr<Frontend>(make());
     }
-    error = file + " is not installed beside the program";
+    error = words(language, "{1} is not installed beside the program", {file});
     return nullptr;
 }
 

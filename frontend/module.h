@@ -24,7 +24,8 @@ namespace kavrin {
 
 // The front end of module `kavrin-NAME.so`, looked for beside the program and
 // in the folder it is installed to; nothing when there is no such module or
-// it cannot be loaded (its library is missing, say), and then `error` says why.
-std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error);
+// it cannot be loaded (its library is missing, say), and then `error` says
+// why, in `language`.
+std::unique_ptr<Frontend> load_frontend_module(std::string_view name, std::string& error, std::string_view language);
 
 }  // namespace kavrin

@@ -83,8 +83,9 @@ bool PlainFrontend::output_failed() {
     const int error = errno;
     if (error != EPIPE && end_status_ == 0) {
         end_status_ = write_error_status;
-        std::fprintf(stderr, "kavrin: %s\n",
-                     words(language_, "cannot write the game to standard output: {1}", {error_words(language_, error)}).c_str());
+        std::fprintf(
+            stderr, "kavrin: %s\n",
+            words(language_, "cannot write the game to standard output: {1}", {error_words(language_, error)}).c_str());
     }
     return false;
 }

@@ -169,27 +169,29 @@ const char* unusable(const TerminalFrontend::Setup& setup, std::string& term) {
 // The colours asked for: by the setup, or else by KAVRIN_COLORS, or else
 // none at all where NO_COLOR is set (no-color.org), which only a choice of
 // this game's own overrides.
-std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup) {
+std::optional<ColourDepth> asked_depth(std::optional<ColourDepth> setup, std::string_view language) {
     if (setup) return setup;
     const std::string asked = environment_value("KAVRIN_COLORS");
     if (asked.empty() && !environment_value("NO_COLOR").empty()) return ColourDepth::none;
     if (asked.empty()) return std::nullopt;
     const std::optional<ColourDepth> depth = parse_colour_depth(asked);
     if (!depth)
-        std::fprintf(stderr, "kavrin: KAVRIN_COLORS=%s is not 16, 256 or 24bit; using what the terminal says\n",
-                     asked.c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language, "KAVRIN_COLORS={1} is not 16, 256 or 24bit; using what the terminal says", {asked})
+                         .c_str());
     return depth;
 }
 
 // The graphics asked for: by the setup, or else by KAVRIN_GRAPHICS.
-std::optional<TerminalGraphics> asked_graphics(std::optional<TerminalGraphics> setup) {
+std::optional<TerminalGraphics> asked_graphics(std::optional<TerminalGraphics> setup, std::string_view language) {
     if (setup) return setup;
     const std::string asked = environment_value("KAVRIN_GRAPHICS");
     if (asked.empty()) return std::nullopt;
     const std::optional<TerminalGraphics> graphics = parse_terminal_graphics(asked);
     if (!graphics)
-        std::fprintf(stderr, "kavrin: KAVRIN_GRAPHICS=%s is not sixel or cells; using what the terminal says\n",
-                     asked.c_str());
+        std::fprintf(stderr, "kavrin: %s\n",
+                     words(language, "KAVRIN_GRAPHICS={1} is not sixel or cells; using what the terminal says", {asked})
+                         .c_str());
     return graphics;
 }
 
@@ -320,11 +322,11 @@ bool TerminalFrontend::open() {
     const Description own = describe(term, setup_.output);
     if (!own.found)
         return refuse(words(language_, "TERM is \"{1}\", which this system's terminfo does not know", {term}));
-    const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours));
+    const Choice choice = choose_description(term, own, setup_.output, asked_depth(setup_.colours, language_));
 
     auto c = std::make_unique<Curses>();
     c->depth = choice.depth;
-    const std::optional<TerminalGraphics> graphics = asked_graphics(setup_.graphics);
+    const std::optional<TerminalGraphics> graphics = asked_graphics(setup_.graphics, language_);
     c->sixel_asked = graphics == TerminalGraphics::sixel;
     c->probing = graphics != TerminalGraphics::cells;
     c->probe = GraphicsProbe(c->sixel_asked);
@@ -345,6 +347,7 @@ bool TerminalFrontend::open() {
     curses_ = std::move(c);
     keys_ = KeyQueue{};
     ended_ = false;
+    hung_up_ = false;
     end_status_ = 0;
     if (curses_->probing) probe_terminal();
     redraw();
@@ -360,7 +363,7 @@ void TerminalFrontend::close() {
     delscreen(c.screen);
     std::fclose(c.out);
     std::fclose(c.in);
-    c.signals.release();
+    c.signals.release(hung_up_);
     c.restore_locale();
     curses_.reset();
     the_one_open = false;
@@ -517,7 +520,7 @@ bool TerminalFrontend::read_keys() {
         errno = 0;
         const int got = wget_wch(stdscr, &wc);
         if (got == ERR) {
-            if (errno == EIO) ended_ = true;  // the terminal has gone
+            if (errno == EIO) ended_ = hung_up_ = true;  // the terminal has gone
             // An Escape key alone is no beginning of an answer: ncurses
             // has waited for what follows it.
             if (c.probing && c.probe.holding_escape())
@@ -640,7 +643,7 @@ TerminalFrontend::Wake TerminalFrontend::pump(int timeout_ms) {
     if (n < 0 && errno != EINTR) ended_ = true;
     if (n > 0 && !read_keys()) {
         if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            ended_ = true;  // the terminal hung up
+            ended_ = hung_up_ = true;  // the terminal hung up
         } else {
             // Readable, yet nothing comes, again and again: input that has
             // ended without saying so. Waiting on would only spin.
@@ -792,6 +795,23 @@ Frontend::Watching TerminalFrontend::watch_pause(int milliseconds) {
         if (left <= 0) return Watching::went_on;
         if (pump(static_cast<int>(left)) == Wake::ended) return Watching::ended;
     }
+}
+
+// The recording has no more: the row below the screen says that the watching
+// is over (the screen stays as the recording left it) until a key.
+void TerminalFrontend::watching_ended() {
+    if (!curses_) return;
+    typing_ = false;
+    while (keys_.take_key()) {
+    }  // keys pressed while watching were the watcher's
+    cue(word(language_, "Watching ended: a key closes"));
+    for (;;) {
+        handle_signals();
+        if (ended_) return;
+        if (!curses_->too_small && keys_.take_key()) break;
+        if (pump(-1) == Wake::ended) return;
+    }
+    cue({});
 }
 
 }  // namespace kavrin

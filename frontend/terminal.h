@@ -58,6 +58,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
+    void watching_ended() override;
     bool end_requested() override;
     int end_status() const override { return end_status_; }
 
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<Curses> curses_;
     KeyQueue keys_;
     bool ended_ = false;
+    bool hung_up_ = false;  // ... because the terminal has gone
     int end_status_ = 0;
     bool typing_ = false;
     std::chrono::steady_clock::time_point end_asks_until_{};  // end_requested()'s asks counted since then

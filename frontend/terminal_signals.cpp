@@ -147,12 +147,29 @@ void TerminalSignals::prepare_restore(int input, int output, std::string_view by
     restore_ready = 1;
 }
 
-void TerminalSignals::release() {
+void TerminalSignals::release(bool hung_up) {
     if (!taken_) return;
     restore_ready = 0;
+    // One that came since the last wait (a closed terminal's hang-up comes
+    // about when its input ends, before or after) is taken here as the end
+    // the game has reached, instead of killing the program before what runs
+    // after the game (the kept game's last word) has run.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for_each_waiting([&](int sig) {
+        if (taken[static_cast<std::size_t>(sig)] && sig != SIGTSTP && sig != SIGCONT &&
+            sigismember(&previous_mask_, sig) != 1)
+            sigaddset(&ending, sig);
+    });
+    const timespec now{0, 0};
+    for (int sig; (sig = sigtimedwait(&ending, nullptr, &now)) > 0;)
+        if (end_requested == 0) end_requested = sig;
     for (int sig = 1; sig < NSIG; ++sig) {
         if (!taken[static_cast<std::size_t>(sig)]) continue;
-        sigaction(sig, &previous_actions[sig], nullptr);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(sig, hung_up && sig == SIGHUP ? &ignore : &previous_actions[sig], nullptr);
         taken[static_cast<std::size_t>(sig)] = false;
     }
     pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);

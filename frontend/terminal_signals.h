@@ -42,9 +42,12 @@ public:
     // set on `input`. Padding in terminfo strings is left out of `bytes`
     // by without_padding.
     void prepare_restore(int input, int output, std::string_view bytes, const struct termios* shell_modes);
-    // The signals as before take(); one that came meanwhile meets the
-    // program's own handling now.
-    void release();
+    // The signals as before take(). One that would end the game and came
+    // since the last wait is taken as the end the game reached
+    // (end_signal()), so that what runs after the game still runs. With
+    // `hung_up` (the terminal has gone), a hang-up still to come from it is
+    // ignored: it is no news, and the program ends by itself.
+    void release(bool hung_up = false);
 
     // The signal mask for the wait (ppoll): the noting signals and resizes let in.
     const sigset_t* wait_mask() const { return &wait_mask_; }

@@ -315,6 +315,12 @@ bool WindowFrontend::pump(int timeout_ms) {
     return true;
 }
 
+// X keeps the text with the window that offers it: it can be pasted while
+// the window is open.
+bool WindowFrontend::copy_to_clipboard(std::string_view utf8) {
+    return sdl_ && SDL_SetClipboardText(std::string(utf8).c_str()) == 0;
+}
+
 // The close button and SIGTERM arrive as events; looking for them at most
 // every 20 ms keeps whatever asks in between at its own speed.
 bool WindowFrontend::end_requested() {
@@ -394,6 +400,18 @@ Frontend::Watching WindowFrontend::watch_pause(int milliseconds) {
         if (now >= until) return Watching::went_on;
         pump(static_cast<int>(until - now));
     }
+}
+
+// The recording has no more: the title says that the watching is over (the
+// screen stays as the recording left it) until a key closes the window.
+void WindowFrontend::watching_ended() {
+    if (!sdl_) return;
+    while (keys_.take_key()) {
+    }  // keys pressed while watching were the watcher's
+    if (environment_value("KAVRIN_CUE") != "off")
+        SDL_SetWindowTitle(sdl_->window, std::string(word(language_, "Kavrin - watching ended, a key closes")).c_str());
+    sdl_->comforts.titled = false;
+    while (!quit_ && !keys_.take_key()) pump(-1);
 }
 
 }  // namespace kavrin

@@ -41,7 +41,9 @@ public:
     std::optional<std::string> line(LineEcho& echo) override;
     bool sleep(int milliseconds) override;
     Watching watch_pause(int milliseconds) override;
+    void watching_ended() override;
     bool end_requested() override;
+    bool copy_to_clipboard(std::string_view utf8) override;
 
 private:
     struct Sdl;

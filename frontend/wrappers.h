@@ -25,6 +25,7 @@ public:
     std::optional<std::string> line(LineEcho& echo) override { return inner().line(echo); }
     bool sleep(int milliseconds) override { return inner().sleep(milliseconds); }
     std::int64_t seconds() override { return inner().seconds(); }
+    bool copy_to_clipboard(std::string_view utf8) override { return inner().copy_to_clipboard(utf8); }
     bool end_requested() override { return inner().end_requested(); }
     int end_status() const override { return inner().end_status(); }
     void day_began(int day) override { inner().day_began(day); }
@@ -32,6 +33,7 @@ public:
     void chart_drawn(const ChartHistory& chart) override { inner().chart_drawn(chart); }
     void watched_wait(bool line) override { inner().watched_wait(line); }
     Watching watch_pause(int milliseconds) override { return inner().watch_pause(milliseconds); }
+    void watching_ended() override { inner().watching_ended(); }
     void game_ended(int status) override { inner().game_ended(status); }
 
 protected:

@@ -111,21 +111,28 @@ std::optional<std::int64_t> recorded_date(const std::filesystem::path& file) {
 }
 
 std::string share_line(std::string_view language, std::int64_t date, int days, int score, std::string_view link) {
-    return say(language, Word::share, {date_text(date), std::to_string(days), std::to_string(score), link}) + "\n";
+    std::string line = say(language, Word::share, {date_text(date), std::to_string(days), std::to_string(score), link});
+    if (link.empty()) line.erase(line.find_last_not_of(' ') + 1);  // no gap where the link would stand
+    return line + "\n";
 }
 
-std::string scores_table(std::string_view language, const std::vector<scores::Score>& all) {
+std::vector<scores::Score> best(const std::vector<scores::Score>& all) {
     std::vector<scores::Score> mines;
     for (const scores::Score& s : all)
         if (!s.daily.empty()) mines.push_back(s);
-    if (mines.empty()) return {};
     mines = scores::ranked(std::move(mines));
+    if (mines.size() > scores::shown) mines.resize(scores::shown);
+    return mines;
+}
+
+std::string scores_table(std::string_view language, const std::vector<scores::Score>& all) {
+    const std::vector<scores::Score> mines = best(all);
+    if (mines.empty()) return {};
     // The columns of the best scores, and the date of each mine.
     std::string out = say(language, Word::scores_heading) + "\n\n";
     out += right(word(language, "Place"), 7) + right(word(language, "Score"), 8) + right(word(language, "Days"), 6) +
            right(word(language, "Ore (t)"), 10) + "  " + say(language, Word::mine_of) + "\n";
-    constexpr std::size_t shown = 10;
-    for (std::size_t k = 0; k < mines.size() && k < shown; ++k) {
+    for (std::size_t k = 0; k < mines.size(); ++k) {
         const scores::Score& s = mines[k];
         out += right(std::to_string(k + 1) + ".", 7) + right(std::to_string(s.score), 8) +
                right(std::to_string(s.days), 6) + right(std::to_string(s.ore), 10) + "  " + s.daily + "\n";

@@ -65,8 +65,13 @@ private:
 std::optional<std::int64_t> recorded_date(const std::filesystem::path& file);
 
 // The line a finished day's mine ends with, to paste anywhere: the date, the
-// days, the score and `link`, in the player's language, with its line end.
+// days, the score and `link` (if any), in the player's language, with its
+// line end.
 std::string share_line(std::string_view language, std::int64_t date, int days, int score, std::string_view link);
+
+// The day's mines among `all`, the best first, as many as the tables of
+// the best scores show.
+std::vector<scores::Score> best(const std::vector<scores::Score>& all);
 
 // The day's mines among `all`, the best first, as --scores lists them apart;
 // nothing when there are none.

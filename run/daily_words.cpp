@@ -32,6 +32,21 @@ constexpr Row rows[] = {
     {Word::the_link, W_("the link")},
     {Word::too_long, W_("it is longer than 64 MiB, which no game is")},
     {Word::daily_no_date, W_("the day's mine needs a clock set to a date from 1970 on")},
+    // TRANSLATORS: beside the score of a game the page has checked by replaying it.
+    {Word::verified, W_("Days {1}, score {2}: verified.")},
+    {Word::verified_daily, W_("The day's mine of {1}: days {2}, score {3}: verified.")},
+    {Word::not_that_mine,
+     W_("Days {1}, score {2}: not verified. It is not the day's mine of {3}: its clock readings are not the "
+        "rule's.")},
+    // TRANSLATORS: {1} is why, a sentence such as "The game does not reach its end: ...".
+    {Word::not_verified, W_("Not verified. {1}")},
+    {Word::share_printed, W_("The line to share, with the game's link, is printed when the game ends.")},
+    // TRANSLATORS: a choice on the screen after a day's mine; keep the numbers and the spaces before them.
+    {Word::share_choices, W_("  1  copy the line, with the game's link, to share it\n  2  end")},
+    {Word::share_copied,
+     W_("The line and the game's link are on the clipboard:\npaste them anywhere while this window is open.")},
+    {Word::share_not_copied,
+     W_("There is no clipboard here: the line, with the game's link,\nis printed when the game ends.")},
 };
 
 }  // namespace

@@ -24,6 +24,14 @@ enum class Word {
     the_link,          // ... how it names a link
     too_long,          // ... longer than any game
     daily_no_date,     // --daily with a clock before 1970 or beyond any date
+    verified,          // the page, beside a checked game's score: the days, the score, verified
+    verified_daily,    // ... of a day's mine: its date, the days, the score
+    not_that_mine,     // ... a day's mine whose clock readings are not the rule's
+    not_verified,      // ... a game that does not reach its end, and why
+    share_printed,     // the terminal's end of a day's mine: the line to share follows the game
+    share_choices,     // the window's: the line to the clipboard, or the end
+    share_copied,      // ... it is on the clipboard
+    share_not_copied,  // ... there is no clipboard to put it on
 };
 
 // The text in `language`, with {1}, {2}, ... replaced by `values` in turn.

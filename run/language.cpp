@@ -49,8 +49,13 @@ std::optional<std::string> language_option(const std::vector<std::string>& argum
     for (std::size_t k = 1; k < arguments.size(); ++k) {
         const std::string& a = arguments[k];
         if (a == "--") break;
-        if (a.starts_with("--lang=")) asked = a.substr(7);
-        if (a == "--lang" && k + 1 < arguments.size()) asked = arguments[++k];
+        // As the options are read, a name may be cut short: --la=en.
+        const std::string_view name = std::string_view(a).substr(0, a.find('='));
+        if (name.size() < 3 || !std::string_view("--lang").starts_with(name)) continue;
+        if (name.size() < a.size())
+            asked = a.substr(name.size() + 1);
+        else if (k + 1 < arguments.size())
+            asked = arguments[++k];
     }
     return asked;
 }

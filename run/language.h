@@ -40,9 +40,10 @@ std::string speaking_language(const char* option, const Environment& environment
                               std::span<const std::string_view> known,
                               const std::optional<std::string>& settings = std::nullopt);
 
-// What the command line gives --lang (--lang=LANG, or --lang LANG; the last
-// of them, as the options are taken), read before the options are, so that
-// an error in them is said in that language. Nothing after "--".
+// What the command line gives --lang (--lang=LANG, or --lang LANG, the name
+// perhaps cut short; the last of them, as the options are taken), read
+// before the options are, so that an error in them is said in that
+// language. Nothing after "--".
 std::optional<std::string> language_option(const std::vector<std::string>& arguments);
 
 }  // namespace kavrin

@@ -2,8 +2,10 @@
 // where the run keeps games and scores in the module's file system, which
 // game --continue would take, whether a file can be watched, whether a
 // speed is one --speed takes, the best scores, and the limits the page must
-// keep to. The page keeps only what the run decides: it shows it, and it
-// copies the run's files to and from the browser's storage.
+// keep to, what a check of a recording found (the program's --verify, run by
+// the page), and the line a finished day's mine is shared with. The page
+// keeps only what the run decides: it shows it, and it copies the run's
+// files to and from the browser's storage.
 //
 // Each function returns at once and never waits, so that the page may call
 // it while a game waits for the player. Texts are returned in a buffer that
@@ -18,11 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "run/daily.h"
 #include "run/kept_games.h"
 #include "run/options.h"
 #include "run/recording.h"
 #include "run/scores.h"
 #include "run/share_link.h"
+#include "run/verify.h"
 
 namespace kavrin {
 
@@ -33,9 +37,6 @@ namespace {
 // years stays far below it, and the module watches one of this size within
 // its memory.
 constexpr std::size_t page_link_most = 4 * 1024 * 1024;
-// How many best scores the end page shows.
-constexpr std::size_t best_shown = 10;
-
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::string json_string(std::string_view text) {
@@ -58,6 +59,26 @@ std::string json_string(std::string_view text) {
 
 std::string path_or_empty(const std::optional<std::filesystem::path>& path) {
     return path ? path->string() : std::string();
+}
+
+// One score as the page lists it, with the date of its mine if it is a day's mine.
+std::string score_json(const scores::Score& s) {
+    return "{\"when\":" + json_string(s.when) + ",\"days\":" + std::to_string(s.days) +
+           ",\"ore\":" + std::to_string(s.ore) + ",\"score\":" + std::to_string(s.score) +
+           ",\"mine\":" + json_string(s.daily) + "}";
+}
+
+std::optional<std::vector<scores::Score>> all_scores() {
+    const std::optional<std::filesystem::path> file = scores::file(process_environment);
+    std::string error;
+    return file ? scores::read(*file, error) : std::nullopt;
+}
+
+std::string scores_json(const std::vector<scores::Score>& listed) {
+    std::string text = "[";
+    for (std::size_t k = 0; k < listed.size() && k < scores::shown; ++k)
+        text += (k > 0 ? "," : "") + score_json(listed[k]);
+    return text + "]";
 }
 
 // What the page is told of a file it would watch.
@@ -121,24 +142,69 @@ EMSCRIPTEN_KEEPALIVE int kavrin_page_speed_ok(const char* text) {
 }
 
 // The best scores the run reads in its file, best first, as JSON:
-// [{"when": "YYYY-MM-DD HH:MM:SS", "days": n, "ore": n, "score": n}, ...].
+// [{"when": "YYYY-MM-DD HH:MM:SS", "days": n, "ore": n, "score": n,
+// "mine": "YYYY-MM-DD" for a day's mine, else ""}, ...].
 EMSCRIPTEN_KEEPALIVE const char* kavrin_page_best_scores() {
     using namespace kavrin;
     static std::string text;
-    text = "[";
-    const std::optional<std::filesystem::path> file = scores::file(process_environment);
-    std::string error;
-    const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error) : std::nullopt;
-    if (all) {
-        const std::vector<scores::Score> best = scores::ranked(*all);
-        for (std::size_t k = 0; k < best.size() && k < best_shown; ++k) {
-            const scores::Score& s = best[k];
-            if (k > 0) text += ',';
-            text += "{\"when\":" + json_string(s.when) + ",\"days\":" + std::to_string(s.days) +
-                    ",\"ore\":" + std::to_string(s.ore) + ",\"score\":" + std::to_string(s.score) + "}";
-        }
+    const std::optional<std::vector<scores::Score>> all = all_scores();
+    text = scores_json(all ? scores::ranked(*all) : std::vector<scores::Score>{});
+    return text.c_str();
+}
+
+// The day's mines among them, listed apart as --scores lists them, in the
+// same form.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_page_daily_scores() {
+    using namespace kavrin;
+    static std::string text;
+    const std::optional<std::vector<scores::Score>> all = all_scores();
+    text = scores_json(all ? daily::best(*all) : std::vector<scores::Score>{});
+    return text.c_str();
+}
+
+// What the last check found, once the page has had the program check a
+// recording (--verify=FILE), as JSON: {"status": the exit status of
+// --verify, "ended": whether the game reaches its end, "days": n, "ore": n,
+// "score": n, "mine": the date of the day's mine it says it is, or "",
+// "rule": whether every clock reading is that mine's, "summary": the line
+// to show beside the score, in the player's language}. {"status": -1}
+// before any check.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_page_checked() {
+    using namespace kavrin;
+    static std::string text;
+    const std::optional<verify::Checked>& c = verify::last_checked();
+    if (!c) return "{\"status\":-1}";
+    const verify::Outcome o = c->outcome.value_or(verify::Outcome{});
+    text = "{\"status\":" + std::to_string(c->status) + ",\"ended\":" + (o.ended ? "true" : "false") +
+           ",\"days\":" + std::to_string(o.days) + ",\"ore\":" + std::to_string(o.ore) +
+           ",\"score\":" + std::to_string(o.score) +
+           ",\"mine\":" + json_string(o.daily ? daily::date_text(*o.daily) : std::string()) +
+           ",\"rule\":" + (o.daily && !o.wrong ? "true" : "false") + ",\"summary\":" + json_string(c->summary) + "}";
+    return text.c_str();
+}
+
+// The date of the day's mine the recording at `path` says it is
+// (YYYY-MM-DD), or "" when it is none, read from its first lines only.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_page_mine_of(const char* path) {
+    using namespace kavrin;
+    static std::string text;
+    const std::optional<std::int64_t> date = daily::recorded_date(path);
+    text = date ? daily::date_text(*date) : std::string();
+    return text.c_str();
+}
+
+// The line to paste anywhere after the day's mine of `mine` (YYYY-MM-DD),
+// with its days, score and link, in `language`, as the programs end with
+// it; "" for a date that is no mine's.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_page_share_line(const char* language, const char* mine, int days, int score,
+                                                        const char* link) {
+    using namespace kavrin;
+    static std::string text;
+    text.clear();
+    if (const std::optional<std::int64_t> date = daily::parse_date(mine)) {
+        text = daily::share_line(language, *date, days, score, link);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
     }
-    text += "]";
     return text.c_str();
 }
 

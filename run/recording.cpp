@@ -44,7 +44,10 @@ std::optional<std::filesystem::path> keep_copy(int fd, const std::filesystem::pa
     constexpr int most_copies = 10000;
     for (int n = 1; n <= most_copies; ++n) {
         std::filesystem::path copy = path;
-        copy += "~" + std::to_string(n);
+        // Appended a piece at a time: GCC 12 at -O3 takes a literal + a
+        // temporary string for an overlapping copy (-Wrestrict), which it is not.
+        copy += "~";
+        copy += std::to_string(n);
         const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (out < 0 && errno == EEXIST) continue;
         if (out < 0) {
@@ -392,7 +395,7 @@ void RecordReplayFrontend::stop(Problem why) {
                                                {replay_name(), line, why.what})
                                        : words(l, "the replay of {1} stops at line {2}: {3}; you play on from here",
                                                {replay_name(), line, why.what}));
-    if (kept) message += " " + words(l, "(the whole old recording is kept as {1})", {kept->string()});
+    if (kept) message.append(" ").append(words(l, "(the whole old recording is kept as {1})", {kept->string()}));
     say(message);
 }
 

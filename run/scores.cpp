@@ -17,7 +17,6 @@ namespace kavrin::scores {
 
 namespace {
 
-constexpr std::size_t shown = 10;
 constexpr std::size_t largest_file = 16 * 1024 * 1024;
 
 // A game integer as a line holds it.
@@ -97,7 +96,11 @@ Added keep_pending(const std::filesystem::path& scores, const Score& s, std::str
     if (!make_folders(folder, error, language)) return Added::failed;
     const std::string base = s.game.empty() ? s.when.substr(0, 10) + "-" + std::to_string(getpid()) : s.game;
     for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path path = folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".score");
+        // "-" appended rather than put before a temporary: GCC 12 at -O3 takes
+        // that for an overlapping copy (-Wrestrict), which it is not.
+        std::string name = base;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        const std::filesystem::path path = folder / (name + ".score");
         if (write_new_file(path, format(s))) return Added::pending;
         if (errno != EEXIST) {
             error = path.string() + ": " + error_words(language, errno);

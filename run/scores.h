@@ -69,6 +69,9 @@ Added add(const std::filesystem::path& path, const Score& s, std::string& error,
 std::optional<std::vector<Score>> read(const std::filesystem::path& path, std::string& error,
                                        std::string_view language = "en");
 
+// How many of the best scores a table shows, on every screen and page.
+inline constexpr std::size_t shown = 10;
+
 // The ten best (or fewer) as a small table with headings, in UTF-8, in `language`.
 std::string table(const std::vector<Score>& all, std::string_view language);
 // The line a terminal game ends with: the score and its place.

@@ -232,10 +232,10 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
         const std::optional<std::filesystem::path> path = from_start_folder(*o.watch);
         FileHandle f = path ? open_regular(*path, O_RDONLY, Links::follow) : FileHandle();
         if (!f) {
-            say(words(
-                l, "nothing to watch: cannot read {1}: {2}",
-                {path ? path->string() : *o.watch,
-                 path ? why_not_opened(*path, errno, l) : std::string(word(l, "the folder it was named from is gone"))}));
+            say(words(l, "nothing to watch: cannot read {1}: {2}",
+                      {path ? path->string() : *o.watch,
+                       path ? why_not_opened(*path, errno, l)
+                            : std::string(word(l, "the folder it was named from is gone"))}));
             return exit_status::nothing_to_watch;
         }
         recording::Reader reader(recording::Reader::from_file(f.fd()), l);
@@ -264,10 +264,24 @@ std::optional<int> Session::start(int argc, char** argv, std::unique_ptr<Session
             return exit_status::nothing_to_continue;
         }
         if (!claimed) {
-            say(games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
+            const std::string none =
+                games ? words(l, "there is no unfinished game to continue in {1} (or every one is being played)",
                               {games->string()})
                       : std::string(word(l, "there is no unfinished game to continue: neither XDG_STATE_HOME nor "
-                                            "HOME names a folder to keep games in")));
+                                            "HOME names a folder to keep games in"));
+            // Asked for in the window or the terminal (as the desktop's
+            // action asks), where no standard error is seen: the run's
+            // screen says so, and a new game begins.
+            if (s->frontend_name_ == "window" || s->frontend_name_ == "terminal") {
+                s->nothing_to_continue_ = word(l, "There is no unfinished game to continue (or every one is being "
+                                                  "played).\nA new game begins.");
+                s->nothing_to_continue_line_ = none;
+                s->games_ = games;
+                s->new_game_ = true;
+                session = std::move(s);
+                return std::nullopt;
+            }
+            say(none);
             return exit_status::nothing_to_continue;
         }
         s->games_ = games;
@@ -335,7 +349,8 @@ void Session::follow_recorded_language(const std::string& recorded, const std::s
                   {from, recorded, language_}));
         return;
     }
-    say(words(recorded, "{1} was recorded in the language \"{2}\", and it is played in that language",
+    // Said in the player's language: they may not read the one it is played in.
+    say(words(language_, "{1} was recorded in the language \"{2}\", and it is played in that language",
               {from, recorded}));
     language_ = recorded;
     recording_.language = recorded;
@@ -372,6 +387,9 @@ void Session::opened_on(std::string_view frontend) {
     terminal_ = frontend == "terminal";
     opened_row_ = frontend;
     plain_ = frontend == "plain";
+    if (nothing_to_continue_ && !((frontend == "window" || frontend == "terminal") && show_note(*nothing_to_continue_)))
+        say(nothing_to_continue_line_);
+    nothing_to_continue_told_ = true;
     if (!new_game_ || (plain_ && !daily_)) return;
     scores_new_game_ = true;
     if (!games_) {
@@ -382,7 +400,8 @@ void Session::opened_on(std::string_view frontend) {
     }
     // The day's mine was asked for by name: no other game is offered in its
     // place, and no other game is given its clock.
-    if ((frontend == "window" || frontend == "terminal") && !daily_ && offer_kept_game()) return;
+    if ((frontend == "window" || frontend == "terminal") && !daily_ && !nothing_to_continue_ && offer_kept_game())
+        return;
     std::string error;
     const std::int64_t began = now();
     std::optional<kept_games::Claimed> made = kept_games::create(*games_, began, error, language_);
@@ -494,8 +513,9 @@ bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::
 
 // Before a new game in the window or the terminal, where an unfinished game
 // is kept (the newest that nobody plays, in this game's language): a screen
-// of the run offers to go on with it. True when the player takes it; the
-// game then goes on where it was, as --continue would.
+// of the run offers to go on with it, to pick another kept game, or to begin
+// a new one. True when the player takes a kept game; it then goes on where
+// it was, as --continue would.
 bool Session::offer_kept_game() {
     if (offers_ == "off" || base_ == nullptr || recorder_ == nullptr) return false;
     std::vector<std::string> notes;
@@ -504,29 +524,137 @@ bool Session::offer_kept_game() {
     const std::size_t others = claimed->others;
     const kept_games::Game& g = claimed->game;
     const std::string begun = scores::when_for_reading(scores::when(static_cast<std::time_t>(g.began)), language_);
-    std::string text = words(language_, "An unfinished game is kept, begun {1}{2}.",
-                             {begun, g.frontend.empty() ? "" : ", " + g.frontend}) +
-                       "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n\n";
-    if (others > 0)
-        text += words(language_, "Other unfinished games: {1} (kavrin --games).", {std::to_string(others)}) + "\n\n";
-    text += word(language_, "Your choice (1 or 2, then Enter): ");
+    const std::string where = g.frontend.empty() ? "" : ", " + g.frontend;
+    const std::optional<int> day = day_reached(g.path);
+    std::string text = (day ? words(language_, "An unfinished game is kept: day {1}, begun {2}{3}.",
+                                    {std::to_string(*day), begun, where})
+                            : words(language_, "An unfinished game is kept, begun {1}{2}.", {begun, where})) +
+                       "\n\n" + words(language_, "  1  go on with it\n  2  a new game") + "\n";
+    if (others > 0) text += words(language_, "  3  another kept game ({1} more)", {std::to_string(others)}) + "\n";
+    text += "\n" + std::string(others > 0 ? word(language_, "Your choice (1, 2 or 3, then Enter): ")
+                                          : word(language_, "Your choice (1 or 2, then Enter): "));
     Int16 choice = 2;
     // A window closed or a terminal gone meanwhile is heard by the game at its first wait.
     if (!run_screen(*base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); }))
         return false;
+    if (choice.value() == 3 && others > 0) return pick_kept_game(claimed);
     if (choice.value() != 1) return false;
-    kept_ = claimed->game;
-    held_ = FileHandle(::dup(claimed->file.fd()));
-    new_game_ = false;
-    scores_new_game_ = false;
-    recorder_->continue_instead(RecordReplayFrontend::Opened{std::move(claimed->file), std::move(*claimed->reader)},
-                                claimed->game.path);
+    take_kept_game(std::move(*claimed));
     return true;
 }
 
+// The kept games listed on a screen of the run, with the day each has come
+// to, when it began and where; a number takes one, 0 (or anything else) a
+// new game. `newest` is the one the offer holds: let go once another is
+// taken.
+bool Session::pick_kept_game(std::optional<kept_games::Claimed>& newest) {
+    constexpr std::size_t most = 9;
+    struct Row {
+        kept_games::Game game;
+        std::optional<int> day;
+    };
+    std::vector<Row> rows;
+    std::size_t left_out = 0;
+    for (kept_games::Game& g : kept_games::unfinished(*games_, now())) {
+        if (g.stem == newest->game.stem) continue;  // the offer's own, which the screen before named
+        if (rows.size() == most) {
+            ++left_out;
+            continue;
+        }
+        const std::optional<int> day = day_reached(g.path);
+        rows.push_back({std::move(g), day});
+    }
+    std::string problem;
+    for (;;) {
+        std::string text = std::string(word(language_, "The other unfinished games:")) + "\n\n";
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const Row& r = rows[k];
+            const std::string begun =
+                scores::when_for_reading(scores::when(static_cast<std::time_t>(r.game.began)), language_);
+            const std::string where =
+                r.game.frontend.empty() ? std::string(word(language_, "front end unknown")) : r.game.frontend;
+            text += "  " + std::to_string(k + 1) + "  " +
+                    (r.day ? words(language_, "day {1}, begun {2}, {3}", {std::to_string(*r.day), begun, where})
+                           : words(language_, "begun {1}, {2}", {begun, where})) +
+                    "\n";
+        }
+        if (left_out > 0)
+            text += words(language_, "  ... and {1} more (kavrin --games lists them all)", {std::to_string(left_out)}) +
+                    "\n";
+        text += "\n" + std::string(word(language_, "  0  a new game")) + "\n\n";
+        if (!problem.empty()) text += problem + "\n";
+        text += word(language_, "Which game (its number, then Enter): ");
+        Int16 choice = 0;
+        if (!run_screen(*base_, outside_.game_folder, language_, text, 2, [&](Platform& io) { io.scanf(choice); }))
+            return false;
+        const int n = choice.value();
+        if (n < 1 || static_cast<std::size_t>(n) > rows.size()) return false;
+        std::string why;
+        std::optional<kept_games::Claimed> picked =
+            kept_games::claim(*games_, rows[static_cast<std::size_t>(n) - 1].game.stem, now(), why, language_);
+        if (picked && picked->language != language_)
+            why = words(language_, "that game is in another language: kavrin --continue={1}", {picked->game.stem});
+        else if (picked) {
+            newest.reset();  // let go, for another run to take
+            take_kept_game(std::move(*picked));
+            return true;
+        }
+        problem = why;
+    }
+}
+
+// The kept game the player took on the run's screen goes on instead of a
+// new one.
+void Session::take_kept_game(kept_games::Claimed claimed) {
+    kept_ = claimed.game;
+    held_ = FileHandle(::dup(claimed.file.fd()));
+    new_game_ = false;
+    scores_new_game_ = false;
+    recorder_->continue_instead(RecordReplayFrontend::Opened{std::move(claimed.file), std::move(*claimed.reader)},
+                                claimed.game.path);
+}
+
+// The day a kept game has come to: its recording replayed through the rules
+// with nothing shown, as --verify does. Nothing when the run was not handed
+// the game, or the file cannot be read as a recording.
+std::optional<int> Session::day_reached(const std::filesystem::path& path) const {
+    if (!outside_.play) return std::nullopt;
+    const FileHandle f = open_regular(path, O_RDONLY, Links::refuse);
+    if (!f) return std::nullopt;
+    recording::Reader reader(recording::Reader::from_file(f.fd()), language_);
+    if (reader.start() != recording::Reader::Start::recording || reader.problem()) return std::nullopt;
+    std::string language(reader.language());
+    if (std::find(outside_.languages.begin(), outside_.languages.end(), language) == outside_.languages.end())
+        language = language_;
+    RecordReplayFrontend::Options options;
+    options.report = [](const std::string&) {};
+    options.language = language;
+    options.message_language = language_;
+    options.opened = RecordReplayFrontend::Opened{FileHandle(), std::move(reader)};
+    verify::Outcome outcome;
+    std::unique_ptr<Frontend> check =
+        verify::checking(std::make_unique<RecordReplayFrontend>(verify::silent(), std::move(options)), outcome);
+    Platform io(*check, outside_.game_folder, language);
+    check->game_ended(outside_.play(io));
+    if (outcome.day <= 0) return std::nullopt;
+    return outcome.day;
+}
+
+// A note of the run's own on its screen, until a key. False when it cannot
+// be shown.
+bool Session::show_note(const std::string& text) {
+    if (base_ == nullptr) return false;
+    return run_screen(*base_, outside_.game_folder, language_,
+                      text + "\n\n" + std::string(word(language_, "Press a key.")), 3,
+                      [](Platform& io) { io.getch(); });
+}
+
 // After the game-over screens, in the window and the terminal: the score,
-// its place and the ten best, until a key. The game's own screens are as
-// they always were; this one is the run's, after them.
+// its place and the ten best, until a key. A day's mine adds the line to
+// share it with: the window offers to put it, with the game's link, on the
+// clipboard; the terminal prints it, link and all, once it is put away. The
+// game's own screens are as they always were; this one is the run's, after
+// them.
 void Session::show_scores() {
     if (scores_shown_ || !place_ || (opened_row_ != "window" && opened_row_ != "terminal") || base_ == nullptr) return;
     scores_shown_ = true;
@@ -534,9 +662,36 @@ void Session::show_scores() {
     std::string error;
     const std::optional<std::vector<scores::Score>> all = file ? scores::read(*file, error, language_) : std::nullopt;
     if (!all) return;
-    const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n" +
-                             std::string(word(language_, "Press a key to end.")) + "\n";
-    run_screen(*base_, outside_.game_folder, language_, text, 2, [](Platform& io) { io.getch(); });
+    const std::string text = *place_ + "\n" + scores::table(*all, language_) + "\n";
+    const std::string press = std::string(word(language_, "Press a key to end.")) + "\n";
+    const auto until_a_key = [](Platform& io) { io.getch(); };
+    if (!daily_) {
+        run_screen(*base_, outside_.game_folder, language_, text + press, 2, until_a_key);
+        return;
+    }
+    const std::string line = daily::share_line(language_, *daily_, end_days_, end_score_, "");
+    if (opened_row_ == "terminal") {
+        run_screen(*base_, outside_.game_folder, language_,
+                   text + line + daily::say(language_, daily::Word::share_printed) + "\n\n" + press, 2, until_a_key);
+        return;
+    }
+    Int16 choice = 2;
+    if (!run_screen(*base_, outside_.game_folder, language_,
+                    text + line + "\n" + daily::say(language_, daily::Word::share_choices) + "\n\n" +
+                        std::string(word(language_, "Your choice (1 or 2, then Enter): ")),
+                    2, [&](Platform& io) { io.scanf(choice); }) ||
+        choice.value() != 1)
+        return;
+    // The game's end is written once its screen has closed; the link holds
+    // it already, as the one told when the run is over does.
+    std::string shared = daily::share_line(language_, *daily_, end_days_, end_score_,
+                                           link_to_game(recording::format({recording::Event::Kind::end, {}, 0})));
+    shared.pop_back();
+    const bool copied = base_->copy_to_clipboard(shared);
+    run_screen(*base_, outside_.game_folder, language_,
+               line + "\n" + daily::say(language_, copied ? daily::Word::share_copied : daily::Word::share_not_copied) +
+                   "\n\n" + press,
+               2, until_a_key);
 }
 
 int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
@@ -545,6 +700,9 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     base_ = nullptr;
     if (verifying_) {
         const verify::Told told = verify::tell(words_language_, outcome_);
+#ifdef __EMSCRIPTEN__  // the page asks what the check found
+        verify::remember_for_page({outcome_, told.status, verify::summary(words_language_, outcome_)});
+#endif
         std::fputs(told.text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? told.status : 1;
     }
@@ -561,12 +719,16 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     // none leaves the folder unread.
     if (games_ && kept_ && kept_->finished) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_->path);
     held_ = FileHandle();  // the game is let go
+    // No front end opened to say it on (the window could not start).
+    if (nothing_to_continue_ && !nothing_to_continue_told_) say(nothing_to_continue_line_);
     for (const std::string& message : later_) say(message);
     if (terminal_ && place_) {
         std::fputs(place_->c_str(), stdout);
         std::fflush(stdout);
     }
-    if (daily_ && scored_ && (terminal_ || plain_)) tell_share_line();
+#ifndef __EMSCRIPTEN__  // the page shows its own
+    if (daily_ && scored_) tell_share_line();
+#endif
     return status;
 }
 
@@ -582,7 +744,11 @@ std::unique_ptr<Frontend> Session::own_frontend() const { return verifying_ ? ve
 std::optional<int> Session::open_to_verify(const std::string& what) {
     verifying_ = true;
     const auto refuse = [&](const std::string& name, const std::string& why) {
-        say(daily::say(words_language_, daily::Word::cannot_verify, {name, why}));
+        const std::string line = daily::say(words_language_, daily::Word::cannot_verify, {name, why});
+#ifdef __EMSCRIPTEN__
+        verify::remember_for_page({std::nullopt, exit_status::nothing_to_watch, line});
+#endif
+        say(line);
         return exit_status::nothing_to_watch;
     };
     const auto opened = [&](FileHandle file, recording::Reader reader, const std::string& name) {
@@ -620,18 +786,25 @@ std::optional<int> Session::open_to_verify(const std::string& what) {
     return opened(std::move(f), recording::Reader(recording::Reader::from_file(fd), words_language_), path->string());
 }
 
-// The line to paste anywhere after a finished day's mine: the whole game in
-// a link to the page, from the file it was recorded into.
-void Session::tell_share_line() const {
-    std::string link;
-#ifndef __EMSCRIPTEN__  // the page shares its games itself
+// The link to the page that holds the game as it was recorded (kept, or
+// where the player asked), with `more` after what its file holds so far; ""
+// where there is none (the page shares its games itself).
+std::string Session::link_to_game(std::string_view more) const {
+#ifndef __EMSCRIPTEN__
     const std::optional<std::filesystem::path> file = kept_ ? std::optional(kept_->path) : recorded_;
     const FileHandle f = file ? open_regular(*file, O_RDONLY, Links::follow) : FileHandle();
     if (const std::optional<std::string> bytes = f ? read_all(f.fd(), recording::largest_recording) : std::nullopt)
-        link = KAVRIN_PAGE_URL + share_link::fragment(*bytes);
+        return KAVRIN_PAGE_URL + share_link::fragment(*bytes + std::string(more));
+#else
+    (void)more;
 #endif
-    std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link);
-    if (link.empty()) line.erase(line.find_last_not_of(" \n") + 1).push_back('\n');
+    return {};
+}
+
+// The line to paste anywhere after a finished day's mine: the whole game in
+// a link to the page, from the file it was recorded into.
+void Session::tell_share_line() const {
+    const std::string line = daily::share_line(words_language_, *daily_, end_days_, end_score_, link_to_game());
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -20,6 +20,8 @@
 
 namespace kavrin {
 
+class Platform;
+
 // What a run takes from outside: the environment, the calendar clock (for
 // naming and ordering kept games, and dating scores) and the languages the
 // game has texts in.
@@ -29,6 +31,9 @@ struct Outside {
     std::vector<std::string_view> languages = {"cs"};
     // Where the game's files are, for the run's own screens.
     std::filesystem::path game_folder = ".";
+    // The game itself, for what the run learns by replaying a kept game
+    // unseen (the day it has come to); without it, that is not told.
+    std::function<int(Platform&)> play;
     // What anchor_to_start_folder() dropped, said once the language is known.
     std::vector<std::string> dropped_at_start;
 };
@@ -92,6 +97,10 @@ private:
     void reached_end(int days, int ore, int score);
     void show_scores();
     bool offer_kept_game();
+    bool pick_kept_game(std::optional<kept_games::Claimed>& newest);
+    void take_kept_game(kept_games::Claimed claimed);
+    std::optional<int> day_reached(const std::filesystem::path& path) const;
+    bool show_note(const std::string& text);
     void follow_recorded_language(const std::string& recorded, const std::string& from);
 
     Outside outside_;
@@ -105,6 +114,10 @@ private:
     bool days_played_ = false;  // a day of the game began
     bool scores_shown_ = false;
     std::string offers_ = "on";  // whether a new game offers a kept one first
+    // --continue found nothing to continue: said on the run's screen, and a new game begins.
+    std::optional<std::string> nothing_to_continue_;
+    std::string nothing_to_continue_line_;  // ... and on standard error, where no screen says it
+    bool nothing_to_continue_told_ = false;
 
     RecordReplayFrontend::Options recording_;
     RecordReplayFrontend* recorder_ = nullptr;
@@ -133,6 +146,7 @@ private:
     int end_days_ = 0;
     int end_score_ = 0;
     void tell_share_line() const;
+    std::string link_to_game(std::string_view more = {}) const;
     // Opens what --verify names; the exit status when there is nothing to verify in it.
     std::optional<int> open_to_verify(const std::string& what);
 

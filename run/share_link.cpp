@@ -117,13 +117,15 @@ Opened open(std::string_view link, std::string_view language) {
     const std::optional<Marker> m = marker(link);
     if (!m) return {std::nullopt, words(language, "it is not a link to a game (it has no \"#hra1=\")")};
     if (m->number != version)
-        return {std::nullopt, words(language, "the link is of another version of the game (version {1}; this game reads version {2})",
-                                    {std::to_string(m->number), std::to_string(version)})};
+        return {std::nullopt,
+                words(language, "the link is of another version of the game (version {1}; this game reads version {2})",
+                      {std::to_string(m->number), std::to_string(version)})};
     std::string_view data = link.substr(m->data);
     data = data.substr(0, data.find('&'));  // anything a site adds after it is not the game's
     const std::optional<std::string> packed = from_base64url(data);
     std::optional<std::string> recording = packed ? inflate_raw(*packed) : std::nullopt;
-    if (!recording) return {std::nullopt, std::string(word(language, "the link is damaged (its game cannot be unpacked)"))};
+    if (!recording)
+        return {std::nullopt, std::string(word(language, "the link is damaged (its game cannot be unpacked)"))};
     return {std::move(recording), {}};
 }
 

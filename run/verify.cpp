@@ -99,4 +99,31 @@ Told tell(std::string_view language, const Outcome& o) {
     return told;
 }
 
+std::string summary(std::string_view language, const Outcome& o) {
+    using daily::say;
+    using daily::Word;
+    const std::string days = std::to_string(o.days);
+    const std::string score = std::to_string(o.score);
+    if (!o.ended) {
+        const std::string why = o.stopped    ? say(language, Word::does_not_fit, {std::to_string(o.stopped->file_line)})
+                                : o.day == 0 ? say(language, Word::stops_before_day)
+                                             : say(language, Word::stops_on_day, {std::to_string(o.day)});
+        return say(language, Word::not_verified, {why});
+    }
+    if (!o.daily) return say(language, Word::verified, {days, score});
+    const std::string date = daily::date_text(*o.daily);
+    if (o.wrong) return say(language, Word::not_that_mine, {days, score, date});
+    return say(language, Word::verified_daily, {date, days, score});
+}
+
+namespace {
+std::optional<Checked>& checked_for_page() {
+    static std::optional<Checked> checked;
+    return checked;
+}
+}  // namespace
+
+void remember_for_page(Checked checked) { checked_for_page() = std::move(checked); }
+const std::optional<Checked>& last_checked() { return checked_for_page(); }
+
 }  // namespace kavrin::verify

@@ -46,4 +46,21 @@ struct Told {
 };
 Told tell(std::string_view language, const Outcome& outcome);
 
+// The line the page shows beside a checked game's score, in `language`: the
+// days and the score, "verified" when the game reaches its end (a day's mine
+// by the rule), or why it is not.
+std::string summary(std::string_view language, const Outcome& outcome);
+
+// In the browser, the page has a check made (the program's --verify) and
+// then asks what it found (run/page.cpp): the last check of this module,
+// kept here by the run that made it. `outcome` is empty when there was
+// nothing to replay; `summary` then says why.
+struct Checked {
+    std::optional<Outcome> outcome;
+    int status = 0;
+    std::string summary;
+};
+void remember_for_page(Checked checked);
+const std::optional<Checked>& last_checked();
+
 }  // namespace kavrin::verify

@@ -64,6 +64,13 @@ public:
 
     bool sleep(int milliseconds) override { return hold(milliseconds) && replay_->sleep(milliseconds); }
 
+    // The screen goes once watching is over: the front end first says that
+    // the recording has no more, unless the watcher or the front end ended it.
+    void close() override {
+        if (!stopped_) screen_.watching_ended();
+        replay_->close();
+    }
+
     // Stopped by the watcher or by the front end, the game has not ended
     // where the recording does, and that is no news to anybody.
     void game_ended(int status) override {

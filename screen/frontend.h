@@ -133,6 +133,14 @@ public:
     // Optional: the system clock.
     virtual std::int64_t seconds();
 
+    // Puts `utf8` on the desktop's clipboard, for the player to paste into
+    // another program, while the front end is open. False where there is no
+    // clipboard to put it on. Optional.
+    virtual bool copy_to_clipboard(std::string_view utf8) {
+        (void)utf8;
+        return false;
+    }
+
     // Whether the player has asked to end the game (closed the window, sent a
     // signal that ends it) since the last wait noticed. Never blocks; for
     // whatever keeps the game busy between waits, such as a replay, which
@@ -172,6 +180,14 @@ public:
     // that no key cuts short.
     enum class Watching { went_on, stop, ended };
     virtual Watching watch_pause(int milliseconds) { return sleep(milliseconds) ? Watching::went_on : Watching::ended; }
+
+    // Watching has come to the end of what the recording holds (not stopped
+    // by the watcher, nor by the front end going): the front end says that
+    // the watching, not the game, has ended, where it tells the player what
+    // it waits for (never on the game's screen, which stands as the
+    // recording left it), and holds that screen until a key. Optional: the
+    // game's end follows at once.
+    virtual void watching_ended() {}
 
     // The game is over and the program ends with `status`: called once, last,
     // by whoever ran the game. Wrappers pass it on. Optional.

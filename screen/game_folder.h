@@ -27,7 +27,6 @@ std::optional<std::filesystem::path> installed_game_folder(const std::filesystem
 // Makes the installed game folder the current directory when
 // installed_game_folder() names one for this program. Returns why that
 // failed, in `language`, or nothing.
-std::optional<std::string> enter_installed_game_folder(std::string_view folder_from_program,
-                                                       std::string_view language);
+std::optional<std::string> enter_installed_game_folder(std::string_view folder_from_program, std::string_view language);
 
 }  // namespace kavrin

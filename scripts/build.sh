@@ -9,6 +9,7 @@
 # modules, the game folder, the icons, manual pages and changelog), and no
 # more: the tests and benchmarks are left to ./test.sh.
 build_game() {
+    script_says "Building the game in {1}/: the program, its front ends and the game's files..." "$1"
     cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
     cmake --build "$1" --target kavrin_installable -j "$2" > /dev/null
 }

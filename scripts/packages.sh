@@ -1,4 +1,6 @@
-# Installs the Debian packages that are missing; sourced by play.sh and test.sh.
+# Installs the Debian packages that are missing; sourced by play.sh and test.sh,
+# with the scripts' words (script_says).
+source "$(dirname "${BASH_SOURCE[0]}")/words.sh"
 # Usage: need_packages PACKAGE...
 need_packages() {
     local missing=()
@@ -7,13 +9,13 @@ need_packages() {
         dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    script_says "Installing the Debian packages the game needs: {1}" "${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo > /dev/null; then
             sudo=(sudo)
         else
-            echo "These Debian packages are needed: ${missing[*]} (run as root, or install sudo)" >&2
+            script_says "These Debian packages are needed: {1} (run as root, or install sudo)" "${missing[*]}" >&2
             return 1
         fi
     fi
@@ -37,4 +39,4 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark
 # whose helpers the game's completion uses; ccache, through which ./test.sh
 # compiles, so that a second build of the same source takes seconds.
 test_packages=(ccache xvfb xauth xdotool imagemagick x11-utils faketime tmux xterm libsixel-dev
-    desktop-file-utils appstream man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)
+    desktop-file-utils appstream appstream-util man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)

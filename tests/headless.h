@@ -41,6 +41,10 @@ public:
     // (1 is the first; 0: never), and the game then ends with `asked_status`.
     int end_asked_at = 0;
     int asked_status = 0;
+    bool clipboard_available = false;  // a desktop's clipboard, which copy_to_clipboard fills
+
+    // What was put on the clipboard last.
+    std::string clipboard;
 
     // What the game did.
     const std::string& transcript_cp852() const { return transcript_; }
@@ -78,10 +82,16 @@ public:
         return asked_;
     }
     int end_status() const override { return asked_ ? asked_status : 0; }
+    bool copy_to_clipboard(std::string_view utf8) override {
+        if (clipboard_available) clipboard = utf8;
+        return clipboard_available;
+    }
     Watching watch_pause(int milliseconds) override {
         watch_pauses_.push_back(milliseconds);
         return stop_watching_at == watch_pauses_.size() - 1 ? Watching::stop : Watching::went_on;
     }
+    void watching_ended() override { ++watching_ended_; }
+    int watching_ended_count() const { return watching_ended_; }
 
 private:
     std::string input_;
@@ -90,6 +100,7 @@ private:
     std::vector<Pause> pauses_;
     std::vector<Frame> frames_;
     std::vector<int> watch_pauses_;
+    int watching_ended_ = 0;
     bool closed_ = false;
     std::size_t shows_ = 0;
     std::size_t clock_reads_ = 0;

@@ -23,3 +23,8 @@ if(NOT KAVRIN_SANITIZE)
 endif()
 add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${_kavrin_package_options})
 set_tests_properties(${_kavrin_install_tests} package PROPERTIES TIMEOUT 300 ENVIRONMENT "${_kavrin_install_env}")
+
+# What ./play.sh and the build scripts say: in the language the program
+# speaks before one is chosen, from the program's catalogues.
+add_test(NAME script_words COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/script_words_test.sh $<TARGET_FILE:kavrin>
+                                   ${CMAKE_SOURCE_DIR})

@@ -66,10 +66,19 @@ exec_line() { sed -n "/^\[$1\]/,/^\[/s/^Exec=kavrin //p" "$desktop"; }
 action=$(exec_line 'Desktop Action continue')
 [ "$action" = "--frontend=window --continue" ] || fail "desktop action: Exec=$action"
 grep -q '^Name\[cs\]=Pokračovat v rozehrané hře$' "$desktop" || fail "desktop action: its Czech name"
+# With nothing to continue, the window says so on its screen (which
+# window/comforts.sh reads) and a new game begins; standard error, which a
+# menu launch never shows, is not where it is said. From the shell, it is.
 # shellcheck disable=SC2086
-"$usr/bin/kavrin" $action < /dev/null > "$work/out" 2> "$work/err"
-[ $? -eq 4 ] && grep -qE 'no unfinished game|není rozehraná hra' "$work/err" || fail "desktop action with no game: $(cat "$work/err")"
+"$usr/bin/kavrin" --frontend=plain --continue < /dev/null > "$work/out" 2> "$work/err"
+[ $? -eq 4 ] && grep -qE 'no unfinished game|není rozehraná hra' "$work/err" || fail "--continue with no game: $(cat "$work/err")"
 if [ "$window" = window ]; then
+    # shellcheck disable=SC2086
+    (cd "$work/elsewhere" && KAVRIN_EXIT_AFTER_FIRST_FRAME=1 timeout 60 "$usr/bin/kavrin" $action \
+        < /dev/null > "$work/out" 2> "$work/err")
+    [ $? -eq 0 ] && grep -q '^first frame presented' "$work/err" && ! grep -qE 'no unfinished|není rozehraná' "$work/err" ||
+        fail "desktop action with no game: $(cat "$work/err")"
+
     mkdir -p "$XDG_STATE_HOME/kavrin/games"
     # A game left at its menu.
     printf 'kk5\n10\n' | KAVRIN_FRONTEND=plain "$usr/bin/kavrin" --record="$XDG_STATE_HOME/kavrin/games/20260101-000046.rec" \

@@ -34,10 +34,16 @@ only_ascii "English game"
 [ -s "$work/err" ] && fail "English game: wrote to standard error: $(cat "$work/err")"
 [ "$(sed -n 2p "$work/day.rec")" = "language en" ] || fail "recording: no language line"
 
-# Replayed without the variable: in English again, and the player is told why.
-run '' "KAVRIN_REPLAY=$work/day.rec"
+# Replayed without the variable, by a Czech player: in English again, and the
+# player is told why, in Czech.
+run '' "KAVRIN_REPLAY=$work/day.rec" LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8
 grep -q '^How many tons of ore will you sell:' "$work/out" || fail "replay: not in English"
-grep -q 'recorded in the language "en"' "$work/err" || fail "replay: no word of the language"
+grep -q 'nahrána v jazyce „en“' "$work/err" || fail "replay: no word of the language"
+# An English player is told in English that the game is played in Czech.
+printf 'kavrin-recording 1\nlanguage cs\nkey\n' > "$work/czech.rec"
+run '' "KAVRIN_REPLAY=$work/czech.rec" LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8
+grep -q 'recorded in the language "cs", and it is played in that language' "$work/err" ||
+    fail "Czech replay, English player: $(cat "$work/err")"
 
 # A whole game lost on the first day, from a recording of a quiet second:
 # the summary and the caption in English.
@@ -117,6 +123,17 @@ for row in "en|KAVRIN_RECORD=game.rec is taken from the folder the game was star
     (cd "$work/gone" && rmdir "$work/gone" &&
         env LANG=C.UTF-8 KAVRIN_RECORD=game.rec timeout 60 "$kavrin" --lang="${row%%|*}" --version > /dev/null 2> "$work/err")
     grep -qF "${row#*|}" "$work/err" || fail "folder gone, --lang=${row%%|*}: $(cat "$work/err")"
+done
+
+# A front end asked for whose module is not beside the program (a copy of the
+# program alone): why it cannot start, in the player's language.
+mkdir "$work/alone"
+cp "$kavrin" "$work/alone/kavrin"
+for row in "en|the window front end cannot start: kavrin-window.so is not installed beside the program" \
+           "cs|rozhraní window nemůže začít: kavrin-window.so není nainstalován vedle programu"; do
+    (cd "$work/game" && env LANG=C.UTF-8 timeout 60 "$work/alone/kavrin" --lang="${row%%|*}" --frontend=window \
+        < /dev/null > /dev/null 2> "$work/err")
+    grep -qF "${row#*|}" "$work/err" || fail "module missing, --lang=${row%%|*}: $(cat "$work/err")"
 done
 
 if [ "$failures" -gt 0 ]; then

@@ -290,6 +290,10 @@ TEST(Translation, WhatIsSaidBeforeTheChoiceIsInTheLanguageBeingChosen) {
         {{"kavrin", "--lang"}, std::nullopt},
         {{"kavrin", "--", "--lang=en"}, std::nullopt},
         {{"kavrin", "--language=en"}, std::nullopt},
+        {{"kavrin", "--la=en", "--bogus"}, "en"},
+        {{"kavrin", "--lan", "en", "--bogus"}, "en"},
+        {{"kavrin", "--lang=", "--bogus"}, ""},
+        {{"kavrin", "-l", "en"}, std::nullopt},
     };
     for (const auto& c : options) EXPECT_EQ(language_option(c.arguments), c.asked) << c.arguments.back();
 
@@ -487,10 +491,14 @@ TEST(Translation, TheSystemsFailuresInThePlayersLanguage) {
         int error;
         const char* czech;
     } cases[] = {
-        {ENOENT, "soubor nebo složka neexistuje"}, {EACCES, "přístup odepřen"},
-        {ENOSPC, "na disku už není místo"},        {EEXIST, "soubor už existuje"},
-        {ENOTDIR, "není to složka"},               {EISDIR, "je to složka"},
-        {EROFS, "disk je jen pro čtení"},          {ELOOP, "příliš mnoho úrovní symbolických odkazů"},
+        {ENOENT, "soubor nebo složka neexistuje"},
+        {EACCES, "přístup odepřen"},
+        {ENOSPC, "na disku už není místo"},
+        {EEXIST, "soubor už existuje"},
+        {ENOTDIR, "není to složka"},
+        {EISDIR, "je to složka"},
+        {EROFS, "disk je jen pro čtení"},
+        {ELOOP, "příliš mnoho úrovní symbolických odkazů"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(error_words("cs", c.error), c.czech) << c.error;

@@ -31,7 +31,7 @@
 // continued is read whole; the run is shown the first piece of the others,
 // which holds what it looks at (the recording's first lines).
 
-import { settings as Module, events, texts, say } from './page.js';
+import { settings as Module, events, texts, say, watchingGame } from './page.js';
 import { NEW_GAME } from './language.js';
 
 const root = document.documentElement;
@@ -456,7 +456,7 @@ function watchCuts() {
 // The game this tab plays, in the storage once more: only what the game
 // added is read and written, unless the run cut the file first.
 function keepOwn(path, size) {
-  const cut = own.size === null ? 0 : Math.min(own.cut, own.size, size);
+  const cut = Math.min(own.cut, own.size, size);
   if (cut < own.size && !cutLast(cut)) {
     const text = readText(path);
     if (text === null || !storeAgain(text)) return;
@@ -546,16 +546,26 @@ let running = false;
 let watching = false;
 let stopAsked = false;
 let lastPlayed = null; // the recording of the game last played here
+let linkStarted = null; // the address's fragment as the page started
+let lastWatched = null; // the recording last watched here: { bytes, name, speed }
 
 function run(args) {
-  if (stopped()) return false;
+  if (stopped() || reloading) return false;
   document.getElementById('status').hidden = true;
   document.getElementById('ended').hidden = true;
   root.classList.add('started');
   watching = args.some((a) => a.startsWith('--watch='));
+  watchingGame(watching);
   // A game played from a link's page leaves the link: a reload plays on.
-  if (!watching && linkMarker().test(location.hash))
+  // A link put in the address while the page was starting, before its
+  // change is told, is watched instead.
+  if (!watching && linkMarker().test(location.hash)) {
+    if (location.hash !== linkStarted) {
+      location.reload();
+      return false;
+    }
     history.replaceState(null, '', location.pathname + location.search);
+  }
   Module.callMain(args);
   return true;
 }
@@ -610,10 +620,28 @@ async function play(continuing, daily = false) {
     run(fresh);
     const made = filesInFolder().find((n) => !before.has(n));
     if (made && (await hold(made))) {
-      own = { name: made, stored: '', size: null, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
+      own = { name: made, stored: '', size: 0, begun: false, pieces: 0, last: '', length: 0, cut: Infinity };
       put(GAME_KEY + made, ''); // the name is taken, for every tab
     }
   });
+}
+
+// ---- Checking a recording ---------------------------------------------
+
+// The run checks a recording as the program's --verify does: replayed unseen,
+// within this call, and then asked what it reaches (run/page.cpp): the days,
+// the score, whether it is the day's mine it says it is, and the line that
+// says so beside its score. Null where the run could not be asked: also
+// while a game waits for the player, whose main() the check's would break.
+function check(path) {
+  if (running) return null;
+  try {
+    Module.callMain([`--verify=${path}`]);
+    const checked = JSON.parse(call('kavrin_page_checked', 'string'));
+    return checked.status >= 0 ? checked : null;
+  } catch {
+    return null;
+  }
 }
 
 // ---- Watching ---------------------------------------------------------
@@ -636,6 +664,8 @@ function watch(bytes, name, speed) {
     offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
     return false;
   }
+  // Checked before it is shown, so that its score stands verified or not on the end page.
+  lastWatched = { bytes, name, speed, checked: check(WATCHED) };
   return run(speed !== null ? [`--watch=${WATCHED}`, `--speed=${speed}`] : [`--watch=${WATCHED}`]);
 }
 
@@ -729,45 +759,51 @@ async function linked(match) {
 
 // ---- Scores ---------------------------------------------------------
 
-function scoresTable() {
-  const best = contract ? JSON.parse(call('kavrin_page_best_scores', 'string')) : [];
-  const box = document.createElement('div');
-  box.id = 'scores';
-  if (!best.length) return box;
-  const table = document.createElement('table');
-  const caption = document.createElement('caption');
-  caption.textContent = texts.bestScores;
-  table.appendChild(caption);
+// A date as a reader of the page's language writes it: the Czech way, or as
+// the browser writes one in that language; with the time of day when given.
+function readable(date, time) {
+  const [y, m, d] = date.split('-');
+  const [hh, mm] = time ? time.split(':') : [];
+  if (document.documentElement.lang === 'cs') return time ? `${+d}. ${+m}. ${y} ${+hh}:${mm}` : `${+d}. ${+m}. ${y}`;
+  const at = new Date(Date.UTC(+y, +m - 1, +d, time ? +hh : 0, time ? +mm : 0));
+  const parts = { day: 'numeric', month: 'short', year: 'numeric', timeZone: 'UTC' };
+  if (time) Object.assign(parts, { hour: 'numeric', minute: '2-digit' });
+  return at.toLocaleString(document.documentElement.lang, parts);
+}
+
+// One table of scores, best first; null when there is none. The last
+// column is `last` of each score.
+function table(best, caption, lastHead, last) {
+  if (!best.length) return null;
+  const t = document.createElement('table');
+  const c = document.createElement('caption');
+  c.textContent = caption;
+  t.appendChild(c);
   const row = (cells, tag) => {
     const tr = document.createElement('tr');
-    for (const c of cells) {
+    for (const text of cells) {
       const td = document.createElement(tag);
-      td.textContent = c;
+      td.textContent = text;
       tr.appendChild(td);
     }
-    table.appendChild(tr);
+    t.appendChild(tr);
   };
-  row([texts.place, texts.score, texts.days, texts.ore, texts.ended], 'th');
-  best.forEach((s, k) => {
-    const [date, time] = s.when.split(' ');
-    const [y, m, d] = date.split('-');
-    const [hh, mm] = time.split(':');
-    // As a reader of the page's language writes a date: the Czech way, or
-    // as the browser writes one in that language.
-    const when =
-      document.documentElement.lang === 'cs'
-        ? `${+d}. ${+m}. ${y} ${+hh}:${mm}`
-        : new Date(Date.UTC(+y, +m - 1, +d, +hh, +mm)).toLocaleString(document.documentElement.lang, {
-            day: 'numeric',
-            month: 'short',
-            year: 'numeric',
-            hour: 'numeric',
-            minute: '2-digit',
-            timeZone: 'UTC',
-          });
-    row([`${k + 1}.`, s.score, s.days, s.ore, when], 'td');
-  });
-  box.appendChild(table);
+  row([texts.place, texts.score, texts.days, texts.ore, lastHead], 'th');
+  best.forEach((s, k) => row([`${k + 1}.`, s.score, s.days, s.ore, last(s)], 'td'));
+  return t;
+}
+
+// The best scores, and the day's mines apart, best first, as --scores lists them.
+function scoresTable() {
+  const ask = (name) => (contract ? JSON.parse(call(name, 'string')) : []);
+  const box = document.createElement('div');
+  box.id = 'scores';
+  const best = table(ask('kavrin_page_best_scores'), texts.bestScores, texts.ended, (s) =>
+    readable(...s.when.split(' ')),
+  );
+  const mines = table(ask('kavrin_page_daily_scores'), texts.dailyBest, texts.mineOf, (s) => readable(s.mine));
+  if (mines) mines.id = 'daily-scores';
+  for (const t of [best, mines]) if (t) box.appendChild(t);
   return box;
 }
 
@@ -780,7 +816,14 @@ style.textContent = `
     border: 2px solid #aaa; border-radius: 3px; cursor: pointer; }
   #offers input[type=file] { display: none; }
   #link { width: min(40em, 90vw); font: 14px monospace; color: #fff; background: #111; border: 1px solid #555; }
+  /* Two tables of scores outgrow a phone's screen: the page scrolls from their top. */
+  #ended, #status { overflow-y: auto; justify-content: safe center; }
+  #scores { display: flex; flex-wrap: wrap; gap: 0.5em 2em; justify-content: center; }
   #scores table { border-collapse: collapse; margin: 0 auto; font-size: 15px; }
+  #result textarea { display: block; width: min(40em, 90vw); margin: 0.3em auto; font: 14px monospace;
+    color: #fff; background: #111; border: 1px solid #555; resize: none; }
+  #result button { font: inherit; padding: 0.2em 1em; color: #fff; background: #0000aa; border: 2px solid #aaa;
+    border-radius: 3px; cursor: pointer; }
   #scores caption { padding-bottom: 0.3em; }
   #scores th, #scores td { padding: 0.1em 0.7em; text-align: right; }
   #scores td:last-child, #scores th:last-child { text-align: left; }
@@ -851,15 +894,32 @@ async function offer(message) {
 }
 
 // What the end page adds: the scores, the game as a link, a continue
-// offer when a game is left unfinished, a recording to watch.
-async function endPage() {
-  for (const id of ['offers', 'scores', 'shared']) {
+// offer when a game is left unfinished, a recording to watch. After a
+// recording was watched (`watched`), what the run's check found of it, and
+// only to watch it again or another, or to play (the page's own button).
+// After a day's mine played here (its file `played`), the line to share it.
+async function endPage(watched, played) {
+  for (const id of ['offers', 'scores', 'shared', 'checked', 'result']) {
     const old = document.getElementById(id);
     if (old) old.remove();
   }
   const offers = document.createElement('div');
   offers.id = 'offers';
   ended.appendChild(offers);
+  if (watched) {
+    if (watched.checked) {
+      // The watched game's score, as the run's check found it.
+      const p = document.createElement('p');
+      p.id = 'checked';
+      p.textContent = watched.checked.summary;
+      ended.insertBefore(p, offers);
+    }
+    const again = () => watch(watched.bytes, watched.name, watched.speed);
+    offers.appendChild(button(texts.watchAgain, 'watch-again', again));
+    offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
+    offers.appendChild(filePicker());
+    return;
+  }
   const recording = lastPlayed;
   const cont = continueButton(await toContinue());
   if (cont) offers.appendChild(cont);
@@ -867,6 +927,50 @@ async function endPage() {
   offers.appendChild(button(texts.dailyMine, 'daily', () => play(false, true)));
   offers.appendChild(filePicker());
   ended.appendChild(scoresTable());
+  if (played) await result(played, recording);
+}
+
+// The end of a day's mine played here: the line to paste anywhere, with the
+// game's link, as the programs end with it (the run writes it).
+async function result(path, recording) {
+  if (!recording || !call('kavrin_page_mine_of', 'string', ['string'], [path])) return;
+  const checked = check(path);
+  if (!checked || !checked.ended || !checked.mine || !checked.rule) return;
+  let url = '';
+  try {
+    url = await linkTo(recording);
+  } catch {
+    // the line without its link: the date, the days and the score still say it
+  }
+  const text = call(
+    'kavrin_page_share_line',
+    'string',
+    ['string', 'string', 'number', 'number', 'string'],
+    [Module.ENV.KAVRIN_LANG || document.documentElement.lang, checked.mine, checked.days, checked.score, url],
+  );
+  if (!text) return;
+  const box = document.createElement('div');
+  box.id = 'result';
+  const label = document.createElement('label');
+  label.textContent = texts.resultLabel;
+  const field = document.createElement('textarea');
+  field.readOnly = true;
+  field.rows = 3;
+  field.value = text;
+  label.appendChild(field);
+  box.appendChild(label);
+  if (navigator.clipboard) {
+    const copy = button(texts.copy, 'copy-result', () =>
+      navigator.clipboard.writeText(text).then(
+        () => {
+          copy.textContent = texts.copied;
+        },
+        () => field.select(),
+      ),
+    );
+    box.appendChild(copy);
+  }
+  ended.insertBefore(box, document.getElementById('offers'));
 }
 
 async function share(recording) {
@@ -937,12 +1041,22 @@ document.addEventListener('drop', (e) => {
   if (file) watchFile(file);
 });
 
-// Esc stops watching (q does too, through the game's own keys).
+// Esc stops watching (q does too, through the game's own keys), and so
+// does the page's button.
 window.addEventListener('keydown', (e) => {
   if (watching && running && e.key === 'Escape') stopAsked = true;
 });
+events.addEventListener('stop', () => {
+  if (watching && running) stopAsked = true;
+});
+// A link opened on this page: the page starts afresh to watch it, and no
+// game starts before it goes (one would take the link from the address).
+let reloading = false;
 window.addEventListener('hashchange', () => {
-  if (contract && linkMarker().test(location.hash)) location.reload();
+  if (contract && linkMarker().test(location.hash)) {
+    reloading = true;
+    location.reload();
+  }
 });
 
 // ---- What the page and the game tell -----------------------------------
@@ -974,7 +1088,7 @@ events.addEventListener('close', () => {
     lastPlayed = playedAs ? readBytes(`${contract.games}/${playedAs}`) : null;
     own = null;
     letGo();
-    endPage();
+    endPage(wasWatching ? lastWatched : null, playedAs && `${contract.games}/${playedAs}`);
   }, 0);
 });
 events.addEventListener('again', () => {
@@ -998,11 +1112,48 @@ const session = (() => {
   }
 })();
 
+// What the installed app's shortcuts and its file handler ask for
+// (manifest.webmanifest): ?hra=pokracovat continues the unfinished game
+// (the one the run takes), ?hra=nova starts a new one, ?hra=sledovat waits
+// on the offer for the file that the browser hands over (launchQueue). Read
+// once and taken out of the address, so that a reload does not ask again.
+const ASKED = new URLSearchParams(location.search).get('hra');
+if (ASKED !== null) {
+  const rest = new URLSearchParams(location.search);
+  rest.delete('hra');
+  const search = rest.toString();
+  history.replaceState(null, '', location.pathname + (search ? `?${search}` : '') + location.hash);
+}
+
+// A recording opened with the installed app (its file handler): watched as
+// one from the file picker, once the page has begun.
+let begun = false;
+let launched = null;
+if ('launchQueue' in window) {
+  window.launchQueue.setConsumer(async (params) => {
+    const handle = params.files && params.files[0];
+    if (!handle) return;
+    const file = await handle.getFile();
+    if (begun) watchFile(file);
+    else launched = file;
+  });
+}
+
 async function begin() {
   if (stopped()) return;
   contract = JSON.parse(call('kavrin_page_contract', 'string'));
+  linkStarted = location.hash;
   watchCuts();
   storageNote();
+  begun = true;
+  // A new game asked for across the reload by the language choice, taken
+  // at once: it is for this start only, whether it plays, watches or offers.
+  const chosenLanguage = session !== null && session.getItem(NEW_GAME) !== null;
+  if (chosenLanguage) session.removeItem(NEW_GAME);
+  if (launched) {
+    watchFile(launched);
+    return;
+  }
   const handed = session && session.getItem(HANDED_OVER);
   if (handed) {
     session.removeItem(HANDED_OVER);
@@ -1021,11 +1172,21 @@ async function begin() {
     watch(bytes, null, linkSpeed());
     return;
   }
-  // A new game asked for across the reload (by the language choice), not
-  // the offer.
-  const fresh = session !== null && session.getItem(NEW_GAME) !== null;
-  if (fresh) session.removeItem(NEW_GAME);
-  if (!fresh && (await toContinue())) {
+  if (ASKED === 'pokracovat') {
+    if (await toContinue()) play(true);
+    else offer(texts.nothingToContinue);
+    return;
+  }
+  if (ASKED === 'sledovat') {
+    offer('');
+    return;
+  }
+  // A new game asked for across the reload (by the language choice) or by
+  // the shortcut, not the offer.
+  const fresh = ASKED === 'nova' || chosenLanguage;
+  // Without a kept game there is nothing to offer: the run is not asked,
+  // and the title comes the sooner.
+  if (!fresh && gameNames().length > 0 && (await toContinue())) {
     offer('');
     return;
   }

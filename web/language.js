@@ -46,9 +46,10 @@ select.addEventListener('change', () => {
     // not remembered, but the page below still plays in it once
   }
   try {
-    // The page after the reload starts a new game at once, in the new
-    // language, whatever unfinished game it could offer (web/games.js).
-    window.sessionStorage.setItem(NEW_GAME, '1');
+    // Chosen while a game's screen shows, the page after the reload starts
+    // a new game at once, in the new language, whatever unfinished game it
+    // could offer (web/games.js); chosen on the offer, it offers again.
+    if (document.documentElement.classList.contains('screen-on')) window.sessionStorage.setItem(NEW_GAME, '1');
   } catch {
     // then it offers the unfinished game, as after any reload
   }
@@ -56,19 +57,6 @@ select.addEventListener('change', () => {
 });
 // Keys typed into the choice are not the game's.
 select.addEventListener('keydown', (e) => e.stopPropagation());
-// Inside the page's landmark, beside the screen, for screen readers too.
+// Inside the page's landmark, for screen readers too; page.js places it
+// beside the screen.
 (document.querySelector('main') || document.body).appendChild(select);
-
-// Beside the screen: in the top left corner of the page when the margin
-// left of the screen holds the choice, in the bottom left one when the
-// margin below does, and over the screen's corner only when neither does.
-// Each time page.js has placed the screen (with the first frame, and when
-// the page's size changes).
-const canvas = document.getElementById('screen');
-function place() {
-  const screen = canvas.getBoundingClientRect();
-  const below = screen.left < select.offsetWidth + 8 && window.innerHeight - screen.bottom >= select.offsetHeight + 8;
-  select.style.top = below ? 'auto' : '4px';
-  select.style.bottom = below ? '4px' : 'auto';
-}
-if (canvas) canvas.addEventListener('placed', place);

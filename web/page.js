@@ -8,7 +8,8 @@
 // game is told as `events`, for the rest of the page (games.js): 'open'
 // when a game's screen opens, 'wait' each time it waits for the player,
 // 'close' when its screen closes, 'again' when the player asks for a new
-// game, and 'failed' when the module cannot go on.
+// game, 'stop' when the player asks to stop watching a recording, and
+// 'failed' when the module cannot go on.
 //
 // Nothing here runs on its own: there is no animation loop and no timer but
 // the one of a pause (and, once, the one that shows a slow start's loading
@@ -146,27 +147,141 @@ function fit() {
     canvas.style.transform = `translate(${view.x}px, ${view.y}px) scale(${view.scale})`;
   }
   if (resized) present();
-  placeButton((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
-  placeCursor();
-  const text = touch ? texts.tapScreen : texts.pressKey;
-  if (hint.textContent !== text) hint.textContent = text;
-  measureHint();
   if (!placed) {
     placed = true;
     root.classList.add('placed'); // the controls beside the screen show from now on
   }
-  canvas.dispatchEvent(new Event('placed')); // for what stands beside the screen (language.js)
+  placeControls((deviceWidth - width) / 2 / ratio, (deviceHeight - height) / 2 / ratio);
+  placeCursor();
+  const text = touch ? texts.tapScreen : texts.pressKey;
+  if (hint.textContent !== text) hint.textContent = text;
+  measureHint();
 }
 
-// The fullscreen button goes in the top right corner of the page when the
-// margin beside the screen holds it, in the bottom right one when the
-// margin below does, and over the screen's corner only when neither does.
-function placeButton(marginX, marginY) {
-  const room = fullscreen.offsetWidth + 8;
-  const below = marginX < room && marginY >= fullscreen.offsetHeight + 8;
-  fullscreen.style.top = below ? 'auto' : '4px';
-  fullscreen.style.bottom = below ? '4px' : 'auto';
+// ---- The page's controls -----------------------------------------------
+
+// The fullscreen button in the right corners of the page, the language
+// choice (language.js) in the left ones: at the top when the margin beside
+// the screen holds the control, at the bottom when the margin below does,
+// and over the screen's corner only when neither does (a 4:3 page, or
+// fullscreen on a 4:3 monitor). There it fades away while a game's screen
+// shows, so that the screen's pixels are the game's, and comes back while
+// the pointer is near it, after a tap near it (which the game does not
+// get), or while it has the keyboard's focus.
+const NEAR = 48; // CSS pixels around a faded control that bring it back
+const controls = () => [fullscreen, document.getElementById('language')].filter((c) => c && c.offsetWidth);
+
+function placeControls(marginX, marginY) {
+  const GAP = 4; // CSS pixels from the page's edge, or less in a narrow margin
+  for (const control of controls()) {
+    const gapX = Math.min(GAP, Math.floor((marginX - control.offsetWidth) / 2));
+    const gapY = Math.min(GAP, Math.floor((marginY - control.offsetHeight) / 2));
+    const beside = gapX >= 1;
+    const below = !beside && gapY >= 1;
+    control.style[control === fullscreen ? 'right' : 'left'] = `${beside ? gapX : GAP}px`;
+    control.style.top = below ? 'auto' : `${GAP}px`;
+    control.style.bottom = below ? `${gapY}px` : 'auto';
+    control.classList.toggle('over', !beside && !below);
+  }
 }
+
+// What fades over the screen: the controls there, and the note that a
+// recording is watched when it is there too.
+const fading = () => [...controls(), watchingNote].filter((c) => c.classList.contains('over'));
+
+// Brings back the faded controls near (x, y) and lets the others fade;
+// true when one came back that had faded.
+function nearTo(x, y) {
+  let revealed = false;
+  for (const control of fading()) {
+    const r = control.getBoundingClientRect();
+    const near = x >= r.left - NEAR && x <= r.right + NEAR && y >= r.top - NEAR && y <= r.bottom + NEAR;
+    if (near && !control.classList.contains('near') && getComputedStyle(control).visibility === 'hidden')
+      revealed = true;
+    control.classList.toggle('near', near);
+  }
+  return revealed;
+}
+
+window.addEventListener('pointermove', (e) => {
+  if (e.pointerType === 'mouse' || e.pointerType === 'pen') nearTo(e.clientX, e.clientY);
+});
+root.addEventListener('pointerleave', () => nearTo(-1e6, -1e6));
+// A tap near a faded control brings it back and is no answer to the game;
+// a tap elsewhere lets it fade again.
+let tapTaken = false;
+window.addEventListener(
+  'pointerdown',
+  (e) => {
+    tapTaken = e.pointerType !== 'mouse' && nearTo(e.clientX, e.clientY);
+  },
+  true,
+);
+// Neither the game nor the control it brought back takes that tap.
+window.addEventListener(
+  'click',
+  (e) => {
+    if (!tapTaken) return;
+    tapTaken = false;
+    e.stopPropagation();
+    e.preventDefault();
+  },
+  true,
+);
+// Tab brings them back for the keyboard's focus, any other key lets them
+// fade (the focused one stays while it has the focus).
+window.addEventListener(
+  'keydown',
+  (e) => {
+    if (notKeys.has(e.key) && e.key !== 'Tab') return;
+    for (const control of fading()) if (control !== watchingNote) control.classList.toggle('near', e.key === 'Tab');
+    if (watchingNow) wakeWatching();
+  },
+  true,
+);
+
+// ---- Watching a recording ----------------------------------------------
+
+// While a recording is watched the page says so, and how to stop it, where
+// the hint would stand (a watched game never waits for a key). Over the
+// screen it fades after a moment, and comes back at a key, a tap or the
+// pointer near it.
+const watchingNote = document.getElementById('watching');
+const watchingText = document.getElementById('watching-text');
+const stopButton = document.getElementById('stop-watching');
+let watchingNow = false;
+
+// Says whether the next game is watched (games.js, before it starts one):
+// the note shows while it is, and the end page speaks of the watching, not
+// of a game.
+export function watchingGame(on) {
+  watchingNow = on;
+  ended.querySelector('p').textContent = on ? texts.watchingEnded : texts.gameOver;
+  again.textContent = on ? texts.newGame : texts.playAgain;
+}
+
+const title = document.title;
+function showWatching(on) {
+  watchingNote.hidden = !on;
+  document.title = on ? texts.watchingTitle : title; // the installed app's window says it too
+  if (on) {
+    watchingText.textContent = touch ? texts.watchingTap : texts.watchingKeys;
+    if (placed) placeBelow(watchingNote);
+  }
+}
+
+// Shows a note that has faded for another moment.
+function wakeWatching() {
+  if (watchingNote.hidden || !watchingNote.classList.contains('over')) return;
+  watchingNote.classList.remove('over');
+  void watchingNote.offsetWidth; // its fading starts again
+  watchingNote.classList.add('over');
+}
+
+stopButton.addEventListener('click', () => {
+  stopButton.blur();
+  events.dispatchEvent(new Event('stop'));
+});
 
 // The screen as the game last drew it, on the canvas as fit() sized it.
 function present() {
@@ -228,16 +343,21 @@ function blank() {
 
 // A steady underline where the line is typed, in the console's light grey,
 // over the canvas: the screen's own pixels (and its screenshots) stay as
-// they are.
+// they are. It moves by a transform and hides by its visibility (index.html),
+// so that a key lays nothing out again; its size changes with the scale only.
 function placeCursor() {
-  cursorMark.hidden = !typing;
+  if (cursorMark.hidden !== !typing) cursorMark.hidden = !typing;
   if (!typing) return;
   const s = view.scale;
   const style = cursorMark.style;
-  style.left = `${view.x + cursor.column * CELL_WIDTH * s}px`;
-  style.top = `${view.y + (cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2) * s}px`;
-  style.width = `${CELL_WIDTH * s}px`;
-  style.height = `${2 * s}px`;
+  const width = `${CELL_WIDTH * s}px`;
+  if (style.width !== width) {
+    style.width = width;
+    style.height = `${2 * s}px`;
+  }
+  style.transform = `translate(${view.x + cursor.column * CELL_WIDTH * s}px, ${
+    view.y + (cursor.row * CELL_HEIGHT + CELL_HEIGHT - 2) * s
+  }px)`;
 }
 
 // While the game waits for a key the page says so, under the screen where
@@ -252,37 +372,44 @@ function placeHint() {
     hint.textContent = text;
     if (placed) measureHint();
   }
-  hint.hidden = state.waiting !== 'key';
+  if (hint.hidden !== (state.waiting !== 'key')) hint.hidden = state.waiting !== 'key';
 }
 
 function measureHint() {
-  hint.hidden = false; // measured as it shows; hidden again before anything is painted
+  placeBelow(hint);
+  hint.hidden = state.waiting !== 'key';
+  if (!watchingNote.hidden) placeBelow(watchingNote);
+}
+
+// Under the screen where there is room, else beside it, else over its
+// lower edge (class `over`: on a dark background there).
+function placeBelow(element) {
+  element.hidden = false; // measured as it shows; hidden again before anything is painted
   const width = WIDTH * view.scale;
   const height = HEIGHT * view.scale;
   const below = root.clientHeight - (view.y + height);
   const beside = root.clientWidth - (view.x + width);
-  hint.style.maxWidth = '';
-  hint.classList.remove('over');
-  let w = hint.offsetWidth;
-  let h = hint.offsetHeight;
+  element.style.maxWidth = '';
+  element.classList.remove('over', 'near');
+  let w = element.offsetWidth;
+  let h = element.offsetHeight;
   let x;
   let y;
-  if (below >= h + 8) {
+  if (below >= h + 2) {
     x = view.x + (width - w) / 2;
     y = view.y + height + Math.min(12, (below - h) / 2);
   } else if (beside >= 96) {
-    hint.style.maxWidth = `${beside - 16}px`;
-    w = hint.offsetWidth;
-    h = hint.offsetHeight;
+    element.style.maxWidth = `${beside - 16}px`;
+    w = element.offsetWidth;
+    h = element.offsetHeight;
     x = view.x + width + (beside - w) / 2;
     y = view.y + height - h;
   } else {
-    hint.classList.add('over');
+    element.classList.add('over');
     x = view.x + (width - w) / 2;
     y = view.y + height - h;
   }
-  hint.style.transform = `translate(${Math.round(x)}px, ${Math.round(y)}px)`;
-  hint.hidden = state.waiting !== 'key';
+  element.style.transform = `translate(${Math.round(x)}px, ${Math.round(y)}px)`;
 }
 
 // ---- Text for screen readers -----------------------------------------
@@ -430,6 +557,7 @@ stage.addEventListener('pointerdown', (e) => {
 // the number field and its keyboard instead.
 stage.addEventListener('click', () => {
   if (!playing) return;
+  if (watchingNow) wakeWatching();
   if (state.waiting === 'line') {
     if (touch) showField();
     return;
@@ -517,6 +645,8 @@ again.addEventListener('click', () => {
 const page = {
   open() {
     playing = true;
+    root.classList.add('screen-on'); // the controls over it fade
+    showWatching(watchingNow);
     keys.length = 0;
     ended.hidden = true;
     state.games += 1;
@@ -529,6 +659,8 @@ const page = {
   // Graphics mode ends: the screen goes dark and the page says so.
   close() {
     playing = false;
+    root.classList.remove('screen-on');
+    showWatching(false);
     wakeGame = null;
     keys.length = 0;
     hideField();

@@ -6,7 +6,18 @@
 const W_ = (text) => text;
 
 export const words = {
+  // The app's manifest, which tools/make_site.js writes in every language.
+  appName: W_('Kavrin – a business game about a mine'),
+  appDescription: W_(
+    'A turn-based business game: you run a mine; each day you sell ore, buy food for the miners and invest in miners, machines or bribes.',
+  ),
+  appPicture: W_(
+    "Day forty of a game: the mine's report, the prices of ore and food, and the answers to the day's questions",
+  ),
+  continueShort: W_('Continue'),
   loading: W_('Loading the game…'),
+  // Said without a script, so in every language at once (tools/make_site.js).
+  noScript: W_('Kavrin needs JavaScript and WebAssembly.'),
   gameOver: W_('The game is over.'),
   playAgain: W_('Play again'),
   screenLabel: W_('The screen of the game Kavrin'),
@@ -40,6 +51,11 @@ export const words = {
   linkCopied: W_(' (copied to the clipboard)'),
   cannotLink: W_('This browser cannot make a link to the game.'),
   bestScores: W_('Best scores'),
+  dailyBest: W_("The day's mine: the best scores"),
+  mineOf: W_('Mine of'),
+  resultLabel: W_('Your result, to paste anywhere:'),
+  copy: W_('Copy'),
+  copied: W_('Copied'),
   place: W_('Place'),
   score: W_('Score'),
   days: W_('Days'),
@@ -61,4 +77,12 @@ export const words = {
   takenByOtherTab: W_('Another tab has meanwhile begun to play the unfinished game.'),
   storageOff: W_('The browser allows no storage: games and scores are not kept.'),
   storageFull: W_("The browser's storage is full: this game is not kept."),
+  watchingKeys: W_('Watching a recorded game: Esc or q stops'),
+  watchingTap: W_('Watching a recorded game'),
+  watchingTitle: W_('Kavrin - watching a recorded game, Esc or q stops'),
+  stopWatching: W_('Stop'),
+  stopWatchingLabel: W_('Stop watching'),
+  watchingEnded: W_('The watching has ended.'),
+  watchAgain: W_('Watch again'),
+  nothingToContinue: W_('There is no unfinished game to continue.'),
 };

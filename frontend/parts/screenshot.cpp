@@ -68,7 +68,8 @@ std::optional<std::filesystem::path> screenshot_folder(const Environment& env, s
         const std::filesystem::path folder = start.value_or("/") / asked;  // an absolute one stays as it is
         std::filesystem::create_directories(folder, ec);
         if (ec || !std::filesystem::is_directory(folder, ec)) {
-            error = folder.string() + ": " + error_words(language, ec ? ec : std::make_error_code(std::errc::not_a_directory));
+            error = folder.string() + ": " +
+                    error_words(language, ec ? ec : std::make_error_code(std::errc::not_a_directory));
             return std::nullopt;
         }
         return folder;

@@ -149,6 +149,56 @@ Verified verify(const Player& player, const std::string& what, const std::string
     return v;
 }
 
+// The end of a day's mine, where its player looks: the window's last screen
+// offers its line to the clipboard, with the link to the game as it is kept;
+// the terminal's says the line follows; they, and the screen reader's lines,
+// print it once they are put away.
+TEST(Daily, TheLastScreenOffersTheLineToShare) {
+    struct Case {
+        const char* what;
+        const char* frontend;
+        bool clipboard;
+        std::string keys;   // after the game-over screens
+        const char* shows;  // on the run's last screen; none where there is no such screen
+        bool copied;
+    };
+    const Case cases[] = {
+        {"the window, copied", "window", true, "1\nk", "Řádek i odkaz na hru jsou ve schránce", true},
+        {"the window, ended", "window", true, "2\n", "1  zkopírovat řádek", false},
+        {"the window, no clipboard", "window", false, "1\nk", "Schránka tu není", false},
+        {"the terminal", "terminal", true, "k", "Řádek ke sdílení i s odkazem na hru se vypíše", false},
+        {"the screen reader", "reader", true, "", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.now = noon_2027_01_02;
+        player.clipboard = c.clipboard;
+        testing::internal::CaptureStdout();
+        const Player::Result r =
+            player.run({"--daily", std::string("--frontend=") + c.frontend}, lost_on_day_1 + c.keys);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.unread_input, 0u);
+        EXPECT_EQ(r.out.find("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10\n") != std::string::npos, c.shows != nullptr)
+            << r.out;
+        if (c.shows) {
+            EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
+        }
+        // Printed as the run ends, link and all, whatever was chosen.
+        const std::string line = printed.substr(printed.find("Kavrin, "));
+        ASSERT_TRUE(line.starts_with("Kavrin, důl dne 2027-01-02: dnů 1, skóre 10 ")) << printed;
+        ASSERT_TRUE(line.ends_with("\n"));
+        // The link holds the game exactly as it is kept, to its end.
+        const std::vector<std::string> kept = names_in(player.games());
+        ASSERT_EQ(kept.size(), 1u);
+        const share_link::Opened opened =
+            share_link::open(line.substr(line.rfind(' ') + 1, line.size() - line.rfind(' ') - 2));
+        ASSERT_TRUE(opened.recording) << opened.problem;
+        EXPECT_EQ(*opened.recording, read_file(player.games() / kept[0]));
+        EXPECT_EQ(r.clipboard, c.copied ? line.substr(0, line.size() - 1) : "");
+    }
+}
+
 TEST(Daily, VerifyTellsTheScoreAndWhetherEveryReadingIsTheRules) {
     Player player;
     player.now = noon_2027_01_02;

@@ -157,6 +157,45 @@ tmux_ kill-server
 wait_for 10 "the game to end" sh -c "! kill -0 $pid"
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the offer made another game: $(ls "$games")"
 
+step "the offer names the newest game's day, and another kept game is picked from its list"
+# A second unfinished game, newer, on day 1; the one above stands at day 3.
+play_in_terminal
+keys k
+wait_for 10 "the introduction's key" shows "Vítejte"
+keys k
+wait_for 10 "day 1" shows "Kolik surovin prodáš:"
+tmux_ kill-server
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+[ "$(ls "$games" | grep -c '\.rec$')" -eq 2 ] || fail "the folder of games: $(ls "$games")"
+play_in_terminal KAVRIN_OFFER=on
+wait_for 10 "the offer" shows "Rozehraná hra je uložená: den 1, začatá 1. 1. 2026 "
+shows "3  jiná uložená hra (ještě 1)" || fail "no third choice: $(tmux_ capture-pane -p -t kavrin)"
+keys 3 Enter
+wait_for 10 "the list" shows "1  den 3, začatá 1. 1. 2026 "
+keys 1 Enter
+wait_for 10 "day 3" shows "Je 3 den."
+tmux_ kill-server
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+[ "$(ls "$games" | grep -c '\.rec$')" -eq 2 ] || fail "picking made another game: $(ls "$games")"
+rm "$games"/*-2.rec  # the newer one: not needed from here on
+
+step "--continue in the terminal with nothing to continue says so on the screen, then a new game"
+# The only game, held as another run holds it: the process that holds the
+# lock is the one killed.
+held=$(ls "$games"/*.rec)
+(exec 9>> "$held" && flock 9 && exec sleep 60) > /dev/null 2>&1 &
+holder=$!
+wait_for 5 "the game held" sh -c "! flock -n '$held' true"
+play_in_terminal --frontend=terminal --continue
+wait_for 10 "the note" shows "Není rozehraná hra, v které pokračovat"
+keys k
+wait_for 10 "the new game's title" shows "Druvelo."
+tmux_ kill-server
+wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+kill "$holder"
+wait "$holder" 2> /dev/null
+[ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the folder of games: $(ls "$games")"
+
 step "a game quit at the menu continues at that menu"
 play_in_terminal
 keys k

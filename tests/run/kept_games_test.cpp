@@ -287,13 +287,28 @@ TEST(KeptGames, TwoRunsNeverContinueOneGame) {
     // The first run has claimed the game before its front end opens...
     std::unique_ptr<Session> first;
     ASSERT_FALSE(player.start({"--continue", "--frontend=plain"}, first).has_value());
-    // ...so a second one started meanwhile finds nothing to continue.
+    // ...so a second one started meanwhile finds nothing to continue: from
+    // the shell it says so and ends...
     std::unique_ptr<Session> second;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(player.start({"--continue", "--frontend=window"}, second), exit_status::nothing_to_continue);
+    EXPECT_EQ(player.start({"--continue", "--frontend=plain"}, second), exit_status::nothing_to_continue);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("není rozehraná hra"), std::string::npos) << err;
+    // ...and in the window or the terminal (the desktop's action) its screen
+    // says so, and a new game begins there, which offers nothing.
+    for (const char* frontend : {"--frontend=window", "--frontend=terminal"}) {
+        testing::internal::CaptureStderr();
+        const Player::Result shown = player.run({"--continue", frontend}, "kkk5\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(shown.ended_early, std::nullopt) << frontend;
+        EXPECT_NE(shown.out.find("Není rozehraná hra, v které pokračovat"), std::string::npos)
+            << shown.out.substr(0, 300);
+        EXPECT_NE(shown.out.find("Kolik koupiš jídla"), std::string::npos) << frontend;
+        EXPECT_EQ(names_in(player.games()).size(), 2u) << frontend;  // the new game is kept beside the held one
+        for (const std::string& name : names_in(player.games()))
+            if (name != "20260101-000046.rec") std::filesystem::remove(player.games() / name);
+    }
     // The first plays it to its end, once.
     const Player::Result r = player.play_on(std::move(first), "0\nk0\n0\n0\nk0\n0\nkk");
     EXPECT_NE(r.out.find("Konec hry!"), std::string::npos);
@@ -457,6 +472,55 @@ TEST(KeptGames, ANewGameOffersTheUnfinishedOneFirst) {
     player.variables["KAVRIN_OFFER"] = "off";
     r = player.run({"--frontend=window"}, "");
     EXPECT_EQ(r.out.find("Rozehraná hra je uložená"), std::string::npos);
+}
+
+TEST(KeptGames, TheOfferNamesTheNewestGamesDayAndListsTheOthersToPickFrom) {
+    Player player;
+    ASSERT_EQ(player.run({"--frontend=terminal"}, "kk5\n10\n").status, 0);  // the older, on day 1
+    player.now += 60;
+    closed_on_day_2(player);  // the newer, on day 2
+    player.variables.erase("KAVRIN_OFFER");
+    player.now += 60;
+    // The newest with its day, and a third choice for the other one.
+    Player::Result r = player.run({"--frontend=window"}, "3\n1\n");
+    EXPECT_NE(r.out.find("Rozehraná hra je uložená: den 2, začatá 1. 1. 2026 "), std::string::npos)
+        << r.out.substr(0, 400);
+    EXPECT_NE(r.out.find("3  jiná uložená hra (ještě 1)"), std::string::npos) << r.out.substr(0, 400);
+    // The list: the older game, its day and where it was played; taken, it
+    // goes on at its day 1 menu, in its own file.
+    EXPECT_NE(r.out.find("1  den 1, začatá 1. 1. 2026 "), std::string::npos) << r.out.substr(0, 800);
+    EXPECT_NE(r.out.find(", terminal\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Je 2 den."), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(menu_prompt)) << r.out.substr(r.out.size() - 100);
+    EXPECT_EQ(names_in(player.games()), (std::vector<std::string>{"20260101-000046.rec", "20260101-000146.rec"}));
+
+    // One that another run plays is not taken: the list says so and stays.
+    std::unique_ptr<Session> playing;
+    ASSERT_FALSE(player.start({"--continue=20260101-000046", "--frontend=plain"}, playing).has_value());
+    r = player.run({"--frontend=terminal"}, "3\n1\n0\nkk5\n");
+    EXPECT_NE(r.out.find("se právě hraje"), std::string::npos) << r.out.substr(0, 1200);
+    EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);  // 0: a new game
+    playing.reset();
+
+    // Without a third game to pick, the offer has two choices.
+    for (const std::string& name : names_in(player.games()))
+        if (name != "20260101-000146.rec") std::filesystem::remove(player.games() / name);
+    r = player.run({"--frontend=window"}, "");
+    EXPECT_NE(r.out.find("(1 nebo 2, pak Enter)"), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_EQ(r.out.find("jiná uložená hra"), std::string::npos);
+
+    // An older game in English is listed, but goes on only in English: the
+    // list says how, and 0 then begins a new game.
+    const std::int64_t today = player.now;
+    player.now -= 3600;
+    player.variables["KAVRIN_OFFER"] = "off";
+    ASSERT_EQ(player.run({"--lang=en", "--frontend=terminal"}, "kk5\n10\n").status, 0);
+    player.variables.erase("KAVRIN_OFFER");
+    player.now = today;
+    r = player.run({"--frontend=window"}, "3\n1\n0\nkk5\n");
+    EXPECT_NE(r.out.find("ta hra je v jiném jazyce: kavrin --continue=20251231-230246"), std::string::npos)
+        << r.out.substr(0, 1200);
+    EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ struct Player {
         int status = -1;
         std::string out;  // the game's transcript, UTF-8
         std::vector<int> watch_pauses;
+        int watching_ended = 0;  // times the front end was told the watched recording had no more
         std::size_t unread_input = 0;
+        std::string clipboard;  // what the run put on the clipboard
     };
 
     // The calendar clock the run reads (naming games, dating scores); the
@@ -73,6 +75,8 @@ struct Player {
     std::int64_t now = 1767225646;  // 2026-01-01 00:00:46 UTC
     // The game's clock, when it is not that quiet second.
     std::optional<std::int64_t> game_clock;
+    // Whether the front end has a clipboard to copy to.
+    bool clipboard = false;
 
     // `kavrin ARGS...` up to the point where a front end would open: what a
     // second run started meanwhile meets.
@@ -86,6 +90,7 @@ struct Player {
         outside.now = [this] { return now; };
         outside.languages = {"cs", "en"};
         outside.game_folder = KAVRIN_GAME_DIR;
+        outside.play = play;
         return Session::start(static_cast<int>(args.size()), argv.data(), session, std::move(outside));
     }
 
@@ -113,6 +118,7 @@ struct Player {
         HeadlessFrontend& fe = *headless;
         fe.clock = [second = game_clock.value_or(GameRun::quiet_second())] { return second; };
         fe.stop_watching_at = stop_watching_at;
+        fe.clipboard_available = clipboard;
         // A run that brings its own front end (one that shows nothing) plays on that.
         std::unique_ptr<Frontend> own = session->own_frontend();
         std::unique_ptr<Frontend> frontend = session->around_game(own ? std::move(own) : std::move(headless),
@@ -122,7 +128,9 @@ struct Player {
         frontend->game_ended(r.status);
         r.out = fe.transcript_utf8();
         r.watch_pauses = fe.watch_pauses();
+        r.watching_ended = fe.watching_ended_count();
         r.unread_input = fe.unread_input();
+        r.clipboard = fe.clipboard;
         r.status = session->finish(r.status, std::move(frontend));
         return r;
     }

@@ -37,6 +37,7 @@ TEST_F(Watched, AtAHumanPaceAndShowingWhatTheReplayShows) {
     EXPECT_EQ(watched.out, played.out);
     EXPECT_EQ(read_file(file), recorded);  // watching writes nothing
     EXPECT_EQ(watched.unread_input, 4u);   // and never hands the game to the player
+    EXPECT_EQ(watched.watching_ended, 1);  // which is told that the watching ended
     // Each key and line waits a second, each typed character 120 ms, and the
     // game's own pauses (the introduction's lines, the desertion) as long as ever.
     const std::size_t waits = count("\nkey\n") + count("\nline");
@@ -70,6 +71,7 @@ TEST_F(Watched, EscStopsItThereWithStatusZero) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the watcher knows it stopped
     EXPECT_EQ(stopped.status, 0);
     EXPECT_EQ(stopped.watch_pauses.size(), 31u);
+    EXPECT_EQ(stopped.watching_ended, 0);  // nor is there an end of the recording to tell
     EXPECT_LT(stopped.out.size(), played.out.size());
     EXPECT_EQ(played.out.substr(0, stopped.out.size()), stopped.out);
     EXPECT_EQ(read_file(file), recorded);
@@ -86,6 +88,7 @@ TEST_F(Watched, ARecordingCutShortEndsAtItsEnd) {
     EXPECT_EQ(watched.unread_input, 6u);
     EXPECT_TRUE(watched.out.ends_with("(Nezapomeň 1 jídlo jeden horník):"))
         << watched.out.substr(watched.out.size() - 80);
+    EXPECT_EQ(watched.watching_ended, 1);  // the front end tells it, once, the screen standing
     // A recording that stops fitting the game says where, and ends there too.
     std::ofstream(file, std::ios::binary | std::ios::trunc) << recorded.substr(0, cut) << "key\nkey\n";
     testing::internal::CaptureStderr();

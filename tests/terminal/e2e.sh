@@ -82,15 +82,20 @@ exec cat > /dev/null
 EOF
 chmod +x "$work/pane.sh"
 
-# start FOLDER WIDTHxHEIGHT ENV...: the game in a fresh pane of that size,
-# with no display and the given environment.
+# start FOLDER WIDTHxHEIGHT ENV... OPTION...: the game in a fresh pane of that
+# size, with no display, the given environment and options (those that begin
+# with --).
 start() {
     local folder=$1 size=$2
     shift 2
+    local variables=() options=()
+    for a in "$@"; do
+        if [[ $a == --* ]]; then options+=("$a"); else variables+=("$a"); fi
+    done
     new_server
     rm -f "$work/pid" "$work/status" "$work/stty" "$work/err"
     tmux_ new-session -d -s kavrin -x "${size%x*}" -y "${size#*x}" \
-        "$work/pane.sh" "$work" "$folder" env "$@" "${clock[@]}" "$kavrin" ||
+        "$work/pane.sh" "$work" "$folder" env "${variables[@]}" "${clock[@]}" "$kavrin" "${options[@]}" ||
         fail "tmux did not start"
     wait_for 10 "the game to start" test -s "$work/pid"
     pid=$(cat "$work/pid")
@@ -237,13 +242,13 @@ step "colours: 24 bits, as COLORTERM says"
 caption_in '\e\[1m\e\[38;2;255;255;85m' tmux-256color COLORTERM=truecolor
 step "colours: 16, on a terminal of 8 (bright is bold)"
 caption_in '\e\[1m\e\[33m' screen
-grep -q 'not 16, 256 or 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
+grep -q 'není 16, 256 ani 24bit' "$work/err" && fail "a good KAVRIN_COLORS was refused"
 step "colours: a KAVRIN_COLORS that means nothing is said so, and the guess plays"
 start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal KAVRIN_COLORS=lots
 wait_for 10 "the title" title_shows
 kill -s TERM "$pid"
 wait_for 10 "the end" ended
-grep -q 'KAVRIN_COLORS=lots is not 16, 256 or 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
+grep -q 'KAVRIN_COLORS=lots není 16, 256 ani 24bit' "$work/err" || fail "no word about KAVRIN_COLORS=lots"
 
 # ---- An English desktop ---------------------------------------------------------
 
@@ -398,6 +403,24 @@ diff "$work/left.pane" "$work/continued.pane" > "$work/pane.diff" || fail "the c
 kill -s TERM "$pid"
 wait_for 10 "the end" ended
 cmp -s "$work/left.rec" "$work/continued.rec" || fail "continuing and leaving at once changed the recording"
+
+step "watched, the row below the screen says so, and then that the watching ended, until a key"
+start "$work/quick" 80x31 KAVRIN_FRONTEND=terminal --watch="$work/left.rec" --speed=20
+wait_for 10 "the watching note" row_is 31 "                  Přehrává se nahraná hra: Esc nebo q zastaví"
+wait_for 20 "the end of watching" row_is 31 "                       Přehrávání skončilo: klávesa zavře"
+shows "Kolik surovin prodáš:" || fail "the screen the recording ends at is not shown"
+ended && fail "the watching ended before the key"
+keys k
+wait_for 10 "the end" ended
+[ "$(status)" = 0 ] || fail "after watching: status $(status)"
+expect_restored "after watching"
+step "watching stopped with Esc ends there, saying nothing more"
+start "$work/quick" 80x31 KAVRIN_FRONTEND=terminal --watch="$work/left.rec"
+wait_for 10 "the watching note" row_is 31 "                  Přehrává se nahraná hra: Esc nebo q zastaví"
+keys Escape
+wait_for 10 "the end" ended
+[ "$(status)" = 0 ] || fail "after Esc: status $(status)"
+cmp -s "$work/left.rec" "$work/continued.rec" || fail "watching changed the recording"
 
 step "SIGTERM during a long replay ends the game there, the recording as it was"
 # Seventy thousand days, which a replay takes seconds for.

@@ -498,6 +498,50 @@ TEST(Terminal, SignalsIgnoredOrHandledAtTheStartStaySo) {
     expect_restored(e, "ignored and handled signals, then SIGTERM");
 }
 
+// A closed terminal: its input ends, and its hang-up comes after the game
+// has stopped waiting. Closing the screen lets it in as the end the game has
+// reached, not as the default that would kill the program before what runs
+// after the game (the kept game's last word) has run.
+TEST(Terminal, AHangUpThatComesAfterTheLastWaitDoesNotKillTheProgramAtClose) {
+    Pty pty;
+    const pid_t child = fork();
+    if (child == 0) {
+        TerminalFrontend fe(on(pty));
+        if (!fe.open()) _exit(100);
+        raise(SIGHUP);  // held back outside the waits
+        fe.close();
+        _exit(fe.end_requested() ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+
+    // The terminal's far end closed at the wait; its hang-up comes once the
+    // screen is closed.
+    Pty closed;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t game = fork();
+    if (game == 0) {
+        closed.hang_up();  // the parent's end is the only one
+        TerminalFrontend fe(on(closed));
+        if (!fe.open()) _exit(100);
+        if (write(ready[1], "r", 1) != 1) _exit(101);
+        while (fe.key()) {
+        }
+        fe.close();
+        raise(SIGHUP);
+        _exit(4);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    closed.hang_up();
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+    close(ready[0]);
+    close(ready[1]);
+}
+
 // A replay keeps the game busy between waits; it asks, and the signal ends
 // the game as it would have at a wait.
 TEST(Terminal, ASignalThatEndsTheGameIsSeenBetweenWaits) {

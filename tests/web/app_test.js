@@ -101,6 +101,32 @@ async function installable(page) {
   assert.strictEqual(data.lang, 'cs');
   assert.strictEqual(data.background_color, '#000000');
   assert.ok(['fullscreen', 'standalone'].includes(data.display));
+  // The app is known by an id of its own, the address it starts at (as it
+  // was before it had one, so that an app installed then is the same app).
+  const start = new URL(data.start_url, manifest.url).href;
+  assert.strictEqual(new URL(data.id, manifest.url).href, start);
+  assert.strictEqual((await cdp.send('Page.getAppId')).appId, start);
+  // Its shortcuts, as Chromium reads them, ask the page at its start
+  // address for what the page acts on (launch_test.js).
+  const parsed = manifest.manifest;
+  assert.deepStrictEqual(
+    parsed.shortcuts.map((s) => [s.name, s.url]),
+    [
+      ['Pokračovat v rozehrané hře', `${start}?hra=pokracovat`],
+      ['Nová hra', `${start}?hra=nova`],
+    ],
+  );
+  // Named in Czech, the page's first language, and in every other beside
+  // it, where the format has a place for it.
+  assert.deepStrictEqual(
+    [data.name, data.name_localized, data.shortcuts[0].short_name, data.shortcuts[0].short_name_localized],
+    ['Kavrin – obchodní hra o dole', { en: 'Kavrin – a business game about a mine' }, 'Pokračovat', { en: 'Continue' }],
+  );
+  // Its file handler takes recordings to the page that watches them.
+  assert.deepStrictEqual(
+    data.file_handlers.map((h) => [new URL(h.action, manifest.url).href, Object.values(h.accept).flat()]),
+    [[`${start}?hra=sledovat`, ['.rec']]],
+  );
   // Each icon loads, at the size the manifest says; the maskable one is
   // opaque to its corners.
   const purposes = new Set();

@@ -8,6 +8,8 @@
 'use strict';
 
 const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
 const { run, then, typeLine } = require('./harness');
 
 // Every word of the page a player can meet, shown or read out: the text of
@@ -95,6 +97,14 @@ async function everyState(session, locale, says) {
 }
 
 run(process.argv[2], async (session) => {
+  // A browser that runs no script is told why in both languages at once.
+  const page = fs.readFileSync(path.join(process.argv[2], 'index.html'), 'utf8');
+  const noscript = /<noscript>([\s\S]*?)<\/noscript>/.exec(page)[1];
+  assert.match(
+    noscript,
+    /<p lang="cs">Kavrin potřebuje JavaScript a WebAssembly\.<\/p><p lang="en">Kavrin needs JavaScript/,
+  );
+
   for (const [locale, says] of [
     [
       'en-US',

@@ -6,7 +6,8 @@
 // screen fills that side, "sharp bilinear": enlarged by the next whole
 // number without filtering, then brought down to fit with linear filtering.
 // Either way it is centred, starts on a device pixel, has black around it,
-// and neither the fullscreen button nor the language choice covers it.
+// and neither the fullscreen button nor the language choice covers it: they
+// stand beside it where a margin holds them, else they fade away over it.
 //
 //   node scale_test.js SITE
 'use strict';
@@ -32,6 +33,11 @@ const cases = [
   // 3, twice the screen fills 82 % of it and stays in whole blocks.
   { width: 844, height: 390, dpr: 2, scale: 'fit', fills: { height: 0.9 } },
   { width: 844, height: 390, dpr: 3, scale: 2 },
+  // 4:3 pages, and fullscreen on 4:3 monitors: no margin at all.
+  { width: 1024, height: 768, dpr: 1, scale: 'fit' },
+  { width: 1280, height: 960, dpr: 1, scale: 2 },
+  // 5:4: a margin of 32 CSS pixels above and below, which holds them.
+  { width: 1280, height: 1024, dpr: 1, scale: 2 },
 ];
 
 const black = 0x000000ff;
@@ -157,10 +163,13 @@ async function check(page, pixels, c, label) {
 }
 
 async function screenshot(page) {
-  // The button, the language choice and the hint stay out of the picture: they stand beside the
-  // screen, and their own pixels are no part of the screen's.
+  // The button, the language choice and the hint stay out of the picture where they stand beside the
+  // screen: their own pixels are no part of the screen's. Over the screen, faded, they stay in it.
   await page.evaluate(() => {
-    for (const id of ['fullscreen', 'language', 'hint']) document.getElementById(id).style.visibility = 'hidden';
+    for (const id of ['fullscreen', 'language', 'hint']) {
+      const e = document.getElementById(id);
+      if (!e.classList.contains('over') || id === 'hint') e.style.visibility = 'hidden';
+    }
   });
   const { PNG } = require('pngjs');
   return PNG.sync.read(await page.screenshot({ animations: 'disabled', caret: 'initial', scale: 'device' }));
@@ -172,10 +181,10 @@ run(process.argv[2], async (session) => {
     const label = `${c.width} x ${c.height} at ${c.dpr}`;
     const page = await session.open({ viewport: { width: c.width, height: c.height }, deviceScaleFactor: c.dpr });
     await then(page, 'key');
-    // The button and the language choice beside the screen, not over it,
-    // wherever there is room.
+    // The button, the language choice and the key wait's hint beside the
+    // screen, not over it, wherever there is room.
     const screen = await page.locator('#screen').boundingBox();
-    for (const control of ['#fullscreen', '#language']) {
+    for (const control of ['#fullscreen', '#language', '#hint']) {
       const button = await page.locator(control).boundingBox();
       assert.ok(button, `${label}: no ${control}`);
       const overlaps =
@@ -183,8 +192,17 @@ run(process.argv[2], async (session) => {
         button.x + button.width > screen.x &&
         button.y < screen.y + screen.height &&
         button.y + button.height > screen.y;
-      const room = screen.x >= button.width + 8 || screen.y >= button.height + 8;
+      const room = screen.x >= button.width + 2 || screen.y >= button.height + 2;
       assert.ok(!overlaps || !room, `${label}: ${control} covers the screen beside a margin that holds it`);
+      // Where it covers the screen it fades away, which the screenshot below shows.
+      if (overlaps && control !== '#hint')
+        await page.waitForFunction(
+          (id) => getComputedStyle(document.querySelector(id)).visibility === 'hidden',
+          control,
+          {
+            timeout: 15000,
+          },
+        );
     }
     await check(page, title, c, label);
     await page.context().close();

@@ -9,7 +9,7 @@ enable_testing()
 find_program(KAVRIN_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(_web_tests ${CMAKE_SOURCE_DIR}/tests/web)
 
-foreach(t golden phases scale phone page broken_site axe lighthouse language language_states games long_game storage links)
+foreach(t golden phases scale phone page controls watching launch broken_site axe lighthouse language language_states games long_game storage links daily)
   add_test(NAME web_${t} COMMAND ${KAVRIN_NODE} ${_web_tests}/${t}_test.js ${KAVRIN_SITE_DIR})
   set_tests_properties(web_${t} PROPERTIES
     ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DIR}/e2e/node_modules

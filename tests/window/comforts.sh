@@ -166,4 +166,66 @@ close_game
 expected='kavrin-recording 1\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 0\nkey\n'
 [ "$(cat "$work/game.rec")" = "$(printf "$expected")" ] || fail "the recording is now: $(cat "$work/game.rec")"
 
+# ---- The kept games offered at start -------------------------------------------------
+
+games=$XDG_STATE_HOME/kavrin/games
+# The run's screen before the title: its first line at row 3.
+offer_shows() { find_window && shows lit now "$(cell 2 2)" && shows dark_in "$work/now.png" "$(title_area)"; }
+start_offered() {  # start_offered OPTION...: the game in a window that offers first
+    (cd "$work/game" && exec env HOME="$work/home" KAVRIN_OFFER=on KAVRIN_FRONTEND=window "$kavrin" "$@") \
+        > "$work/out" 2> "$work/err" &
+    game_pid=$!
+    wait_until 10 offer_shows || { why_no_window; fail "no window showed the run's screen"; }
+    xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+}
+
+step "an unfinished game is offered before the title, and goes on from that screen at its menu"
+rm -rf "$games"
+mkdir -p "$games"
+printf 'kavrin-recording 1\nbegan 1767225646\nfrontend window\nkey\nkey\nline 10\nclock 1767225646\nline 10\nline 10\nend 0\n' \
+    > "$games/20260101-000046.rec"
+start_offered
+xdotool type --delay 20 '1'
+xdotool key Return
+# At the menu, where it was quit: its answer brings the chart.
+wait_until 10 shows lit now "$(cell 0 8)" || fail "the menu did not come back"
+xdotool type --delay 20 '0'
+xdotool key Return
+wait_until 10 shows lit now 2x2+12+100 || fail "the chart did not follow the menu's answer"
+close_game
+grep -qx 'line 0' "$games/20260101-000046.rec" || fail "the offered game was not continued: $(cat "$games"/*)"
+[ "$(ls "$games" | wc -l)" -eq 1 ] || fail "the folder of games: $(ls "$games")"
+
+step "--continue with nothing to continue says so on that screen, then a new game"
+# Held, as by another run: the process that holds the lock is the one killed.
+(exec 9>> "$games/20260101-000046.rec" && flock 9 && exec sleep 60) > /dev/null 2>&1 &
+holder=$!
+wait_until 5 eval '! flock -n "$games/20260101-000046.rec" true' || fail "the game was not held"
+start_offered --continue
+xdotool key k
+wait_until 10 title_shows || fail "no title after the note"
+close_game
+kill "$holder"
+wait "$holder" 2> /dev/null
+[ ! -s "$work/err" ] || fail "the game reported: $(cat "$work/err")"
+
+# ---- Watching -------------------------------------------------------------------------
+
+step "watching says so in the window's title, then that the watching ended, until a key"
+(cd "$work/game" && exec env HOME="$work/home" KAVRIN_FRONTEND=window "$kavrin" --watch="$work/game.rec" --speed=20) \
+    > "$work/out" 2> "$work/err" &
+game_pid=$!
+wait_until 10 find_window || { why_no_window; fail "no window to watch in"; }
+wait_until 10 eval '[ "$(title)" = "Kavrin - přehrává se nahraná hra, Esc nebo q zastaví" ]' ||
+    fail "no watching note in the title: $(title)"
+wait_until 20 eval '[ "$(title)" = "Kavrin - přehrávání skončilo, klávesa zavře" ]' ||
+    fail "no end of watching in the title: $(title)"
+kill -0 "$game_pid" 2> /dev/null || fail "the window went before a key"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+xdotool key k
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after watching"
+
 echo "window comforts passed"

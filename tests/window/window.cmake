@@ -31,6 +31,13 @@ if(X11_FOUND)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/comforts.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
                    $<TARGET_FILE:wm_delete> ${CMAKE_CURRENT_SOURCE_DIR}/golden)
   set_tests_properties(window_comforts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
+  # The day's mine's last screen in the window: its line on the clipboard.
+  add_executable(clipboard_read ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clipboard_read.cpp)
+  target_link_libraries(clipboard_read PRIVATE X11::X11)
+  add_test(NAME daily_window_e2e
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run/daily_window_e2e.sh $<TARGET_FILE:kavrin> ${KAVRIN_GAME_DIR}
+                   $<TARGET_FILE:clipboard_read>)
+  set_tests_properties(daily_window_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${_window_test_env}")
 endif()
 
 # Without a usable display the window gives way to the terminal or to plain text.

@@ -20,7 +20,8 @@
 // removed from OUT. --words gives the page's own words, English, and
 // --catalogues the folder of their translations (LANGUAGE.po, gettext's
 // format): the page's <script id="words"> gets them in every language, an
-// untranslated word in English.
+// untranslated word in English, and so do the manifest's texts that are
+// among them (its lang, and the others in its localized members).
 'use strict';
 
 const crypto = require('crypto');
@@ -223,7 +224,8 @@ for (const { name, file } of options.maskable) {
   addHashed(name, maskable(png, Number(size)));
 }
 for (const { name, file } of options.hashed) addHashed(name, fs.readFileSync(file));
-addHashed(path.basename(options.manifest), fs.readFileSync(options.manifest));
+const words = allWords();
+addHashed(path.basename(options.manifest), Buffer.from(manifestIn(fs.readFileSync(options.manifest, 'utf8'), words)));
 for (const { name, file } of options.plain) site.set(name, fs.readFileSync(file));
 
 // ---- The page's words in every language ----------------------------------
@@ -274,12 +276,46 @@ function allWords() {
   return words;
 }
 
+// The manifest's texts that are words of the page (in English, as words.js
+// has them): each is written in the manifest's `lang`, and, where the
+// manifest format has localized members (the app's names and description,
+// its shortcuts'), in every other language beside it, in MEMBER_localized,
+// for a browser that names the app in the player's language.
+function manifestIn(text, all) {
+  if (!all) return text;
+  const manifest = JSON.parse(text);
+  const main = all[manifest.lang];
+  if (!main) usage(`the manifest's lang "${manifest.lang}" is none of the page's languages`);
+  const keys = new Map(Object.entries(all.en).map(([key, english]) => [english, key]));
+  const translate = (object, member, localized) => {
+    const key = keys.get(object[member]);
+    if (key === undefined) return;
+    object[member] = main[key];
+    if (!localized) return;
+    const others = Object.entries(all).filter(([language]) => language !== manifest.lang);
+    object[`${member}_localized`] = Object.fromEntries(others.map(([language, texts]) => [language, texts[key]]));
+  };
+  for (const member of ['name', 'short_name', 'description']) {
+    translate(manifest, member, true);
+    for (const shortcut of manifest.shortcuts || []) translate(shortcut, member, true);
+  }
+  for (const screenshot of manifest.screenshots || []) translate(screenshot, 'label', false);
+  return `${JSON.stringify(manifest, null, 2)}\n`;
+}
+
 let page = rewrite(fs.readFileSync(options.page, 'utf8'));
-const words = allWords();
 if (words) {
   const at = /(<script type="application\/json" id="words">)[\s\S]*?(<\/script>)/;
   if (!at.test(page)) usage(`${options.page} has no <script type="application/json" id="words">`);
   page = page.replace(at, (all, open, close) => open + JSON.stringify(words).replace(/</g, '\\u003c') + close);
+  // A browser that runs no script cannot be asked its language: the page
+  // says it cannot play in each of its languages, Czech, the game's own, first.
+  const languages = Object.keys(words).sort((a, b) => (b === 'cs') - (a === 'cs') || a.localeCompare(b));
+  const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  page = page.replace(
+    /(<noscript><div class="message">)[\s\S]*?(<\/div><\/noscript>)/,
+    (all, open, close) => open + languages.map((l) => `<p lang="${l}">${html(words[l].noScript)}</p>`).join('') + close,
+  );
 }
 if (options.url) {
   const base = new URL(options.url);
