@@ -289,6 +289,7 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
     std::make_heap(candidates.begin(), candidates.end(), later);
     constexpr std::int64_t hours = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
     std::optional<Claimed> best;
+    bool best_counted = false;  // among regular_names
     while (!candidates.empty()) {
         std::pop_heap(candidates.begin(), candidates.end(), later);
         const Names::Entry& c = *candidates.back();
@@ -326,10 +327,11 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
             continue;
         *at_a_time = recording::Reader::chunk;  // the game this reader may go on with is read at full speed
         best = Claimed{g, std::move(f), std::move(reader), "cs", 0};
+        best_counted = c.regular;
     }
     if (best) {
         best->language = best->reader->language();
-        best->others = regular_names - 1;
+        best->others = regular_names - (best_counted ? 1 : 0);
     }
     return best;
 }

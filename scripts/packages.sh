@@ -36,6 +36,7 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark
 # which a benchmark measures our sixel encoder; the validators of the
 # installed desktop files and manual pages; the Debian package's tools and
 # lintian; clang with libFuzzer for the fuzzing targets; bash-completion,
-# whose helpers the game's completion uses.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils faketime tmux xterm libsixel-dev
+# whose helpers the game's completion uses; ccache, through which ./test.sh
+# compiles, so that a second build of the same source takes seconds.
+test_packages=(ccache xvfb xauth xdotool imagemagick x11-utils faketime tmux xterm libsixel-dev
     desktop-file-utils appstream appstream-util man-db dpkg-dev file lintian clang libclang-rt-14-dev bash-completion)

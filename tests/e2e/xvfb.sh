@@ -1,6 +1,8 @@
 # A private X server for window tests and benchmarks; source this file.
 #
-#   start_xvfb WORKDIR [WIDTHxHEIGHTxDEPTH]   starts Xvfb on a free display,
+#   start_xvfb WORKDIR [WIDTHxHEIGHTxDEPTH [OPTION...]]
+#                                             starts Xvfb on a free display,
+#                                             with those options besides,
 #                                             exports DISPLAY, sets xvfb_pid
 #   stop_xvfb                                 ends it (also on EXIT if you trap it)
 #   wait_until SECONDS COMMAND...             runs COMMAND every 50 ms until it
@@ -16,14 +18,20 @@ xvfb_pid=
 
 start_xvfb() {
     local work=$1 screen=${2:-1600x1200x24}
+    shift $(($# < 2 ? $# : 2))
     # Xvfb picks the display number itself and writes it to fd 3 once it
     # accepts connections, so parallel runs never race for a number.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/xvfb.display" 2>"$work/xvfb.log" &
+    # The file of a server started before in the same folder goes first: the
+    # new one's shell may empty it only after it has been read.
+    rm -f "$work/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/xvfb.display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    local i
+    local i shown
     for i in $(seq 200); do
-        if [ -s "$work/xvfb.display" ]; then
-            DISPLAY=:$(head -n1 "$work/xvfb.display")
+        # The number and its line end, written whole (the dot keeps the line end).
+        shown=$(cat "$work/xvfb.display" 2> /dev/null && echo .)
+        if [[ $shown =~ ^([0-9]+)$'\n'\.$ ]]; then
+            DISPLAY=:${BASH_REMATCH[1]}
             export DISPLAY
             unset WAYLAND_DISPLAY
             return 0

@@ -55,3 +55,11 @@ set_tests_properties(web_lint PROPERTIES ENVIRONMENT NODE_PATH=${CMAKE_BINARY_DI
 
 add_test(NAME web_build_offline COMMAND ${_web_tests}/offline_build.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77)
+
+# The longest tests start first, as in the native build (tests/CMakeLists.txt).
+foreach(t_cost web_storage:75 web_language:38 web_games:31 web_golden:18 web_app:17 web_lighthouse:16)
+  string(REPLACE ":" ";" t_cost ${t_cost})
+  list(GET t_cost 0 t)
+  list(GET t_cost 1 cost)
+  set_tests_properties(${t} PROPERTIES COST ${cost})
+endforeach()

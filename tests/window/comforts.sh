@@ -68,7 +68,11 @@ colour_count() { convert "$work/$1.png" -unique-colors -format '%w' info:; }
 # The only file in a folder, once there is one.
 only_file() { local f=("$1"/*); [ "${#f[@]}" -eq 1 ] && [ -e "${f[0]}" ] && picture=${f[0]}; }
 
-start_xvfb "$work" 1600x1200x24 || fail "no X server"
+# -noreset: Xvfb resets whenever its last client leaves (a game closed, an
+# xdotool or import done), and a client that connects during the reset is
+# hung up on; on a loaded machine the next game's window could then not open
+# ("x11 not available").
+start_xvfb "$work" 1600x1200x24 -noreset || fail "no X server"
 
 # ---- Screenshots ---------------------------------------------------------------
 

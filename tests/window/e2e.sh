@@ -33,9 +33,9 @@ win=
 # Every top-level window mapped or destroyed on the test's X server, as
 # window_watch reports it ("map ID NAME", "destroy ID").
 start_watch() {
-    "$window_watch" > "$work/windows" 2> /dev/null &
+    "$window_watch" > "$work/windows" 2> "$work/watch.err" &
     watch_pid=$!
-    wait_until 5 grep -q '^ready$' "$work/windows" || fail "window_watch did not start"
+    wait_until 5 grep -q '^ready$' "$work/windows" || fail "window_watch did not start: $(cat "$work/watch.err")"
 }
 
 # Starts the game and waits for its title. The game maps exactly one window,
@@ -118,7 +118,9 @@ inside() {
     [ "$w" -gt 0 ] && [ "$x" -ge "$X" ] && [ "$y" -ge "$Y" ] && [ $((x + w)) -le $((X + W)) ] && [ $((y + h)) -le $((Y + H)) ]
 }
 
-start_xvfb "$work" 1600x1200x24 || fail "no X server"
+# -noreset: Xvfb resets whenever its last client leaves, and a client that
+# connects during the reset is hung up on (see comforts.sh).
+start_xvfb "$work" 1600x1200x24 -noreset || fail "no X server"
 start_watch
 
 # ---- Game 1: title, typing, the chart, closing mid-prompt --------------------
@@ -246,7 +248,7 @@ expect_exit 0
 kill "$watch_pid" 2> /dev/null
 wait "$watch_pid" 2> /dev/null
 stop_xvfb
-start_xvfb "$work" 2000x1500x24 || fail "no second X server"
+start_xvfb "$work" 2000x1500x24 -noreset || fail "no second X server"
 start_watch
 scale=3
 
