@@ -30,7 +30,7 @@ games=$XDG_STATE_HOME/kavrin/games
 
 # How many keys and lines the kept game has recorded: each is written as the
 # game takes it, so the next one is sent once the game has the last.
-answers() { grep -chE '^(key|line)( |$)' "$games"/*.rec 2> /dev/null || echo 0; }
+answers() { cat "$games"/*.rec 2> /dev/null | grep -cE '^(key|line)( |$)' || true; }
 answered() { [ "$(answers)" -ge "$1" ]; }
 window() { win=$(xdotool search --onlyvisible --name '^Kavrin' 2> /dev/null | head -n1) && [ -n "$win" ]; }
 # `send N XDOTOOL-ARGS...`: a key or text to the window, then waits until the
