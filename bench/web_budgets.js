@@ -200,6 +200,17 @@ async function firstFrames(browser, url, slower) {
 
 const dayKeys = ['1', '0', 'Enter', '1', '0', 'Enter', '0', 'Enter', 'k'];
 
+// The page's main-thread busy time per key over three days' keys, in ms.
+async function busyPerKey(ask, press) {
+  const { cdp } = ask;
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const keys = [].concat(dayKeys, dayKeys, dayKeys);
+  const before = await busy();
+  for (const key of keys) await press(key, ['key', 'line']);
+  return ((await busy()) - before) * 1000 / keys.length;
+}
+
 // Main-thread busy milliseconds per key: the day's keys pressed one at a
 // time, three days over, each once the page waits again; the game first
 // comes to day 1's sale.
@@ -218,13 +229,7 @@ async function perKey(browser, url, slower, game) {
     await press('k', ['key']);   // the title
     await press('k', ['line']);  // the introduction, to day 1's sale
   }
-  const { cdp } = ask;
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const keys = [].concat(dayKeys, dayKeys, dayKeys);
-  const before = await busy();
-  for (const key of keys) await press(key, ['key', 'line']);
-  const ms = ((await busy()) - before) * 1000 / keys.length;
+  const ms = await busyPerKey(ask, press);
   await context.close();
   return ms;
 }
@@ -266,13 +271,7 @@ async function longGame(browser, url, days, slower) {
   await continued();
   for (const key of dayKeys) await press(key, ['key', 'line']);
   await continued();
-  const { cdp } = ask;
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const keys = [].concat(dayKeys, dayKeys, dayKeys);
-  const before = await busy();
-  for (const key of keys) await press(key, ['key', 'line']);
-  const ms = ((await busy()) - before) * 1000 / keys.length;
+  const ms = await busyPerKey(ask, press);
   await context.close();
   return ms;
 }

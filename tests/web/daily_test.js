@@ -11,7 +11,7 @@
 
 const assert = require('assert');
 const zlib = require('zlib');
-const { run, then, typeLine, state, playwright } = require('./harness');
+const { run, then, state, playwright, loseOnDay1 } = require('./harness');
 
 const waitFor = (page, fn, arg) =>
   page.waitForFunction(fn, arg, { timeout: 20000 }).catch(async (e) => {
@@ -23,18 +23,6 @@ const waitFor = (page, fn, arg) =>
     }));
     throw new Error(`${e.message}; the page: ${JSON.stringify(now)}; errors: ${page.errors.join(' | ') || 'none'}`);
   });
-
-// From the game's first key wait to its end: nothing sold, nothing bought,
-// and every miner leaves on day 1 (the harness's quiet second, and the day's
-// mine of 1970-01-01, both bring no event on it).
-async function loseOnDay1(page) {
-  await then(page, 'key', () => page.keyboard.press('k'));
-  await then(page, 'line', () => page.keyboard.press('k'));
-  await typeLine(page, '0', 'line');
-  await typeLine(page, '0', 'key');
-  await then(page, 'key', () => page.keyboard.press('k'));
-  await then(page, 'ended', () => page.keyboard.press('k'));
-}
 
 const recordingOf = (link) => zlib.inflateRawSync(Buffer.from(link.split('#hra1=')[1], 'base64url')).toString();
 const linkOf = (url, recording) =>

@@ -203,6 +203,18 @@ async function typeLine(page, text, next) {
   await then(page, next, () => page.keyboard.press('Enter'));
 }
 
+// From the game's first key wait to its end: nothing sold, nothing bought,
+// and every miner leaves on day 1 (the harness's quiet second, and the day's
+// mine of 1970-01-01, both bring no event on it).
+async function loseOnDay1(page) {
+  await then(page, 'key', () => page.keyboard.press('k'));
+  await then(page, 'line', () => page.keyboard.press('k'));
+  await typeLine(page, '0', 'line');
+  await typeLine(page, '0', 'key');
+  await then(page, 'key', () => page.keyboard.press('k'));
+  await then(page, 'ended', () => page.keyboard.press('k'));
+}
+
 // ---- The browser's storage ---------------------------------------------
 
 // The games the page keeps, read as a later page would read the storage:
@@ -296,6 +308,7 @@ module.exports = {
   then,
   reloadToNewGame,
   typeLine,
+  loseOnDay1,
   state,
   expectGolden,
   canvasPixels,

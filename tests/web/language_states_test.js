@@ -10,7 +10,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { run, then, typeLine } = require('./harness');
+const { run, then, typeLine, loseOnDay1 } = require('./harness');
 
 // Every word of the page a player can meet, shown or read out: the text of
 // every element (hidden ones too, for they are shown in some state) and its
@@ -69,12 +69,7 @@ async function everyState(session, locale, says) {
   // A new game lost on its first day: the end page, then the share note.
   await page.locator('#new-game').click();
   await then(page, 'key');
-  await then(page, 'key', () => page.keyboard.press('k'));
-  await then(page, 'line', () => page.keyboard.press('k'));
-  await typeLine(page, '0', 'line');
-  await typeLine(page, '0', 'key');
-  await then(page, 'key', () => page.keyboard.press('k'));
-  await then(page, 'ended', () => page.keyboard.press('k'));
+  await loseOnDay1(page);
   await page.locator('#scores').waitFor({ timeout: 20000 });
   await look(page, 'end');
   await page.locator('#share').click();
