@@ -20,7 +20,9 @@ need_tools Xvfb xdotool
 libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -n1)
 [ -n "$libfaketime" ] || { echo "skipped: no libfaketime.so.1 (Debian package faketime)"; exit 77; }
 e2e_setup daily_window_e2e
-start_xvfb "$work" 1024x768x24 || fail "no X server"
+# Never reset between the two games: a client that connects while the server
+# resets is hung up on.
+start_xvfb "$work" 1024x768x24 -noreset || fail "no X server"
 export LC_ALL=C.UTF-8
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" # libfaketime comes first
 unset KAVRIN_FRONTEND KAVRIN_RECORD KAVRIN_REPLAY
@@ -71,6 +73,9 @@ for lang in cs en; do
     line=$(cat "$work/clipped")
     [[ $line == "$start"*"#hra1="* ]] || fail "$lang: the clipboard holds: $line"
     xdotool key --window "$win" k 2> /dev/null # the window may go between the key's press and its release
+    # ...and then the server still holds the key down, and the next game's
+    # first k would come as a repeat of it.
+    xdotool keyup k
     wait "$game_pid" || fail "$lang: the game ended with $?"
     game_pid=
     [ "$(tail -n 1 "$work/out")" = "$line" ] || fail "$lang: printed $(cat "$work/out"), not the line copied"
