@@ -76,6 +76,19 @@ play_in_terminal() {
     wait_for 10 "the title" alternate
 }
 alternate() { [ "$(tmux_ display-message -p -t kavrin '#{alternate_on}')" = 1 ]; }
+# The game ended once its terminal went: given the time a sanitized build
+# needs on a loaded machine, and when it does not end, what it was doing.
+game_gone() { ! kill -0 "$pid" 2> /dev/null; }
+wait_for_end() {
+    local i
+    for i in $(seq 600); do
+        game_gone && return 0
+        sleep 0.05
+    done
+    ps -o pid,ppid,stat,wchan:24,etime,args -p "$pid" --ppid "$pid" >&2
+    [ -r "/proc/$pid/stack" ] && cat "/proc/$pid/stack" >&2
+    fail "waited 30 s for the game to end"
+}
 last_screen() { awk 'BEGIN { RS = "\f" } END { printf "%s", $0 }' "$1"; }
 shows() { tmux_ capture-pane -p -t kavrin | grep -qF -- "$1"; }
 keys() { tmux_ send-keys -t kavrin "$@"; }
@@ -125,7 +138,7 @@ for day in 1 2; do
     wait_for 5 "day $((day + 1))" shows "Je $((day + 1)) den."
 done
 tmux_ kill-server  # the terminal is closed: the game gets its hangup
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 [ "$(ls "$games")" ] || fail "no game kept"
 
 step "continued in plain text, it stands at day 3's first prompt"
@@ -144,7 +157,7 @@ status=$?
 [ "$(wc -l < "$work/err")" -eq 1 ] && grep -qE 'no unfinished game to continue|není rozehraná hra' "$work/err" ||
     fail "a second --continue said: $(cat "$work/err")"
 tmux_ kill-server
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the folder of games: $(ls "$games")"
 plain --continue < /dev/null > "$work/out" 2> /dev/null || fail "--continue once it was let go: status $?"
 
@@ -154,7 +167,7 @@ wait_for 10 "the offer" shows "Rozehraná hra je uložená"
 keys 1 Enter
 wait_for 10 "day 3" shows "Je 3 den."
 tmux_ kill-server
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the offer made another game: $(ls "$games")"
 
 step "the offer names the newest game's day, and another kept game is picked from its list"
@@ -165,7 +178,7 @@ wait_for 10 "the introduction's key" shows "Vítejte"
 keys k
 wait_for 10 "day 1" shows "Kolik surovin prodáš:"
 tmux_ kill-server
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 2 ] || fail "the folder of games: $(ls "$games")"
 play_in_terminal KAVRIN_OFFER=on
 wait_for 10 "the offer" shows "Rozehraná hra je uložená: den 1, začatá 1. 1. 2026 "
@@ -175,7 +188,7 @@ wait_for 10 "the list" shows "1  den 3, začatá 1. 1. 2026 "
 keys 1 Enter
 wait_for 10 "day 3" shows "Je 3 den."
 tmux_ kill-server
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 2 ] || fail "picking made another game: $(ls "$games")"
 rm "$games"/*-2.rec  # the newer one: not needed from here on
 
@@ -191,7 +204,7 @@ wait_for 10 "the note" shows "Není rozehraná hra, v které pokračovat"
 keys k
 wait_for 10 "the new game's title" shows "Druvelo."
 tmux_ kill-server
-wait_for 10 "the game to end" sh -c "! kill -0 $pid"
+wait_for_end
 kill "$holder"
 wait "$holder" 2> /dev/null
 [ "$(ls "$games" | grep -c '\.rec$')" -eq 1 ] || fail "the folder of games: $(ls "$games")"
