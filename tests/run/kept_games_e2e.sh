@@ -68,6 +68,11 @@ play_in_terminal() {
     tmux_ kill-server 2> /dev/null
     server=$((server + 1))
     rm -f "$work/status" "$work/pid"
+    # Under the sanitizers, a game its closed terminal orphaned has hung at
+    # its exit in the leak checker's stop-the-world (the game spinning, the
+    # checker's tracer waiting on it); these runs go without that check,
+    # which the in-process tests of the terminal make.
+    variables+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
     tmux_ new-session -d -s kavrin -x 80 -y 30 \
         "sh -c 'echo \$\$ > $work/pid; exec env ${variables[*]} $work/game.sh ${options[*]}'; echo \$? > $work/status; exec cat > /dev/null" ||
         fail "tmux did not start"
