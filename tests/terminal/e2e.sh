@@ -313,7 +313,9 @@ for way in SEGV ABRT TRAP; do
 done
 
 step "end of input while typing a line"
-start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal
+# Without the leak checker, whose stop-the-world has hung at the exit of a
+# game its closed terminal orphaned (the kept games' test met it).
+start "$work/quick" 80x30 KAVRIN_FRONTEND=terminal "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 wait_for 10 "the title" title_shows
 keys k k 4
 wait_for 10 "the typed 4" shows "prodáš:4"
