@@ -281,6 +281,17 @@ public:
     }
     std::string written() {
         stop();
+        // What the game wrote last may still be on its way through the pty
+        // on a loaded machine: read on until nothing more comes for a while.
+        for (;;) {
+            struct pollfd fd {
+                pty_.player(), POLLIN, 0
+            };
+            if (poll(&fd, 1, 200) <= 0) break;
+            const std::string more = pty_.screen_bytes();
+            if (more.empty()) break;
+            written_ += more;
+        }
         return written_;
     }
 
