@@ -17,12 +17,16 @@ run(process.argv[2], async (session) => {
   // Modifiers alone and Alt+Enter (fullscreen) are no keys for the game.
   const waits = await page.evaluate(() => window.kavrin.waits);
   for (const key of ['Shift', 'Control', 'Alt', 'Alt+Enter']) await page.keyboard.press(key);
-  assert.ok(
-    await page.evaluate(() => document.fullscreenElement === document.documentElement),
-    'Alt+Enter did not switch to fullscreen',
-  );
+  // The browser switches in its own time: waited for, as the player sees it.
+  const fullscreenIs = (on, message) =>
+    page
+      .waitForFunction((wanted) => document.fullscreenElement === (wanted ? document.documentElement : null), on, {
+        timeout: 10000,
+      })
+      .catch(() => assert.fail(message));
+  await fullscreenIs(true, 'Alt+Enter did not switch to fullscreen');
   await page.keyboard.press('Alt+Enter');
-  assert.ok(await page.evaluate(() => document.fullscreenElement === null), 'Alt+Enter did not leave fullscreen');
+  await fullscreenIs(false, 'Alt+Enter did not leave fullscreen');
   assert.deepStrictEqual(await page.evaluate(() => [window.kavrin.waiting, window.kavrin.waits]), ['key', waits]);
   // F12 saves the screen as it stands, as a PNG named by the moment; the
   // game never sees the key, and a note says where the file went until the
