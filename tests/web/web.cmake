@@ -57,7 +57,9 @@ add_test(NAME web_build_offline COMMAND ${_web_tests}/offline_build.sh ${CMAKE_B
 set_tests_properties(web_build_offline PROPERTIES SKIP_RETURN_CODE 77)
 
 # The longest tests start first, as in the native build (tests/CMakeLists.txt).
-foreach(t_cost web_storage:75 web_language:38 web_games:31 web_golden:18 web_app:17 web_lighthouse:16)
+foreach(t_cost web_storage:81 web_daily:45 web_language:40 web_language_states:38 web_controls:34 web_scale:34
+        web_games:32 web_launch:23 web_watching:22 web_golden:19 web_app:18 web_lighthouse:18 web_long_game:17
+        web_phases:11)
   string(REPLACE ":" ";" t_cost ${t_cost})
   list(GET t_cost 0 t)
   list(GET t_cost 1 cost)
