@@ -811,6 +811,13 @@ void refresh_index([[maybe_unused]] const std::filesystem::path& folder, [[maybe
 #ifndef __EMSCRIPTEN__
     const Index index = read_index(folder);
     if (index.current || index.at == Index::At::other) return;
+    if (index.at == Index::At::nothing) {  // a folder with none is listed first, to see whether it is large
+        const Names names = names_in(folder, false, true);
+        if (std::count_if(names.entries.begin(), names.entries.end(), [](const Names::Entry& e) {
+                return !e.finished;
+            }) < static_cast<std::ptrdiff_t>(index_from))
+            return;
+    }
     IndexWriter writer(folder);
     if (writer.prepare(index.at)) writer.write(names_in(folder, false, true), now, {});
 #endif

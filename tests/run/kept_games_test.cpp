@@ -470,6 +470,17 @@ TEST(KeptGames, ANewGameOffersTheUnfinishedOneFirst) {
     r = player.run({"--frontend=terminal"}, "2\nkk5\n10\n");
     EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
     EXPECT_EQ(names_in(player.games()), (std::vector<std::string>{"20260101-000046.rec", "20260101-000146.rec"}));
+    // Closed on the offer: no new game is begun, to be removed again; the
+    // folder stays as it was (and so does an index of it).
+    struct stat before {};
+    struct stat after {};
+    ASSERT_EQ(stat(player.games().c_str(), &before), 0);
+    player.now += 60;
+    r = player.run({"--frontend=terminal"}, "");
+    EXPECT_NE(r.out.find("Rozehraná hra je uložená"), std::string::npos) << r.out.substr(0, 300);
+    ASSERT_EQ(stat(player.games().c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     // Plain text, --continue, or the setting: no offer.
     player.variables["KAVRIN_OFFER"] = "off";
     r = player.run({"--frontend=window"}, "");
