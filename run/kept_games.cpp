@@ -264,6 +264,57 @@ Candidate candidate_of(const Names& names, const Names::Entry& e) {
     return Candidate{names.file(e), e.stem_size, e.time, e.number, e.regular, nullptr};
 }
 
+// The unfinished names of a listing, newest first as they are asked for,
+// off a heap: no sort of all of them. Those given can be given again.
+class Newest {
+public:
+    Newest(const Names& names, std::int64_t now) : names_(names), now_(now) {
+        for (const Names::Entry& e : names.entries) {
+            if (e.finished) continue;
+            heap_.push_back(&e);
+            regular_ += e.regular ? 1 : 0;
+            any_ahead_ = any_ahead_ || ahead(e);
+        }
+        count_ = heap_.size();
+        std::make_heap(heap_.begin(), heap_.end(), [this](const Names::Entry* a, const Names::Entry* b) {
+            return later(a, b);
+        });
+    }
+    std::optional<Candidate> next() {
+        if (replay_ < given_.size()) return candidate_of(names_, *given_[replay_++]);
+        if (heap_.empty()) return std::nullopt;
+        std::pop_heap(heap_.begin(), heap_.end(),
+                      [this](const Names::Entry* a, const Names::Entry* b) { return later(a, b); });
+        given_.push_back(heap_.back());
+        heap_.pop_back();
+        replay_ = given_.size();
+        return candidate_of(names_, *given_.back());
+    }
+    void again() { replay_ = 0; }
+    std::size_t count() const { return count_; }
+    std::size_t regular() const { return regular_; }
+    bool any_dated_ahead() const { return any_ahead_; }
+
+private:
+    bool ahead(const Names::Entry& e) const { return e.time > now_ + clock_slack; }
+    // True when `a` comes after `b`: a name dated by a clock that ran ahead
+    // last of all, else as looked_at_before says.
+    bool later(const Names::Entry* a, const Names::Entry* b) const {
+        if (ahead(*a) != ahead(*b)) return ahead(*a);
+        if (a->time != b->time) return a->time < b->time;
+        if (a->number != b->number) return a->number < b->number;
+        return names_.file(*a).substr(0, a->stem_size) < names_.file(*b).substr(0, b->stem_size);
+    }
+    const Names& names_;
+    std::int64_t now_;
+    std::vector<const Names::Entry*> heap_;
+    std::vector<const Names::Entry*> given_;
+    std::size_t replay_ = 0;
+    std::size_t count_ = 0;
+    std::size_t regular_ = 0;
+    bool any_ahead_ = false;
+};
+
 enum class Chose { done, ran_out, index_wrong };
 
 // The unfinished game begun last that no other run holds, from names that
@@ -562,22 +613,14 @@ public:
 
     // Writes what the index says of `names`, opening the files `looked`
     // does not know, newest first, only as far as a start could look.
-    void write(const Names& names, std::int64_t now, const std::unordered_map<std::string, Known>& looked) {
+    void write(Newest& names, const std::unordered_map<std::string, Known>& looked) {
         if (!ready_) return;
-        std::vector<Candidate> unfinished;
-        std::size_t regular = 0;
-        for (const Names::Entry& e : names.entries) {
-            if (e.finished) continue;
-            unfinished.push_back(candidate_of(names, e));
-            regular += e.regular ? 1 : 0;
-            if (e.time > now + clock_slack) return;  // a start looks at the folder till the clock has passed it
-        }
-        if (unfinished.size() < index_from) {
+        if (names.count() < index_from) {
             if (made_) unlink(path_.c_str());  // a folder grown small
             return;
         }
-        const auto after = [](const Candidate& a, const Candidate& b) { return looked_at_before(b, a); };
-        std::make_heap(unfinished.begin(), unfinished.end(), after);
+        if (names.any_dated_ahead()) return;  // a start looks at the folder till the clock has passed them
+        names.again();
         struct Line {
             Candidate candidate;
             std::optional<Known> known;
@@ -585,10 +628,8 @@ public:
         std::vector<Line> lines;
         std::vector<std::int64_t> newest;  // the began of the newest `index_games` games, a heap of the least first
         bool complete = true;
-        while (!unfinished.empty()) {
-            std::pop_heap(unfinished.begin(), unfinished.end(), after);
-            const Candidate c = unfinished.back();
-            unfinished.pop_back();
+        for (std::optional<Candidate> next = names.next(); next; next = names.next()) {
+            const Candidate& c = *next;
             if (newest.size() == index_games && c.time < newest.front() - hours) {
                 complete = false;
                 break;
@@ -631,7 +672,7 @@ public:
                       static_cast<unsigned long long>(stamp_.device), static_cast<unsigned long long>(stamp_.inode),
                       static_cast<long long>(stamp_.modified.tv_sec), static_cast<long>(stamp_.modified.tv_nsec),
                       static_cast<long long>(stamp_.changed.tv_sec), static_cast<long>(stamp_.changed.tv_nsec),
-                      static_cast<long long>(stamp_.listed.tv_sec), static_cast<long>(stamp_.listed.tv_nsec), regular,
+                      static_cast<long long>(stamp_.listed.tv_sec), static_cast<long>(stamp_.listed.tv_nsec), names.regular(),
                       complete ? 1 : 0, static_cast<long long>(complete || newest.empty() ? 0 : newest.front()));
         std::string text = std::string(index_magic) + head;
         for (const std::string& w : written) text += w;
@@ -768,58 +809,42 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
     // time): looked at newest first, the files need opening only until the
     // names are some hours older than the newest game found, so that
     // thousands of kept games cost a start their listing and a few files.
-    // The names come off a heap, newest first, as they are needed: no sort
-    // of all of them.
     const Names names = names_in(folder, false, true);
-    std::vector<const Names::Entry*> candidates;
-    std::size_t regular_names = 0;
-    for (const Names::Entry& e : names.entries) {
-        if (e.finished) continue;
-        candidates.push_back(&e);
-        regular_names += e.regular ? 1 : 0;
-    }
-    const auto dated_ahead = [now](const Names::Entry& e) { return e.time > now + clock_slack; };
-    // The heap's order: true when `a` comes after `b`.
-    const auto later = [&](const Names::Entry* a, const Names::Entry* b) {
-        if (dated_ahead(*a) != dated_ahead(*b)) return dated_ahead(*a);  // a clock that ran ahead: last
-        return looked_at_before(candidate_of(names, *b), candidate_of(names, *a));
-    };
-    const std::size_t unfinished_names = candidates.size();
-    std::make_heap(candidates.begin(), candidates.end(), later);
-    const auto next = [&]() -> std::optional<Candidate> {
-        if (candidates.empty()) return std::nullopt;
-        std::pop_heap(candidates.begin(), candidates.end(), later);
-        const Names::Entry& c = *candidates.back();
-        candidates.pop_back();
-        return candidate_of(names, c);
-    };
+    Newest newest(names, now);
+    const auto next = [&] { return newest.next(); };
 #ifndef __EMSCRIPTEN__
     choose(next, folder, now, notes, language, best, best_counted, &looked);
     if (writer.prepared()) {
-        writer.write(names, now, looked);
-    } else if (unfinished_names >= index_from) {
+        writer.write(newest, looked);
+    } else if (newest.count() >= index_from && writer.prepare(index.at)) {
         // Listed before the index could be begun: listed again after.
-        if (writer.prepare(index.at)) writer.write(names_in(folder, false, true), now, looked);
+        const Names again = names_in(folder, false, true);
+        Newest names_again(again, now);
+        writer.write(names_again, looked);
     }
 #else
     choose(next, folder, now, notes, language, best, best_counted, nullptr);
 #endif
-    return claimed(regular_names, false);
+    return claimed(newest.regular(), false);
 }
 
 void refresh_index([[maybe_unused]] const std::filesystem::path& folder, [[maybe_unused]] std::int64_t now) {
 #ifndef __EMSCRIPTEN__
     const Index index = read_index(folder);
     if (index.current || index.at == Index::At::other) return;
-    if (index.at == Index::At::nothing) {  // a folder with none is listed first, to see whether it is large
+    // A folder without one is listed first, to see whether it is large.
+    if (index.at == Index::At::nothing) {
         const Names names = names_in(folder, false, true);
-        if (std::count_if(names.entries.begin(), names.entries.end(), [](const Names::Entry& e) {
+        if (static_cast<std::size_t>(std::count_if(names.entries.begin(), names.entries.end(), [](const auto& e) {
                 return !e.finished;
-            }) < static_cast<std::ptrdiff_t>(index_from))
+            })) < index_from)
             return;
     }
     IndexWriter writer(folder);
-    if (writer.prepare(index.at)) writer.write(names_in(folder, false, true), now, {});
+    if (!writer.prepare(index.at)) return;
+    const Names names = names_in(folder, false, true);
+    Newest newest(names, now);
+    writer.write(newest, {});
 #endif
 }
 
