@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -226,7 +226,6 @@ std::optional<recording::Reader> read_header(int fd, Game& game) {
     return reader;
 }
 
-
 std::int64_t order_of_began(std::int64_t began, std::int64_t now) {
     return began > now + clock_slack ? std::numeric_limits<std::int64_t>::min() : began;
 }
@@ -276,9 +275,8 @@ public:
             any_ahead_ = any_ahead_ || ahead(e);
         }
         count_ = heap_.size();
-        std::make_heap(heap_.begin(), heap_.end(), [this](const Names::Entry* a, const Names::Entry* b) {
-            return later(a, b);
-        });
+        std::make_heap(heap_.begin(), heap_.end(),
+                       [this](const Names::Entry* a, const Names::Entry* b) { return later(a, b); });
     }
     std::optional<Candidate> next() {
         if (replay_ < given_.size()) return candidate_of(names_, *given_[replay_++]);
@@ -564,8 +562,7 @@ Index read_index(const std::filesystem::path& folder) {
                    : Index::At::other;
     Stamp stamp;
     struct stat st {};
-    index.current =
-        parse_head(index, stamp) && stat(folder.c_str(), &st) == 0 && stamp.matches(st) && stamp.settled();
+    index.current = parse_head(index, stamp) && stat(folder.c_str(), &st) == 0 && stamp.matches(st) && stamp.settled();
     return index;
 }
 
@@ -668,12 +665,13 @@ public:
                          " " + (all_known ? std::to_string(ahead) : std::string("-")) + "\n";
         }
         char head[256];
-        std::snprintf(head, sizeof head, "folder %llu %llu %lld %ld %lld %ld\nlisted %lld %ld\nunfinished %zu %d %lld\n",
-                      static_cast<unsigned long long>(stamp_.device), static_cast<unsigned long long>(stamp_.inode),
-                      static_cast<long long>(stamp_.modified.tv_sec), static_cast<long>(stamp_.modified.tv_nsec),
-                      static_cast<long long>(stamp_.changed.tv_sec), static_cast<long>(stamp_.changed.tv_nsec),
-                      static_cast<long long>(stamp_.listed.tv_sec), static_cast<long>(stamp_.listed.tv_nsec), names.regular(),
-                      complete ? 1 : 0, static_cast<long long>(complete || newest.empty() ? 0 : newest.front()));
+        std::snprintf(
+            head, sizeof head, "folder %llu %llu %lld %ld %lld %ld\nlisted %lld %ld\nunfinished %zu %d %lld\n",
+            static_cast<unsigned long long>(stamp_.device), static_cast<unsigned long long>(stamp_.inode),
+            static_cast<long long>(stamp_.modified.tv_sec), static_cast<long>(stamp_.modified.tv_nsec),
+            static_cast<long long>(stamp_.changed.tv_sec), static_cast<long>(stamp_.changed.tv_nsec),
+            static_cast<long long>(stamp_.listed.tv_sec), static_cast<long>(stamp_.listed.tv_nsec), names.regular(),
+            complete ? 1 : 0, static_cast<long long>(complete || newest.empty() ? 0 : newest.front()));
         std::string text = std::string(index_magic) + head;
         for (const std::string& w : written) text += w;
         text += "end\n";
@@ -792,9 +790,8 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
         const Chose chose = choose(next, folder, now, notes, language, best, best_counted, nullptr);
         // Past the names the index holds, the listing would look no further
         // once a game begun as late as the last of its newest is found.
-        if (chose == Chose::done ||
-            (chose == Chose::ran_out && !damaged &&
-             (settled || index.complete || (best && best->game.began >= index.last_newest))))
+        if (chose == Chose::done || (chose == Chose::ran_out && !damaged &&
+                                     (settled || index.complete || (best && best->game.began >= index.last_newest))))
             return claimed(index.regular, true);
         best.reset();  // let go, for the listing to find again
         notes.resize(said);
@@ -835,9 +832,8 @@ void refresh_index([[maybe_unused]] const std::filesystem::path& folder, [[maybe
     // A folder without one is listed first, to see whether it is large.
     if (index.at == Index::At::nothing) {
         const Names names = names_in(folder, false, true);
-        if (static_cast<std::size_t>(std::count_if(names.entries.begin(), names.entries.end(), [](const auto& e) {
-                return !e.finished;
-            })) < index_from)
+        if (static_cast<std::size_t>(std::count_if(names.entries.begin(), names.entries.end(),
+                                                   [](const auto& e) { return !e.finished; })) < index_from)
             return;
     }
     IndexWriter writer(folder);

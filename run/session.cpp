@@ -485,9 +485,8 @@ private:
 // line a row from `first_row`, then `wait` (for a key, a number). False when
 // it cannot be shown, or the front end went meanwhile (a window closed: then
 // `*gone`, where given, is true).
-bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::string& language,
-                std::string_view text, int first_row, const std::function<void(Platform&)>& wait,
-                bool* gone = nullptr) {
+bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::string& language, std::string_view text,
+                int first_row, const std::function<void(Platform&)>& wait, bool* gone = nullptr) {
     StillOpen screen(base);
     Platform io(screen, folder, language);
     try {
@@ -540,8 +539,8 @@ bool Session::offer_kept_game() {
     Int16 choice = 2;
     // A window closed or a terminal gone meanwhile is heard by the game at its first wait.
     bool gone = false;
-    if (!run_screen(*base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); },
-                    &gone))
+    if (!run_screen(
+            *base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); }, &gone))
         return gone;
     if (choice.value() == 3 && others > 0) return pick_kept_game(claimed);
     if (choice.value() != 1) return false;
@@ -592,8 +591,8 @@ bool Session::pick_kept_game(std::optional<kept_games::Claimed>& newest) {
         text += word(language_, "Which game (its number, then Enter): ");
         Int16 choice = 0;
         bool gone = false;
-        if (!run_screen(*base_, outside_.game_folder, language_, text, 2, [&](Platform& io) { io.scanf(choice); },
-                        &gone))
+        if (!run_screen(
+                *base_, outside_.game_folder, language_, text, 2, [&](Platform& io) { io.scanf(choice); }, &gone))
             return gone;
         const int n = choice.value();
         if (n < 1 || static_cast<std::size_t>(n) > rows.size()) return false;

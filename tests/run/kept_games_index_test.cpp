@@ -150,12 +150,11 @@ TEST(KeptGamesIndex, AStartChoosesTheGameTheListingWouldInEveryStateOfTheIndex) 
              for (int k = 1; k <= 30; ++k) hold(f.newest(k));
          },
          false, kept_games::name_for(now - 31 * 3600) + ".rec"},
-        {"stale: another program began a game since",
-         [](Folder& f) { f.add(now - 60); }, false, kept_games::name_for(now - 60) + ".rec"},
+        {"stale: another program began a game since", [](Folder& f) { f.add(now - 60); }, false,
+         kept_games::name_for(now - 60) + ".rec"},
         {"stale: the newest game was removed", [](Folder& f) { fs::remove(f.newest()); }, false,
          kept_games::name_for(now - 2 * 3600) + ".rec"},
-        {"stale: a game was added and removed again",
-         [](Folder& f) { fs::remove(f.add(now - 60)); }, false, ""},
+        {"stale: a game was added and removed again", [](Folder& f) { fs::remove(f.add(now - 60)); }, false, ""},
         {"racy: listed in the moment the folder last changed, and missing the game then begun",
          [](Folder& f) {
              const fs::path added = f.add(now - 60);
@@ -227,8 +226,7 @@ TEST(KeptGamesIndex, AStartChoosesTheGameTheListingWouldInEveryStateOfTheIndex) 
          false, ""},
         {"wrong: the newest game emptied in place", [](Folder& f) { write_whole(f.newest(), ""); }, false,
          kept_games::name_for(now - 2 * 3600) + ".rec"},
-        {"a file of the player's at its name",
-         [](Folder& f) { write_whole(f.index, "my own notes\n"); }, false, ""},
+        {"a file of the player's at its name", [](Folder& f) { write_whole(f.index, "my own notes\n"); }, false, ""},
         {"a folder at its name",
          [](Folder& f) {
              fs::remove(f.index);
