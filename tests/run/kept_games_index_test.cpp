@@ -17,6 +17,7 @@
 #include "run/kept_games.h"
 #include "run/recording_file.h"
 
+#include "tests/run/player.h"
 #include "tests/temp_dir.h"
 
 namespace kavrin {
@@ -362,6 +363,45 @@ TEST(KeptGamesIndex, ARunThatChangedTheFolderLeavesItIndexed) {
     EXPECT_TRUE(a.from_index) << a;
     EXPECT_EQ(a.game, kept_games::name_for(now - 10) + ".rec");
     EXPECT_EQ(a, listed(f));
+}
+
+// Whole runs: a --continue holds the newest game while a terminal started
+// meanwhile offers the next one, both found by the index.
+TEST(KeptGamesIndex, TwoRunsAtOnceTakeTwoGamesOfAThousand) {
+    test::Player player;
+    // One game played to day 2's menu, and kept as a thousand begun an hour apart.
+    ASSERT_EQ(player.run({"--frontend=terminal"}, "kk5\n10\n0\nk5\n10\n").status, 0);
+    const std::vector<std::string> made = test::names_in(player.games());
+    ASSERT_EQ(made.size(), 1u);
+    const std::string played = read_whole(player.games() / made[0]);
+    const std::string began = recording::began_line(player.now);
+    ASSERT_NE(played.find(began), std::string::npos);
+    fs::remove(player.games() / made[0]);
+    player.variables.erase("KAVRIN_OFFER");
+    Folder f(0);
+    f.games = player.games();
+    f.index = player.games().parent_path() / "games.index";
+    for (int k = 1; k <= 1000; ++k) {
+        const std::int64_t when = player.now - 3600 * k;
+        std::string game = played;
+        game.replace(game.find(began), began.size(), recording::began_line(when));
+        write_whole(f.games / (kept_games::name_for(when) + ".rec"), game);
+    }
+    f.indexed();
+    std::unique_ptr<Session> first;
+    ASSERT_FALSE(player.start({"--continue", "--frontend=plain"}, first).has_value());
+    const test::Player::Result second = player.run({"--frontend=terminal"}, "");
+    EXPECT_NE(second.out.find("Rozehraná hra je uložená: den 2, začatá 31. 12. 2025 "), std::string::npos)
+        << second.out.substr(0, 300);
+    EXPECT_NE(second.out.find("(ještě 999)"), std::string::npos);
+    const test::Player::Result continued = player.play_on(std::move(first), "");
+    EXPECT_NE(continued.out.find("Je 2 den."), std::string::npos);
+    // Neither changed the folder: the index stands, and the next start takes the newest.
+    std::vector<std::string> notes;
+    const std::optional<kept_games::Claimed> next = kept_games::claim_newest_unfinished(f.games, player.now, notes);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_TRUE(next->from_index);
+    EXPECT_EQ(next->game.path.filename(), kept_games::name_for(player.now - 3600) + ".rec");
 }
 
 }  // namespace
