@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -323,7 +324,7 @@ enum class Chose { done, ran_out, index_wrong };
 template <class Next>
 Chose choose(Next&& next, const std::filesystem::path& folder, std::int64_t now, std::vector<std::string>& notes,
              std::string_view language, std::optional<Claimed>& best, bool& best_counted,
-             std::unordered_map<std::string, Known>* looked) {
+             std::unordered_map<std::string_view, Known>* looked) {
     const auto dated_ahead = [now](std::int64_t time) { return time > now + clock_slack; };
     for (;;) {
         const std::optional<Candidate> c = next();
@@ -370,7 +371,7 @@ Chose choose(Next&& next, const std::filesystem::path& folder, std::int64_t now,
                                     reader.language() != c->known->language || g.frontend != c->known->frontend))
             return Chose::index_wrong;
         if (looked != nullptr && reader.began())
-            looked->emplace(std::string(c->file), Known{*reader.began(), reader.language(), g.frontend});
+            looked->emplace(c->file, Known{*reader.began(), reader.language(), g.frontend});
         if (best && order_of(g, now) < order_of(best->game, now)) continue;
         if (best && order_of(g, now) == order_of(best->game, now) && number_of(g.stem) < number_of(best->game.stem))
             continue;
@@ -610,7 +611,7 @@ public:
 
     // Writes what the index says of `names`, opening the files `looked`
     // does not know, newest first, only as far as a start could look.
-    void write(Newest& names, const std::unordered_map<std::string, Known>& looked) {
+    void write(Newest& names, const std::unordered_map<std::string_view, Known>& looked) {
         if (!ready_) return;
         if (names.count() < index_from) {
             if (made_) unlink(path_.c_str());  // a folder grown small
@@ -620,9 +621,10 @@ public:
         names.again();
         struct Line {
             Candidate candidate;
-            std::optional<Known> known;
+            const Known* known = nullptr;
         };
         std::vector<Line> lines;
+        std::deque<Known> opened;          // what the files opened here held
         std::vector<std::int64_t> newest;  // the began of the newest `index_games` games, a heap of the least first
         bool complete = true;
         for (std::optional<Candidate> next = names.next(); next; next = names.next()) {
@@ -631,15 +633,17 @@ public:
                 complete = false;
                 break;
             }
-            std::optional<Known> known;
-            if (const auto found = looked.find(std::string(c.file)); found != looked.end())
-                known = found->second;
-            else
-                known = known_of(c);
-            if (known && (!whitespace_free(known->language) || known->frontend == "-" ||
-                          (!known->frontend.empty() && !whitespace_free(known->frontend))))
-                known.reset();  // not to be written on one line: looked at as the listing would
-            if (known) {
+            const Known* known = nullptr;
+            if (const auto found = looked.find(c.file); found != looked.end()) {
+                known = &found->second;
+            } else if (std::optional<Known> read = known_of(c)) {
+                opened.push_back(std::move(*read));
+                known = &opened.back();
+            }
+            if (known != nullptr && (!whitespace_free(known->language) || known->frontend == "-" ||
+                                     (!known->frontend.empty() && !whitespace_free(known->frontend))))
+                known = nullptr;  // not to be written on one line: looked at as the listing would
+            if (known != nullptr) {
                 newest.push_back(known->began);
                 std::push_heap(newest.begin(), newest.end(), std::greater<>());
                 if (newest.size() > index_games) {
@@ -647,22 +651,14 @@ public:
                     newest.pop_back();
                 }
             }
-            lines.push_back({c, std::move(known)});
+            lines.push_back({c, known});
         }
-        std::vector<std::string> written(lines.size());
-        std::int64_t ahead = std::numeric_limits<std::int64_t>::min();
-        bool all_known = true;  // from here on
-        for (std::size_t k = lines.size(); k-- > 0;) {
-            const Line& l = lines[k];
-            if (!l.known) {
-                all_known = false;
-                written[k] = "o " + std::string(l.candidate.file) + (l.candidate.regular ? " 1\n" : " 0\n");
-                continue;
-            }
-            ahead = std::max(ahead, l.known->began);
-            written[k] = "g " + std::string(l.candidate.file) + " " + std::to_string(l.known->began) + " " +
-                         l.known->language + " " + (l.known->frontend.empty() ? std::string("-") : l.known->frontend) +
-                         " " + (all_known ? std::to_string(ahead) : std::string("-")) + "\n";
+        // How late any game from each line on began, where only known games follow.
+        std::vector<std::optional<std::int64_t>> ahead(lines.size());
+        std::int64_t latest = std::numeric_limits<std::int64_t>::min();
+        for (std::size_t k = lines.size(); k-- > 0 && lines[k].known != nullptr;) {
+            latest = std::max(latest, lines[k].known->began);
+            ahead[k] = latest;
         }
         char head[256];
         std::snprintf(
@@ -672,8 +668,36 @@ public:
             static_cast<long long>(stamp_.changed.tv_sec), static_cast<long>(stamp_.changed.tv_nsec),
             static_cast<long long>(stamp_.listed.tv_sec), static_cast<long>(stamp_.listed.tv_nsec), names.regular(),
             complete ? 1 : 0, static_cast<long long>(complete || newest.empty() ? 0 : newest.front()));
-        std::string text = std::string(index_magic) + head;
-        for (const std::string& w : written) text += w;
+        std::string text;
+        text.reserve(index_magic.size() + std::strlen(head) + lines.size() * 64 + 4);
+        text += index_magic;
+        text += head;
+        const auto number = [&text](std::int64_t n) {
+            char digits[24];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+            text.append(digits, error == std::errc() ? end : digits);
+        };
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const Line& l = lines[k];
+            text += l.known != nullptr ? "g " : "o ";
+            text += l.candidate.file;
+            if (l.known == nullptr) {
+                text += l.candidate.regular ? " 1\n" : " 0\n";
+                continue;
+            }
+            text += ' ';
+            number(l.known->began);
+            text += ' ';
+            text += l.known->language;
+            text += ' ';
+            text += l.known->frontend.empty() ? std::string_view("-") : std::string_view(l.known->frontend);
+            text += ' ';
+            if (ahead[k])
+                number(*ahead[k]);
+            else
+                text += '-';
+            text += '\n';
+        }
         text += "end\n";
         // A cache: no fsync; an index cut short by a crash is no index.
         if (!write_all(file_.fd(), text)) return;
@@ -800,7 +824,7 @@ std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& fold
     // An index there and not current: the folder was large, and the names
     // about to be read are the ones the index will say.
     if (index.at == Index::At::ours) writer.prepare(index.at);
-    std::unordered_map<std::string, Known> looked;
+    std::unordered_map<std::string_view, Known> looked;
 #endif
     // A name says when its game began, near enough (an older name in local
     // time): looked at newest first, the files need opening only until the
