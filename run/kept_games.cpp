@@ -110,9 +110,11 @@ recording::Reader header_reader(int fd, std::string_view language = "en",
 
 // The order of games: when they began, a game dated in the future first of
 // all, then by their names' numbers.
-std::int64_t order_of(const Game& g, std::int64_t now) {
-    return g.began > now + clock_slack ? std::numeric_limits<std::int64_t>::min() : g.began;
+std::int64_t order_of_began(std::int64_t began, std::int64_t now) {
+    return began > now + clock_slack ? std::numeric_limits<std::int64_t>::min() : began;
 }
+
+std::int64_t order_of(const Game& g, std::int64_t now) { return order_of_began(g.began, now); }
 
 void sort_games(std::vector<Game>& games, std::int64_t now) {
     std::sort(games.begin(), games.end(), [now](const Game& a, const Game& b) {
@@ -227,10 +229,6 @@ std::optional<recording::Reader> read_header(int fd, Game& game) {
     return reader;
 }
 
-std::int64_t order_of_began(std::int64_t began, std::int64_t now) {
-    return began > now + clock_slack ? std::numeric_limits<std::int64_t>::min() : began;
-}
-
 constexpr std::int64_t hours = 15 * 60 * 60;  // the most a local-time name is off UTC, and more
 
 // What a file held when it was looked at: a recording of this version,
@@ -254,10 +252,16 @@ struct Candidate {
 
 // The order names are looked at, leaving aside names dated ahead: true when
 // `a` comes before `b`.
+bool name_before(std::int64_t time_a, std::int32_t number_a, std::string_view stem_a, std::int64_t time_b,
+                 std::int32_t number_b, std::string_view stem_b) {
+    if (time_a != time_b) return time_a > time_b;
+    if (number_a != number_b) return number_a > number_b;
+    return stem_a > stem_b;
+}
+
 bool looked_at_before(const Candidate& a, const Candidate& b) {
-    if (a.time != b.time) return a.time > b.time;
-    if (a.number != b.number) return a.number > b.number;
-    return a.file.substr(0, a.stem_size) > b.file.substr(0, b.stem_size);
+    return name_before(a.time, a.number, a.file.substr(0, a.stem_size), b.time, b.number,
+                       b.file.substr(0, b.stem_size));
 }
 
 Candidate candidate_of(const Names& names, const Names::Entry& e) {
@@ -300,9 +304,8 @@ private:
     // last of all, else as looked_at_before says.
     bool later(const Names::Entry* a, const Names::Entry* b) const {
         if (ahead(*a) != ahead(*b)) return ahead(*a);
-        if (a->time != b->time) return a->time < b->time;
-        if (a->number != b->number) return a->number < b->number;
-        return names_.file(*a).substr(0, a->stem_size) < names_.file(*b).substr(0, b->stem_size);
+        return name_before(b->time, b->number, names_.file(*b).substr(0, b->stem_size), a->time, a->number,
+                           names_.file(*a).substr(0, a->stem_size));
     }
     const Names& names_;
     std::int64_t now_;
