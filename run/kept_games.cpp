@@ -259,10 +259,13 @@ bool name_before(std::int64_t time_a, std::int32_t number_a, std::string_view st
     return stem_a > stem_b;
 }
 
+#ifndef __EMSCRIPTEN__
+// The index's order, read back (the browser keeps no index).
 bool looked_at_before(const Candidate& a, const Candidate& b) {
     return name_before(a.time, a.number, a.file.substr(0, a.stem_size), b.time, b.number,
                        b.file.substr(0, b.stem_size));
 }
+#endif
 
 Candidate candidate_of(const Names& names, const Names::Entry& e) {
     return Candidate{names.file(e), e.stem_size, e.time, e.number, e.regular, nullptr};
