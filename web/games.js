@@ -45,9 +45,10 @@ const PIECE = 4096; // a piece is begun anew once the last one holds this many c
 const DAY_KEY = 'kavrin:den:'; // + file name: the day the game has come to
 const SCORE_KEY = 'kavrin:skore:'; // + the score's own name: one score line
 const OLD_SCORES = 'kavrin:skore'; // every score line, as earlier pages kept them
-// Web Locks: a game being played, and the taking of a new game's name.
+// Web Locks: a game being played, and the taking of a new game's name (which
+// the page's first script names and asks for as the page starts: index.html).
 const PLAYING_LOCK = 'kavrin:hraje:'; // + file name
-const NAMING_LOCK = 'kavrin:nova-hra';
+const NAMING_LOCK = window.kavrinNaming.name;
 const WATCHED = '/tmp/watched.rec';
 // A name the page writes into the module's folder: one plain file name.
 const SAFE_NAME = /^[0-9A-Za-z][0-9A-Za-z._-]{0,99}$/;
@@ -186,15 +187,46 @@ function leases() {
 
 const locks = navigator.locks || (storage ? leases() : null);
 
-// Runs `body` while this tab alone takes a new game's name.
-function naming(body) {
-  return locks ? locks.request(NAMING_LOCK, body) : body();
+// The naming lock as the page asked for it at its start (index.html), until
+// a start takes it over or the page gives it back: a promise of { release,
+// held }, what the tabs held once it was granted.
+let early = locks === navigator.locks ? window.kavrinNaming.granted : null;
+// Called once the page has begun: a start that wanted the lock has it by now.
+function giveBackNaming() {
+  if (!early) return;
+  early = null;
+  window.kavrinNaming.giveBack();
+}
+
+// Runs `body(elsewhere)` while this tab alone takes a new game's name, with
+// the games other tabs were playing once it had the lock. No other tab can
+// claim a game meanwhile (every claim is made under this lock), so they stay
+// what they were, or fewer.
+async function naming(body) {
+  if (early) {
+    const asked = early;
+    early = null;
+    const lock = await asked.catch(() => null);
+    if (lock) {
+      try {
+        return await body(elsewhereOf(lock.held));
+      } finally {
+        lock.release();
+      }
+    }
+  }
+  if (!locks) return body(new Set());
+  return locks.request(NAMING_LOCK, async () => body(await playedElsewhere()));
 }
 
 // The games other tabs are playing.
 async function playedElsewhere() {
   if (!locks) return new Set();
-  const { held } = await locks.query();
+  return elsewhereOf((await locks.query()).held);
+}
+
+// The games other tabs are playing among the locks `held`.
+function elsewhereOf(held) {
   return new Set(held.filter((l) => l.name.startsWith(PLAYING_LOCK)).map((l) => l.name.slice(PLAYING_LOCK.length)));
 }
 
@@ -600,8 +632,7 @@ async function start(continuing, daily) {
     run(continuing ? ['--continue'] : fresh);
     return;
   }
-  await naming(async () => {
-    const elsewhere = await playedElsewhere();
+  await naming(async (elsewhere) => {
     freeNames(elsewhere);
     copyIn(elsewhere);
     if (continuing) {
@@ -1212,5 +1243,7 @@ async function begin() {
 }
 
 Module.onRuntimeInitialized = () => {
-  begin().catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })));
+  begin()
+    .catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })))
+    .finally(giveBackNaming);
 };
