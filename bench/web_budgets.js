@@ -225,26 +225,108 @@ async function throttled(context, slower) {
   return page;
 }
 
-// The first frames only, on a first and a second visit.
-async function firstFramesRun(browser, url, slower) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  const page = await throttled(context, slower);
-  await page.goto(url, { waitUntil: 'commit' });
-  const first = await firstFrame(page);
-  await workerActive(page);
-  await page.close();
-  const again = await throttled(context, slower);
-  await again.goto(url, { waitUntil: 'commit' });
-  const second = await firstFrame(again);
-  await context.close();
-  return { first, second };
+// A browser driven through the DevTools protocol alone, for the first
+// frames: Playwright enables the protocol's Runtime domain in every page it
+// opens, and with it the browser records a detailed stack trace, with its
+// source positions, at every Error a script makes. The game's script makes
+// one as it starts, which then costs some 9 ms at CPU x4 (its source parsed
+// once more), and the floor pages make none; a player's browser does
+// neither. Here nothing is enabled in the page: it is only asked, through
+// Runtime.evaluate, what it says.
+async function bareBrowser() {
+  const WebSocket = require('ws'); // with playwright-core, in the tests' node modules
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kavrin-bench-'));
+  const args = ['--headless', '--no-first-run', '--remote-debugging-port=0', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const chrome = spawn(chromiumPath(), [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const address = await new Promise((resolve, reject) => {
+    let err = '';
+    chrome.stderr.on('data', (c) => {
+      err += c;
+      const m = err.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (m) resolve(m[1]);
+    });
+    chrome.on('exit', (code) => reject(new Error(`chromium ended with ${code}: ${err}`)));
+  });
+  const socket = new WebSocket(address);
+  await new Promise((resolve, reject) => {
+    socket.once('open', resolve);
+    socket.once('error', reject);
+  });
+  let last = 0;
+  const pending = new Map();
+  socket.on('message', (text) => {
+    const m = JSON.parse(text);
+    if (!pending.has(m.id)) return;
+    const { resolve, reject } = pending.get(m.id);
+    pending.delete(m.id);
+    if (m.error) reject(new Error(`${m.error.message} (${m.error.code})`));
+    else resolve(m.result);
+  });
+  const send = (method, params = {}, sessionId = undefined) =>
+    new Promise((resolve, reject) => {
+      const id = ++last;
+      pending.set(id, { resolve, reject });
+      socket.send(JSON.stringify({ id, method, params, sessionId }));
+    });
+  return {
+    send,
+    async close() {
+      socket.close();
+      const ended = new Promise((resolve) => chrome.once('exit', resolve));
+      chrome.kill();
+      await ended;
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
 }
 
-async function firstFrames(browser, url, slower) {
+// A fresh tab of `context` at `url`, 800 x 600, its CPU `slower` times as
+// slow, and the moment its first frame was on the canvas.
+async function bareVisit(bare, context, url, slower) {
+  const { targetId } = await bare.send('Target.createTarget', { url: 'about:blank', browserContextId: context });
+  const { sessionId } = await bare.send('Target.attachToTarget', { targetId, flatten: true });
+  const send = (method, params) => bare.send(method, params, sessionId);
+  const value = async (expression, awaitPromise = false) =>
+    (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise })).result.value;
+  await send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  if (slower > 1) await send('Emulation.setCPUThrottlingRate', { rate: slower });
+  await send('Page.navigate', { url });
+  const frame = "window.kavrin && window.kavrin.waiting === 'key' && window.kavrin.firstFrame";
+  for (const end = Date.now() + 60000; ; ) {
+    const v = await value(frame);
+    if (v) return { targetId, value, first: v };
+    if (Date.now() > end) throw new Error(`${url}: no first frame in 60 s`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
+// The first frames only, on a first and a second visit.
+async function firstFramesRun(bare, url, slower) {
+  const { browserContextId: context } = await bare.send('Target.createBrowserContext');
+  try {
+    const visit = await bareVisit(bare, context, url, slower);
+    // Until the page's service worker has activated.
+    await visit.value(
+      `navigator.serviceWorker.ready.then((r) => r.active.state === 'activated' || new Promise((resolve) =>
+         r.active.addEventListener('statechange', () => r.active.state === 'activated' && resolve(true))))`,
+      true,
+    );
+    await bare.send('Target.closeTarget', { targetId: visit.targetId });
+    const again = await bareVisit(bare, context, url, slower);
+    if (!(await again.value('navigator.serviceWorker.controller !== null')))
+      throw new Error(`${url}: the second visit was not served by the service worker`);
+    return { first: visit.first, second: again.first };
+  } finally {
+    await bare.send('Target.disposeBrowserContext', { browserContextId: context });
+  }
+}
+
+async function firstFrames(bare, url, slower) {
   const first = [];
   const second = [];
   for (let i = 0; i < runs; ++i) {
-    const one = await firstFramesRun(browser, url, slower);
+    const one = await firstFramesRun(bare, url, slower);
     first.push(one.first);
     second.push(one.second);
   }
@@ -359,8 +441,9 @@ async function longGames(browser, url, bareUrl) {
 // The first frames alone, beside the WebAssembly floor page, at full speed
 // and with the CPU throttled four times: the game's and the floor's runs
 // take turns, so that a busier moment of a shared machine slows both.
-async function firstFramesOnly(browser, url, wasmUrl) {
-  console.log(`Chromium ${browser.version()}, first frame, medians of ${runs} fresh pages`);
+async function firstFramesOnly(bare, url, wasmUrl) {
+  const { product } = await bare.send('Browser.getVersion');
+  console.log(`${product}, first frame, medians of ${runs} fresh pages`);
   const row = (label, game, floor) => console.log(`${label.padEnd(24)}${game.padEnd(24)}${floor}`);
   row('', 'game', 'wasm page');
   for (const slower of [1, 4]) {
@@ -371,7 +454,7 @@ async function firstFramesOnly(browser, url, wasmUrl) {
         [g, url],
         [w, wasmUrl],
       ]) {
-        const one = await firstFramesRun(browser, at, slower);
+        const one = await firstFramesRun(bare, at, slower);
         to.first.push(one.first);
         to.second.push(one.second);
       }
@@ -439,9 +522,11 @@ async function measure(browser, url) {
   const floors = floorSite();
   const bare = await serve(floors);
   if (process.argv[4] === 'first') {
+    const raw = await bareBrowser();
     try {
-      await firstFramesOnly(browser, game.url, bare.url + 'wasm.html');
+      await firstFramesOnly(raw, game.url, bare.url + 'wasm.html');
     } finally {
+      await raw.close();
       bare.stop();
       game.stop();
       fs.rmSync(floors, { recursive: true, force: true });
@@ -463,10 +548,17 @@ async function measure(browser, url) {
   try {
     const g = await measure(browser, game.url);
     const b = await measure(browser, bare.url + 'bare.html');
-    const w = await firstFrames(browser, bare.url + 'wasm.html', 1);
-    const g4 = await firstFrames(browser, game.url, 4);
-    const b4 = await firstFrames(browser, bare.url + 'bare.html', 4);
-    const w4 = await firstFrames(browser, bare.url + 'wasm.html', 4);
+    const raw = await bareBrowser();
+    let g1, w, g4, b4, w4;
+    try {
+      g1 = await firstFrames(raw, game.url, 1);
+      w = await firstFrames(raw, bare.url + 'wasm.html', 1);
+      g4 = await firstFrames(raw, game.url, 4);
+      b4 = await firstFrames(raw, bare.url + 'bare.html', 4);
+      w4 = await firstFrames(raw, bare.url + 'wasm.html', 4);
+    } finally {
+      await raw.close();
+    }
     const day = {};
     for (const slower of [1, 4]) {
       const g = [];
@@ -500,11 +592,11 @@ async function measure(browser, url) {
     row('first visit: slowest', ms(g.firstMax), ms(b.firstMax));
     row('second visit: first frame', `${ms(g.second)} (${(g.second / b.second).toFixed(2)} x)`, ms(b.second));
     row('second visit: slowest', ms(g.secondMax), ms(b.secondMax));
-    console.log('\nfirst frame beside the WebAssembly floor page (medians)');
+    console.log('\nfirst frame beside the WebAssembly floor page (medians; nothing enabled in the pages)');
     row('', 'game', 'wasm page    bare page');
     const vs = (game, floor) => `${ms(game)} (${(game / floor).toFixed(2)} x)`;
-    row('first visit, CPU x1', vs(g.first, w.first), `${ms(w.first).padEnd(13)}${ms(b.first)}`);
-    row('second visit, CPU x1', vs(g.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
+    row('first visit, CPU x1', vs(g1.first, w.first), `${ms(w.first).padEnd(13)}${ms(b.first)}`);
+    row('second visit, CPU x1', vs(g1.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
     row('first visit, CPU x4', vs(g4.first, w4.first), `${ms(w4.first).padEnd(13)}${ms(b4.first)}`);
     row('second visit, CPU x4', vs(g4.second, w4.second), `${ms(w4.second).padEnd(13)}${ms(b4.second)}`);
     console.log('\na day, main-thread busy time per key (medians of 3 x 27 keys)');

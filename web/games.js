@@ -188,8 +188,8 @@ function leases() {
 const locks = navigator.locks || (storage ? leases() : null);
 
 // The naming lock as the page asked for it at its start (index.html), until
-// a start takes it over or the page gives it back: a promise of { release,
-// held }, what the tabs held once it was granted.
+// a start takes it over or the page gives it back: a promise of the function
+// that releases it, once it is granted.
 let early = locks === navigator.locks ? window.kavrinNaming.granted : null;
 // Called once the page has begun: a start that wanted the lock has it by now.
 function giveBackNaming() {
@@ -199,34 +199,36 @@ function giveBackNaming() {
 }
 
 // Runs `body(elsewhere)` while this tab alone takes a new game's name, with
-// the games other tabs were playing once it had the lock. No other tab can
-// claim a game meanwhile (every claim is made under this lock), so they stay
-// what they were, or fewer.
+// the games other tabs are playing.
 async function naming(body) {
   if (early) {
     const asked = early;
     early = null;
-    const lock = await asked.catch(() => null);
-    if (lock) {
+    const release = await asked.catch(() => null);
+    if (release) {
       try {
-        return await body(elsewhereOf(lock.held));
+        return await body(await claimedElsewhere());
       } finally {
-        lock.release();
+        release();
       }
     }
   }
   if (!locks) return body(new Set());
-  return locks.request(NAMING_LOCK, async () => body(await playedElsewhere()));
+  return locks.request(NAMING_LOCK, async () => body(await claimedElsewhere()));
+}
+
+// The games other tabs are playing, asked for under the naming lock: every
+// claim is made under it, so none is added while this tab holds it. With no
+// game in the storage there is none to ask about, and the browser is not
+// asked (its answer would come only after the page's next task).
+async function claimedElsewhere() {
+  return gameNames().length > 0 ? playedElsewhere() : new Set();
 }
 
 // The games other tabs are playing.
 async function playedElsewhere() {
   if (!locks) return new Set();
-  return elsewhereOf((await locks.query()).held);
-}
-
-// The games other tabs are playing among the locks `held`.
-function elsewhereOf(held) {
+  const { held } = await locks.query();
   return new Set(held.filter((l) => l.name.startsWith(PLAYING_LOCK)).map((l) => l.name.slice(PLAYING_LOCK.length)));
 }
 
