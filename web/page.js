@@ -71,8 +71,6 @@ let fieldSent = ''; // what of the number field the game has been given
 // The module, compiled from the page's head on (index.html) while the
 // scripts load; the game's script only instantiates it.
 const compiling = window.kavrinModule || null;
-// A quick start (index.html) shows the loading text only when it is slow.
-if (root.classList.contains('quick')) setTimeout(() => root.classList.remove('quick'), 1000);
 
 // ---- The screen ------------------------------------------------------
 
