@@ -16,7 +16,8 @@
 //   answers them from its cache); at full speed and with the CPU throttled
 //   four times, as on a phone; beside two floors: the bare page, and a page
 //   whose frame a tiny WebAssembly module fetched and compiled as the game's
-//   is fills (bench/web/wasm.html);
+//   is fills (bench/web/wasm.html); these pages are driven through the
+//   DevTools protocol alone, with nothing enabled in them (bareBrowser);
 // - a day's cost: the page's main-thread busy time (Chromium's
 //   TaskDuration) per key over three days played key by key from day 1's
 //   sale (the numbers typed, Enter, the key after the chart), beside the
