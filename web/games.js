@@ -712,7 +712,8 @@ function watch(bytes, name, speed) {
   }
   if (speed !== null && !call('kavrin_page_speed_ok', 'number', ['string'], [speed])) {
     const czech = (n) => String(n).replace('.', ',');
-    offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
+    const { slowest, fastest } = JSON.parse(call('kavrin_page_speeds', 'string'));
+    offer(say('badSpeed', { speed, slowest: czech(slowest), fastest: czech(fastest) }));
     return false;
   }
   // Checked before it is shown, so that its score stands verified or not on the end page.
