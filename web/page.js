@@ -45,10 +45,9 @@ const again = document.getElementById('again');
 const fullscreen = document.getElementById('fullscreen');
 const decoder = new TextDecoder();
 export const events = new EventTarget();
-// The page's words (index.html holds the table), and one of them with its
-// {placeholders} filled in.
-// The page's words, in the language index.html chose for them.
-export const texts = JSON.parse(document.getElementById('words').textContent)[document.documentElement.lang];
+// The page's words, in the language index.html chose for them (from the
+// table it holds), and one of them with its {placeholders} filled in.
+export const texts = window.kavrinTexts;
 export const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
 
 // What the page is doing, for tests and measurements: `waiting` is 'key',
