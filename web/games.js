@@ -187,23 +187,25 @@ function leases() {
 
 const locks = navigator.locks || (storage ? leases() : null);
 
-// The naming lock as the page asked for it at its start (index.html), until
-// a start takes it over or the page gives it back: a promise of the function
-// that releases it, once it is granted.
-let early = locks === navigator.locks ? window.kavrinNaming.granted : null;
+// The naming lock as the page asked for it at its start (index.html), taken
+// over by the first start that names a game: a promise of the function that
+// releases it, once it is granted; null once taken, given back (a page whose
+// start took too long gives it back), or never asked for.
+function earlyNaming() {
+  const asked = locks === navigator.locks ? window.kavrinNaming.granted : null;
+  window.kavrinNaming.granted = null;
+  return asked;
+}
 // Called once the page has begun: a start that wanted the lock has it by now.
 function giveBackNaming() {
-  if (!early) return;
-  early = null;
-  window.kavrinNaming.giveBack();
+  if (window.kavrinNaming.granted) window.kavrinNaming.giveBack();
 }
 
 // Runs `body(elsewhere)` while this tab alone takes a new game's name, with
 // the games other tabs are playing.
 async function naming(body) {
-  if (early) {
-    const asked = early;
-    early = null;
+  const asked = earlyNaming();
+  if (asked) {
     const release = await asked.catch(() => null);
     if (release) {
       try {
