@@ -8,11 +8,19 @@
 //   - plain text, a new game: time to the first byte, and to its end
 //     (standard input at its end, so it stops at its first key wait);
 //   - plain text, --continue: time to the first byte (the newest game is the
-//     same one-day game in each folder);
+//     same one-day game in each folder), with the folder's index as a start
+//     leaves it; with the index stale, as the first start after the folder
+//     changed finds it (the folder touched before each run; that start lists
+//     the folder and writes the index anew); and with no index, as the first
+//     start of this version finds a large folder (it lists the folder twice:
+//     once to see that it is large, once after it has begun the index);
 //   - the terminal on an 80 x 30 pseudo-terminal: time to the first screen
 //     (the title where no game is kept, the offer to go on where one is);
 //   - the floor: the same folders listed by a bare readdir loop, the least a
 //     start that looks at the folder must do.
+//
+// The folders are made, then left till the file system's clock has passed
+// their last change, as a player's folder is at a start.
 //
 //   build/bench/kept_start_bench GAME_FOLDER [RUNS] [GAMES]
 #include <dirent.h>
@@ -54,6 +62,21 @@ double ms_since(Clock::time_point start) {
     std::exit(1);
 }
 
+// Until a file made now in `work` is dated after the last change of `games`.
+void settle(const fs::path& work, const fs::path& games) {
+    struct stat folder {};
+    struct stat probe {};
+    for (;;) {
+        std::ofstream(work / "probe") << "";
+        if (stat(games.c_str(), &folder) != 0 || stat((work / "probe").c_str(), &probe) != 0) fail("cannot stat");
+        if (probe.st_mtim.tv_sec > folder.st_ctim.tv_sec ||
+            (probe.st_mtim.tv_sec == folder.st_ctim.tv_sec && probe.st_mtim.tv_nsec > folder.st_ctim.tv_nsec))
+            return;
+        const timespec step{0, 1000 * 1000};
+        nanosleep(&step, nullptr);
+    }
+}
+
 // A state folder whose games folder holds `count` unfinished games, begun
 // `apart` seconds one after another, the newest `apart` seconds before now.
 fs::path state_with(const fs::path& work, const std::string& name, int count, std::int64_t apart) {
@@ -69,6 +92,7 @@ fs::path state_with(const fs::path& work, const std::string& name, int count, st
             << "key\nkey\nline\nline 5\n";
         if (!out) fail("cannot write the games in " + games.string());
     }
+    settle(work, games);
     return state;
 }
 
@@ -218,6 +242,18 @@ int main(int argc, char** argv) {
     const std::vector<Case> cases = {
         {"plain, a new game: first byte / end", false, [&](const fs::path& s) { return plain(folder, s, false); }},
         {"plain, --continue: first byte / end", true, [&](const fs::path& s) { return plain(folder, s, true); }},
+        {"plain, --continue, the index stale: first byte / end", true,
+         [&](const fs::path& s) {
+             const fs::path kept = s / "kavrin" / "games";
+             if (utimensat(AT_FDCWD, kept.c_str(), nullptr, 0) != 0) fail("cannot touch " + kept.string());
+             settle(work, kept);
+             return plain(folder, s, true);
+         }},
+        {"plain, --continue, no index: first byte / end", true,
+         [&](const fs::path& s) {
+             fs::remove(s / "kavrin" / "games.index");
+             return plain(folder, s, true);
+         }},
         {"terminal: first screen / end", false, [&](const fs::path& s) { return terminal(folder, s, stamp); }},
         {"floor, the folder listed", true, [&](const fs::path& s) { return listing(s); }},
     };

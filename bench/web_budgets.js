@@ -1,9 +1,10 @@
 // The browser build's figures beside a bare page that draws one 640 x 480
 // frame on a canvas, measured in the same run in headless Chromium:
 //
-//   NODE_PATH=build-web/e2e/node_modules node bench/web_budgets.js build-web/site [RUNS [long]]
+//   NODE_PATH=build-web/e2e/node_modules node bench/web_budgets.js build-web/site [RUNS [long|first]]
 //
-// (with "long", only the cost of a day in a long game, below)
+// (with "long", only the cost of a day in a long game, below; with "first",
+// only the first frames beside the WebAssembly floor page)
 //
 // - the .wasm and the whole site (the compressed copies aside), as they lie
 //   and as a server sends them: the brotli or gzip copy the build made
@@ -15,7 +16,8 @@
 //   answers them from its cache); at full speed and with the CPU throttled
 //   four times, as on a phone; beside two floors: the bare page, and a page
 //   whose frame a tiny WebAssembly module fetched and compiled as the game's
-//   is fills (bench/web/wasm.html);
+//   is fills (bench/web/wasm.html); these pages are driven through the
+//   DevTools protocol alone, with nothing enabled in them (bareBrowser);
 // - a day's cost: the page's main-thread busy time (Chromium's
 //   TaskDuration) per key over three days played key by key from day 1's
 //   sale (the numbers typed, Enter, the key after the chart), beside the
@@ -91,8 +93,10 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 // bytes a pixel), and fill(), which writes the bare page's stripes into it.
 function floorSite() {
   const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kavrin-floor-'));
-  for (const f of ['bare.html', 'wasm.html', 'bare-sw.js']) fs.copyFileSync(path.join(__dirname, 'web', f), path.join(dir, f));
-  const leb = (n) => {  // signed LEB128
+  for (const f of ['bare.html', 'wasm.html', 'bare-sw.js'])
+    fs.copyFileSync(path.join(__dirname, 'web', f), path.join(dir, f));
+  const leb = (n) => {
+    // signed LEB128
     const out = [];
     for (;;) {
       const b = n & 0x7f;
@@ -103,21 +107,64 @@ function floorSite() {
   };
   const str = (t) => [t.length, ...Buffer.from(t)];
   const section = (id, bytes) => [id, bytes.length, ...bytes];
-  const body = [1, 1, 0x7f,  // one local i32: the pixel
-    0x03, 0x40,  // loop
-    0x20, 0, 0x41, 2, 0x74,  // address = pixel << 2
-    0x41, ...leb(0xffaaaaaa | 0), 0x41, ...leb(0xff000000 | 0),
-    0x20, 0, 0x41, 4, 0x76, 0x41, 1, 0x71, 0x1b,  // grey where (pixel >> 4) & 1, else black
-    0x36, 2, 0,  // i32.store
-    0x20, 0, 0x41, 1, 0x6a, 0x22, 0, 0x41, ...leb(640 * 480), 0x49, 0x0d, 0,  // while ++pixel < 640 * 480
-    0x0b, 0x0b];
-  const module = Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
+  const body = [
+    1,
+    1,
+    0x7f, // one local i32: the pixel
+    0x03,
+    0x40, // loop
+    0x20,
+    0,
+    0x41,
+    2,
+    0x74, // address = pixel << 2
+    0x41,
+    ...leb(0xffaaaaaa | 0),
+    0x41,
+    ...leb(0xff000000 | 0),
+    0x20,
+    0,
+    0x41,
+    4,
+    0x76,
+    0x41,
+    1,
+    0x71,
+    0x1b, // grey where (pixel >> 4) & 1, else black
+    0x36,
+    2,
+    0, // i32.store
+    0x20,
+    0,
+    0x41,
+    1,
+    0x6a,
+    0x22,
+    0,
+    0x41,
+    ...leb(640 * 480),
+    0x49,
+    0x0d,
+    0, // while ++pixel < 640 * 480
+    0x0b,
+    0x0b,
+  ];
+  const module = Buffer.from([
+    0,
+    0x61,
+    0x73,
+    0x6d,
+    1,
+    0,
+    0,
+    0,
     ...section(1, [1, 0x60, 0, 0]),
     ...section(3, [1, 0]),
     ...section(5, [1, 0, 19]),
     ...section(7, [2, ...str('memory'), 2, 0, ...str('fill'), 0, 0]),
-    ...section(10, [1, body.length, ...body])]);
-  new WebAssembly.Module(module);  // a module that does not compile fails here, not in the page
+    ...section(10, [1, body.length, ...body]),
+  ]);
+  new WebAssembly.Module(module); // a module that does not compile fails here, not in the page
   fs.writeFileSync(path.join(dir, 'floor.wasm'), module);
   return dir;
 }
@@ -179,21 +226,110 @@ async function throttled(context, slower) {
   return page;
 }
 
+// A browser driven through the DevTools protocol alone, for the first
+// frames: Playwright enables the protocol's Runtime domain in every page it
+// opens, and with it the browser records a detailed stack trace, with its
+// source positions, at every Error a script makes. The game's script makes
+// one as it starts, which then costs some 9 ms at CPU x4 (its source parsed
+// once more), and the floor pages make none; a player's browser does
+// neither. Here nothing is enabled in the page: it is only asked, through
+// Runtime.evaluate, what it says.
+async function bareBrowser() {
+  const WebSocket = require('ws'); // with playwright-core, in the tests' node modules
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kavrin-bench-'));
+  const args = ['--headless', '--no-first-run', '--remote-debugging-port=0', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const chrome = spawn(chromiumPath(), [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const address = await new Promise((resolve, reject) => {
+    let err = '';
+    chrome.stderr.on('data', (c) => {
+      err += c;
+      const m = err.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (m) resolve(m[1]);
+    });
+    chrome.on('exit', (code) => reject(new Error(`chromium ended with ${code}: ${err}`)));
+  });
+  const socket = new WebSocket(address);
+  await new Promise((resolve, reject) => {
+    socket.once('open', resolve);
+    socket.once('error', reject);
+  });
+  let last = 0;
+  const pending = new Map();
+  socket.on('message', (text) => {
+    const m = JSON.parse(text);
+    if (!pending.has(m.id)) return;
+    const { resolve, reject } = pending.get(m.id);
+    pending.delete(m.id);
+    if (m.error) reject(new Error(`${m.error.message} (${m.error.code})`));
+    else resolve(m.result);
+  });
+  const send = (method, params = {}, sessionId = undefined) =>
+    new Promise((resolve, reject) => {
+      const id = ++last;
+      pending.set(id, { resolve, reject });
+      socket.send(JSON.stringify({ id, method, params, sessionId }));
+    });
+  return {
+    send,
+    async close() {
+      socket.close();
+      const ended = new Promise((resolve) => chrome.once('exit', resolve));
+      chrome.kill();
+      await ended;
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A fresh tab of `context` at `url`, 800 x 600, its CPU `slower` times as
+// slow, and the moment its first frame was on the canvas.
+async function bareVisit(bare, context, url, slower) {
+  const { targetId } = await bare.send('Target.createTarget', { url: 'about:blank', browserContextId: context });
+  const { sessionId } = await bare.send('Target.attachToTarget', { targetId, flatten: true });
+  const send = (method, params) => bare.send(method, params, sessionId);
+  const value = async (expression, awaitPromise = false) =>
+    (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise })).result.value;
+  await send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  if (slower > 1) await send('Emulation.setCPUThrottlingRate', { rate: slower });
+  await send('Page.navigate', { url });
+  const frame = "window.kavrin && window.kavrin.waiting === 'key' && window.kavrin.firstFrame";
+  for (const end = Date.now() + 60000; ; ) {
+    const v = await value(frame);
+    if (v) return { targetId, value, first: v };
+    if (Date.now() > end) throw new Error(`${url}: no first frame in 60 s`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
 // The first frames only, on a first and a second visit.
-async function firstFrames(browser, url, slower) {
+async function firstFramesRun(bare, url, slower) {
+  const { browserContextId: context } = await bare.send('Target.createBrowserContext');
+  try {
+    const visit = await bareVisit(bare, context, url, slower);
+    // Until the page's service worker has activated.
+    await visit.value(
+      `navigator.serviceWorker.ready.then((r) => r.active.state === 'activated' || new Promise((resolve) =>
+         r.active.addEventListener('statechange', () => r.active.state === 'activated' && resolve(true))))`,
+      true,
+    );
+    await bare.send('Target.closeTarget', { targetId: visit.targetId });
+    const again = await bareVisit(bare, context, url, slower);
+    if (!(await again.value('navigator.serviceWorker.controller !== null')))
+      throw new Error(`${url}: the second visit was not served by the service worker`);
+    return { first: visit.first, second: again.first };
+  } finally {
+    await bare.send('Target.disposeBrowserContext', { browserContextId: context });
+  }
+}
+
+async function firstFrames(bare, url, slower) {
   const first = [];
   const second = [];
   for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-    const page = await throttled(context, slower);
-    await page.goto(url, { waitUntil: 'commit' });
-    first.push(await firstFrame(page));
-    await workerActive(page);
-    await page.close();
-    const again = await throttled(context, slower);
-    await again.goto(url, { waitUntil: 'commit' });
-    second.push(await firstFrame(again));
-    await context.close();
+    const one = await firstFramesRun(bare, url, slower);
+    first.push(one.first);
+    second.push(one.second);
   }
   return { first: median(first), second: median(second) };
 }
@@ -204,11 +340,12 @@ const dayKeys = ['1', '0', 'Enter', '1', '0', 'Enter', '0', 'Enter', 'k'];
 async function busyPerKey(ask, press) {
   const { cdp } = ask;
   await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const busy = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const keys = [].concat(dayKeys, dayKeys, dayKeys);
   const before = await busy();
   for (const key of keys) await press(key, ['key', 'line']);
-  return ((await busy()) - before) * 1000 / keys.length;
+  return (((await busy()) - before) * 1000) / keys.length;
 }
 
 // Main-thread busy milliseconds per key: the day's keys pressed one at a
@@ -226,8 +363,8 @@ async function perKey(browser, url, slower, game) {
   await ask.until("window.kavrin && window.kavrin.waiting === 'key'");
   const press = (key, until) => ask.press(key, until);
   if (game) {
-    await press('k', ['key']);   // the title
-    await press('k', ['line']);  // the introduction, to day 1's sale
+    await press('k', ['key']); // the title
+    await press('k', ['line']); // the introduction, to day 1's sale
   }
   const ms = await busyPerKey(ask, press);
   await context.close();
@@ -254,11 +391,14 @@ async function longGame(browser, url, days, slower) {
   const page = await throttled(context, slower);
   await page.goto(url);
   await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
-  await page.evaluate(([text, days]) => {
-    localStorage.clear();
-    localStorage.setItem('kavrin:hra:29991231-235959.rec', text);
-    localStorage.setItem('kavrin:den:29991231-235959.rec', String(days));
-  }, [calmGame(days, quiet), days]);
+  await page.evaluate(
+    ([text, days]) => {
+      localStorage.clear();
+      localStorage.setItem('kavrin:hra:29991231-235959.rec', text);
+      localStorage.setItem('kavrin:den:29991231-235959.rec', String(days));
+    },
+    [calmGame(days, quiet), days],
+  );
   let ask = null;
   const continued = async () => {
     await page.reload();
@@ -293,8 +433,43 @@ async function longGames(browser, url, bareUrl) {
   const cell = (perKey) => `${perKey.toFixed(2)} / ${(perKey * dayKeys.length).toFixed(1)} ms`;
   console.log(`${''.padEnd(12)}${'day 5'.padEnd(22)}${'day 30,000'.padEnd(30)}bare frame per key`);
   for (const r of rows)
-    console.log(`${('CPU x' + r.slower).padEnd(12)}${cell(r[5]).padEnd(22)}` +
-                `${(cell(r[30000]) + ` (${(r[30000] / r[5]).toFixed(2)} x)`).padEnd(30)}${cell(r.bare)}`);
+    console.log(
+      `${('CPU x' + r.slower).padEnd(12)}${cell(r[5]).padEnd(22)}` +
+        `${(cell(r[30000]) + ` (${(r[30000] / r[5]).toFixed(2)} x)`).padEnd(30)}${cell(r.bare)}`,
+    );
+}
+
+// The first frames alone, beside the WebAssembly floor page, at full speed
+// and with the CPU throttled four times: the game's and the floor's runs
+// take turns, so that a busier moment of a shared machine slows both.
+async function firstFramesOnly(bare, url, wasmUrl) {
+  const { product } = await bare.send('Browser.getVersion');
+  console.log(`${product}, first frame, medians of ${runs} fresh pages`);
+  const row = (label, game, floor) => console.log(`${label.padEnd(24)}${game.padEnd(24)}${floor}`);
+  row('', 'game', 'wasm page');
+  for (const slower of [1, 4]) {
+    const g = { first: [], second: [] };
+    const w = { first: [], second: [] };
+    for (let i = 0; i < runs; ++i) {
+      for (const [to, at] of [
+        [g, url],
+        [w, wasmUrl],
+      ]) {
+        const one = await firstFramesRun(bare, at, slower);
+        to.first.push(one.first);
+        to.second.push(one.second);
+      }
+    }
+    for (const visit of ['first', 'second']) {
+      const game = median(g[visit]);
+      const floor = median(w[visit]);
+      row(
+        `${visit} visit, CPU x${slower}`,
+        `${game.toFixed(1)} ms (${(game / floor).toFixed(2)} x)`,
+        `${floor.toFixed(1)} ms`,
+      );
+    }
+  }
 }
 
 async function measure(browser, url) {
@@ -321,7 +496,8 @@ async function measure(browser, url) {
   await page.waitForFunction(() => window.kavrin && window.kavrin.waiting === 'key');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const busy = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const window = async () => {
     const before = await busy();
     await new Promise((r) => setTimeout(r, idleSeconds * 1000));
@@ -330,8 +506,14 @@ async function measure(browser, url) {
   const settling = await window();
   const idle = await window();
   await context.close();
-  return { first: median(first), firstMax: Math.max(...first), second: median(second), secondMax: Math.max(...second),
-           settling, idle };
+  return {
+    first: median(first),
+    firstMax: Math.max(...first),
+    second: median(second),
+    secondMax: Math.max(...second),
+    settling,
+    idle,
+  };
 }
 
 (async () => {
@@ -340,6 +522,19 @@ async function measure(browser, url) {
   const game = await serve(site);
   const floors = floorSite();
   const bare = await serve(floors);
+  if (process.argv[4] === 'first') {
+    const raw = await bareBrowser();
+    try {
+      await firstFramesOnly(raw, game.url, bare.url + 'wasm.html');
+    } finally {
+      await raw.close();
+      bare.stop();
+      game.stop();
+      fs.rmSync(floors, { recursive: true, force: true });
+      await browser.close();
+    }
+    return;
+  }
   if (process.argv[4] === 'long') {
     try {
       await longGames(browser, game.url, bare.url + 'bare.html');
@@ -354,10 +549,17 @@ async function measure(browser, url) {
   try {
     const g = await measure(browser, game.url);
     const b = await measure(browser, bare.url + 'bare.html');
-    const w = await firstFrames(browser, bare.url + 'wasm.html', 1);
-    const g4 = await firstFrames(browser, game.url, 4);
-    const b4 = await firstFrames(browser, bare.url + 'bare.html', 4);
-    const w4 = await firstFrames(browser, bare.url + 'wasm.html', 4);
+    const raw = await bareBrowser();
+    let g1, w, g4, b4, w4;
+    try {
+      g1 = await firstFrames(raw, game.url, 1);
+      w = await firstFrames(raw, bare.url + 'wasm.html', 1);
+      g4 = await firstFrames(raw, game.url, 4);
+      b4 = await firstFrames(raw, bare.url + 'bare.html', 4);
+      w4 = await firstFrames(raw, bare.url + 'wasm.html', 4);
+    } finally {
+      await raw.close();
+    }
     const day = {};
     for (const slower of [1, 4]) {
       const g = [];
@@ -370,8 +572,9 @@ async function measure(browser, url) {
     }
     const wasmName = fs.readdirSync(site).find((f) => /^kavrin\.([0-9a-f]{16}\.)?wasm$/.test(f));
     const wasm = path.join(site, wasmName);
-    const wasmGz = fs.existsSync(wasm + '.gz') ? fs.statSync(wasm + '.gz').size
-                                               : zlib.gzipSync(fs.readFileSync(wasm), { level: 9 }).length;
+    const wasmGz = fs.existsSync(wasm + '.gz')
+      ? fs.statSync(wasm + '.gz').size
+      : zlib.gzipSync(fs.readFileSync(wasm), { level: 9 }).length;
     const wasmBr = fs.existsSync(wasm + '.br') ? fs.statSync(wasm + '.br').size : null;
     const s = sizes(site);
     const bs = sizes(path.join(__dirname, 'web'));
@@ -390,11 +593,11 @@ async function measure(browser, url) {
     row('first visit: slowest', ms(g.firstMax), ms(b.firstMax));
     row('second visit: first frame', `${ms(g.second)} (${(g.second / b.second).toFixed(2)} x)`, ms(b.second));
     row('second visit: slowest', ms(g.secondMax), ms(b.secondMax));
-    console.log('\nfirst frame beside the WebAssembly floor page (medians)');
+    console.log('\nfirst frame beside the WebAssembly floor page (medians; nothing enabled in the pages)');
     row('', 'game', 'wasm page    bare page');
     const vs = (game, floor) => `${ms(game)} (${(game / floor).toFixed(2)} x)`;
-    row('first visit, CPU x1', vs(g.first, w.first), `${ms(w.first).padEnd(13)}${ms(b.first)}`);
-    row('second visit, CPU x1', vs(g.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
+    row('first visit, CPU x1', vs(g1.first, w.first), `${ms(w.first).padEnd(13)}${ms(b.first)}`);
+    row('second visit, CPU x1', vs(g1.second, w.second), `${ms(w.second).padEnd(13)}${ms(b.second)}`);
     row('first visit, CPU x4', vs(g4.first, w4.first), `${ms(w4.first).padEnd(13)}${ms(b4.first)}`);
     row('second visit, CPU x4', vs(g4.second, w4.second), `${ms(w4.second).padEnd(13)}${ms(b4.second)}`);
     console.log('\na day, main-thread busy time per key (medians of 3 x 27 keys)');
@@ -417,8 +620,13 @@ async function measure(browser, url) {
     console.log(`${''.padEnd(16)}${categories.map((c) => c.padEnd(16)).join('')}`);
     for (const [form, lhr] of Object.entries(results)) {
       console.log(`${form.padEnd(16)}${categories.map((c) => String(score(lhr, c)).padEnd(16)).join('')}`);
-      const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'speed-index',
-                       'cumulative-layout-shift'].map((id) => `${lhr.audits[id].title} ${lhr.audits[id].displayValue}`);
+      const metrics = [
+        'first-contentful-paint',
+        'largest-contentful-paint',
+        'total-blocking-time',
+        'speed-index',
+        'cumulative-layout-shift',
+      ].map((id) => `${lhr.audits[id].title} ${lhr.audits[id].displayValue}`);
       console.log(`${''.padEnd(16)}${metrics.join(', ')}`);
       for (const c of categories) for (const f of failing(lhr, c)) console.log(`${''.padEnd(16)}short of 100: ${f}`);
     }

@@ -90,9 +90,10 @@ list(APPEND _kavrin_web_link_options
 # size (the compiler's -O3 before it gives the smallest result).
 list(APPEND _kavrin_web_link_options $<$<CONFIG:Release,MinSizeRel>:-Oz>)
 # The game's script is an ES module that the page imports (web/main.js): a
-# function that makes the game's module from the page's settings.
+# function that makes the game's module from the page's settings. It starts
+# with the comment that has it compiled whole as it downloads.
 target_link_options(kavrin PRIVATE ${_kavrin_web_link_options} -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6
-                    -sEXPORT_NAME=createGame)
+                    -sEXPORT_NAME=createGame "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/cmake/web_eager.js")
 set_target_properties(kavrin PROPERTIES
   CXX_LINKER_LAUNCHER "${_with_node_path};sh;${CMAKE_SOURCE_DIR}/cmake/web_link.sh")
 # The module and its loader go to app/; the site is made from them below.
@@ -100,7 +101,7 @@ set(KAVRIN_APP_DIR ${CMAKE_BINARY_DIR}/app)
 set_target_properties(kavrin PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${KAVRIN_APP_DIR}
   SUFFIX .js
-  LINK_DEPENDS "${_embedded}")
+  LINK_DEPENDS "${_embedded};${CMAKE_SOURCE_DIR}/cmake/web_eager.js")
 
 # ---- Pictures ---------------------------------------------------------------
 # The icons and the preview picture are drawn by the game's own code

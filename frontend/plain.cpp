@@ -60,12 +60,22 @@ PlainFrontend::PlainFrontend() {
     // A reader that goes away ends the game like the end of input, not with
     // a signal in the middle of a line.
     std::signal(SIGPIPE, SIG_IGN);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_fatal_signal);
+    for (std::size_t i = 0; i < handled_signals.size(); ++i) {
+        sigaction(handled_signals[i], nullptr, &previous_[i]);
+        // Only from the default: a hang-up that nohup ignores, or an
+        // interrupt a shell keeps from a job in the background, stays so.
+        if ((previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_DFL) continue;
+        struct sigaction act {};
+        act.sa_handler = on_fatal_signal;
+        sigemptyset(&act.sa_mask);
+        sigaction(handled_signals[i], &act, nullptr);
+    }
 }
 
 PlainFrontend::~PlainFrontend() {
     restore_terminal();
     std::fflush(stdout);
+    for (std::size_t i = 0; i < handled_signals.size(); ++i) sigaction(handled_signals[i], &previous_[i], nullptr);
 }
 
 bool PlainFrontend::transcript(std::string_view cp852) { return write(cp852_to_utf8(cp852)); }

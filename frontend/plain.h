@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
+
+#include <signal.h>
 
 #include "screen/frontend.h"
 
@@ -38,6 +41,12 @@ private:
 
     int end_status_ = 0;
     std::string language_ = "cs";
+    // What the signals that end the game had before this front end, put
+    // back when it goes, so that a program (or a test) running on is as it
+    // was. SIGPIPE stays ignored: what is written after the game to a reader
+    // gone away fails instead of killing the program.
+    static constexpr std::array<int, 4> handled_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    std::array<struct sigaction, handled_signals.size()> previous_{};
 };
 
 }  // namespace kavrin

@@ -29,6 +29,27 @@ namespace kavrin::kept_games {
 // Only regular files that read as recordings of this version are games: a
 // file of another name, or of the name but not readable as ours, is never
 // written, renamed or removed.
+//
+// A start needs only the newest unfinished game that nobody plays, and with
+// thousands of games listing the folder would cost it more than the rest of
+// the start: beside the folder, "games.index" stands for the listing. It
+// holds the unfinished names, newest first, as far back as a start could
+// look, what each game's first lines said (when it began, its language and
+// front end) and the count of all unfinished names, and it records the
+// folder (device, inode, when it was last modified and changed, to the
+// nanosecond) and when the index began to list it, by the file system's own
+// clock. It is trusted only while the folder is as recorded and was listed
+// after its last change: a change in the moment of listing, or any change
+// since (another run, another version, the player's hand, a crash between
+// making a game and writing the index), makes the start list the folder as
+// before and write the index anew. A game it names is still opened without
+// following a link, checked to be a regular file, read and locked before it
+// is chosen, and a file found other than the index says makes the start list
+// the folder. It is written whole as a new file renamed over the old one,
+// under a lock on the folder, only where the folder holds more than a hundred
+// or so unfinished games, never over a file that is not an index, and not in
+// the browser, whose folder is in memory. The other lists (--games, picking
+// another game, pruning) read the folder itself.
 
 inline constexpr std::size_t kept_finished = 50;
 
@@ -59,6 +80,7 @@ struct Claimed {
     // Found by claim_newest_unfinished: how many names of other unfinished
     // games the folder holds, as their names say, without opening one.
     std::size_t others = 0;
+    bool from_index = false;  // found by the folder's index, without listing it
 };
 
 // Claims the unfinished game begun last that no other run holds, in one
@@ -67,6 +89,11 @@ struct Claimed {
 // one line each. Nothing when there is no game to claim.
 std::optional<Claimed> claim_newest_unfinished(const std::filesystem::path& folder, std::int64_t now,
                                                std::vector<std::string>& notes, std::string_view language = "en");
+
+// Writes the folder's index anew where it is not current (a run that
+// changed the folder calls it as it ends, so that the next start need not
+// list the folder).
+void refresh_index(const std::filesystem::path& folder, std::int64_t now);
 
 // The unfinished games that read as ours, the one begun last first: what
 // --games lists and numbers from 1.

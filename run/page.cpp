@@ -91,18 +91,26 @@ enum Watchable : int { watchable = 0, empty = 1, other_version = 2, not_a_record
 extern "C" {
 
 // The places and limits, as JSON: {"games": folder, "scores": file,
-// "link": "#hra", "linkVersion": 1, "linkMost": bytes, "slowest": 0.01,
-// "fastest": 1000}.
+// "link": "#hra", "linkVersion": 1, "linkMost": bytes}. The page asks for
+// them before every game, the first one too: they are written without
+// printf, whose code the module would otherwise compile before the title.
 EMSCRIPTEN_KEEPALIVE const char* kavrin_page_contract() {
     using namespace kavrin;
     static std::string text;
-    char limits[160];
-    std::snprintf(limits, sizeof limits, "\"linkVersion\":%d,\"linkMost\":%zu,\"slowest\":%.17g,\"fastest\":%.17g",
-                  share_link::version, page_link_most, slowest_speed, fastest_speed);
     text = "{\"games\":" + json_string(path_or_empty(kept_games::folder(process_environment))) +
            ",\"scores\":" + json_string(path_or_empty(scores::file(process_environment))) +
-           ",\"link\":" + json_string(share_link::prefix) + "," + limits + "}";
+           ",\"link\":" + json_string(share_link::prefix) +
+           ",\"linkVersion\":" + std::to_string(share_link::version) +
+           ",\"linkMost\":" + std::to_string(page_link_most) + "}";
     return text.c_str();
+}
+
+// The speeds --speed takes, as JSON: {"slowest": 0.01, "fastest": 1000}.
+EMSCRIPTEN_KEEPALIVE const char* kavrin_page_speeds() {
+    using namespace kavrin;
+    static char text[96];
+    std::snprintf(text, sizeof text, "{\"slowest\":%.17g,\"fastest\":%.17g}", slowest_speed, fastest_speed);
+    return text;
 }
 
 // The file name of the game that --continue would take now, or "".

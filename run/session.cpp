@@ -483,9 +483,10 @@ private:
 
 // A screen of the run's own on the front end that is open still: `text`, a
 // line a row from `first_row`, then `wait` (for a key, a number). False when
-// it cannot be shown, or the front end went meanwhile (a window closed).
-bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::string& language,
-                std::string_view text, int first_row, const std::function<void(Platform&)>& wait) {
+// it cannot be shown, or the front end went meanwhile (a window closed: then
+// `*gone`, where given, is true).
+bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::string& language, std::string_view text,
+                int first_row, const std::function<void(Platform&)>& wait, bool* gone = nullptr) {
     StillOpen screen(base);
     Platform io(screen, folder, language);
     try {
@@ -505,6 +506,7 @@ bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::
         io.closegraph();
         return true;
     } catch (const ProgramExit&) {
+        if (gone != nullptr) *gone = true;
         return false;
     }
 }
@@ -515,7 +517,8 @@ bool run_screen(Frontend& base, const std::filesystem::path& folder, const std::
 // is kept (the newest that nobody plays, in this game's language): a screen
 // of the run offers to go on with it, to pick another kept game, or to begin
 // a new one. True when the player takes a kept game; it then goes on where
-// it was, as --continue would.
+// it was, as --continue would. True too when the window is closed on it: no
+// new game is begun, to be removed again as the run ends.
 bool Session::offer_kept_game() {
     if (offers_ == "off" || base_ == nullptr || recorder_ == nullptr) return false;
     std::vector<std::string> notes;
@@ -535,8 +538,10 @@ bool Session::offer_kept_game() {
                                           : word(language_, "Your choice (1 or 2, then Enter): "));
     Int16 choice = 2;
     // A window closed or a terminal gone meanwhile is heard by the game at its first wait.
-    if (!run_screen(*base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); }))
-        return false;
+    bool gone = false;
+    if (!run_screen(
+            *base_, outside_.game_folder, language_, text, 3, [&](Platform& io) { io.scanf(choice); }, &gone))
+        return gone;
     if (choice.value() == 3 && others > 0) return pick_kept_game(claimed);
     if (choice.value() != 1) return false;
     take_kept_game(std::move(*claimed));
@@ -585,8 +590,10 @@ bool Session::pick_kept_game(std::optional<kept_games::Claimed>& newest) {
         if (!problem.empty()) text += problem + "\n";
         text += word(language_, "Which game (its number, then Enter): ");
         Int16 choice = 0;
-        if (!run_screen(*base_, outside_.game_folder, language_, text, 2, [&](Platform& io) { io.scanf(choice); }))
-            return false;
+        bool gone = false;
+        if (!run_screen(
+                *base_, outside_.game_folder, language_, text, 2, [&](Platform& io) { io.scanf(choice); }, &gone))
+            return gone;
         const int n = choice.value();
         if (n < 1 || static_cast<std::size_t>(n) > rows.size()) return false;
         std::string why;
@@ -718,6 +725,8 @@ int Session::finish(int status, std::unique_ptr<Frontend> frontend) {
     // Only a game that reached its end adds a finished one; a run that added
     // none leaves the folder unread.
     if (games_ && kept_ && kept_->finished) kept_games::prune(*games_, now(), kept_games::kept_finished, kept_->path);
+    // The folder changed by this run, or by another, the next start need not list.
+    if (games_ && kept_) kept_games::refresh_index(*games_, now());
     held_ = FileHandle();  // the game is let go
     // No front end opened to say it on (the window could not start).
     if (nothing_to_continue_ && !nothing_to_continue_told_) say(nothing_to_continue_line_);

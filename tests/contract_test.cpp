@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -375,6 +376,38 @@ TEST(FrontendContract, EveryFrontEndEndsAndQueuesAlike) {
             const auto& expected = closes && !c.window_seen.empty() ? c.window_seen : c.seen;
             EXPECT_EQ(run.seen, expected) << way.name << ": " << c.what;
         }
+}
+
+}  // namespace
+}  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+// Plain text ends the game on an interrupt, a hang-up or a terminate, but
+// only where the signal had its default: what nohup or a shell ignores stays
+// ignored, and what plain text took is given back when it goes.
+TEST(PlainText, TakesOnlyDefaultSignalsAndGivesThemBack) {
+    auto handler_of = [](int sig) {
+        struct sigaction now {};
+        sigaction(sig, nullptr, &now);
+        return now.sa_handler;
+    };
+    struct sigaction hang_up_before {}, interrupt_before {};
+    sigaction(SIGHUP, nullptr, &hang_up_before);
+    sigaction(SIGINT, nullptr, &interrupt_before);
+    std::signal(SIGHUP, SIG_IGN);  // as nohup starts it
+    std::signal(SIGINT, SIG_DFL);
+    {
+        PlainFrontend plain;
+        EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+        EXPECT_NE(handler_of(SIGINT), SIG_DFL);
+        EXPECT_NE(handler_of(SIGINT), SIG_IGN);
+    }
+    EXPECT_EQ(handler_of(SIGHUP), SIG_IGN);
+    EXPECT_EQ(handler_of(SIGINT), SIG_DFL);
+    sigaction(SIGHUP, &hang_up_before, nullptr);
+    sigaction(SIGINT, &interrupt_before, nullptr);
 }
 
 }  // namespace

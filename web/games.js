@@ -45,9 +45,10 @@ const PIECE = 4096; // a piece is begun anew once the last one holds this many c
 const DAY_KEY = 'kavrin:den:'; // + file name: the day the game has come to
 const SCORE_KEY = 'kavrin:skore:'; // + the score's own name: one score line
 const OLD_SCORES = 'kavrin:skore'; // every score line, as earlier pages kept them
-// Web Locks: a game being played, and the taking of a new game's name.
+// Web Locks: a game being played, and the taking of a new game's name (which
+// the page's first script names and asks for as the page starts: index.html).
 const PLAYING_LOCK = 'kavrin:hraje:'; // + file name
-const NAMING_LOCK = 'kavrin:nova-hra';
+const NAMING_LOCK = window.kavrinNaming.name;
 const WATCHED = '/tmp/watched.rec';
 // A name the page writes into the module's folder: one plain file name.
 const SAFE_NAME = /^[0-9A-Za-z][0-9A-Za-z._-]{0,99}$/;
@@ -186,9 +187,44 @@ function leases() {
 
 const locks = navigator.locks || (storage ? leases() : null);
 
-// Runs `body` while this tab alone takes a new game's name.
-function naming(body) {
-  return locks ? locks.request(NAMING_LOCK, body) : body();
+// The naming lock as the page asked for it at its start (index.html), taken
+// over by the first start that names a game: a promise of the function that
+// releases it, once it is granted; null once taken, given back (a page whose
+// start took too long gives it back), or never asked for.
+function earlyNaming() {
+  const asked = locks === navigator.locks ? window.kavrinNaming.granted : null;
+  window.kavrinNaming.granted = null;
+  return asked;
+}
+// Called once the page has begun: a start that wanted the lock has it by now.
+function giveBackNaming() {
+  if (window.kavrinNaming.granted) window.kavrinNaming.giveBack();
+}
+
+// Runs `body(elsewhere)` while this tab alone takes a new game's name, with
+// the games other tabs are playing.
+async function naming(body) {
+  const asked = earlyNaming();
+  if (asked) {
+    const release = await asked.catch(() => null);
+    if (release) {
+      try {
+        return await body(await claimedElsewhere());
+      } finally {
+        release();
+      }
+    }
+  }
+  if (!locks) return body(new Set());
+  return locks.request(NAMING_LOCK, async () => body(await claimedElsewhere()));
+}
+
+// The games other tabs are playing, asked for under the naming lock: every
+// claim is made under it, so none is added while this tab holds it. With no
+// game in the storage there is none to ask about, and the browser is not
+// asked (its answer would come only after the page's next task).
+async function claimedElsewhere() {
+  return gameNames().length > 0 ? playedElsewhere() : new Set();
 }
 
 // The games other tabs are playing.
@@ -600,8 +636,7 @@ async function start(continuing, daily) {
     run(continuing ? ['--continue'] : fresh);
     return;
   }
-  await naming(async () => {
-    const elsewhere = await playedElsewhere();
+  await naming(async (elsewhere) => {
     freeNames(elsewhere);
     copyIn(elsewhere);
     if (continuing) {
@@ -679,7 +714,8 @@ function watch(bytes, name, speed) {
   }
   if (speed !== null && !call('kavrin_page_speed_ok', 'number', ['string'], [speed])) {
     const czech = (n) => String(n).replace('.', ',');
-    offer(say('badSpeed', { speed, slowest: czech(contract.slowest), fastest: czech(contract.fastest) }));
+    const { slowest, fastest } = JSON.parse(call('kavrin_page_speeds', 'string'));
+    offer(say('badSpeed', { speed, slowest: czech(slowest), fastest: czech(fastest) }));
     return false;
   }
   // Checked before it is shown, so that its score stands verified or not on the end page.
@@ -1212,5 +1248,7 @@ async function begin() {
 }
 
 Module.onRuntimeInitialized = () => {
-  begin().catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })));
+  begin()
+    .catch((e) => window.kavrinFailed(say('cannotStart', { what: e && e.message ? e.message : e })))
+    .finally(giveBackNaming);
 };

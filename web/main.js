@@ -2,15 +2,12 @@
 // choice (language.js) and the player's games (games.js) are set up first,
 // then the game's module (kavrin.js, built by Emscripten as a module that
 // makes one instance of the game) is created with the settings they made.
-import { settings, say } from './page.js';
+// All of them are imported at once, so that they load and run in one go
+// before the browser draws anything more: a file that is missing or broken
+// is named by the page's start-up watch (index.html).
+import { settings } from './page.js';
 import './language.js';
 import './games.js';
+import createGame from './kavrin.js';
 
-import('./kavrin.js').then(
-  ({ default: createGame }) => createGame(settings),
-  (e) => {
-    // Not there, or not what it should be (index.html says which one).
-    const missing = e instanceof TypeError;
-    window.kavrinFailed(say(missing ? 'fileMissing' : 'fileBroken', { file: 'kavrin.js' }));
-  },
-);
+createGame(settings);

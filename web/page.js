@@ -45,10 +45,9 @@ const again = document.getElementById('again');
 const fullscreen = document.getElementById('fullscreen');
 const decoder = new TextDecoder();
 export const events = new EventTarget();
-// The page's words (index.html holds the table), and one of them with its
-// {placeholders} filled in.
-// The page's words, in the language index.html chose for them.
-export const texts = JSON.parse(document.getElementById('words').textContent)[document.documentElement.lang];
+// The page's words, in the language index.html chose for them (from the
+// table it holds), and one of them with its {placeholders} filled in.
+export const texts = window.kavrinTexts;
 export const say = (key, values) => texts[key].replace(/\{(\w+)\}/g, (all, name) => values[name]);
 
 // What the page is doing, for tests and measurements: `waiting` is 'key',
@@ -71,8 +70,6 @@ let fieldSent = ''; // what of the number field the game has been given
 // The module, compiled from the page's head on (index.html) while the
 // scripts load; the game's script only instantiates it.
 const compiling = window.kavrinModule || null;
-// A quick start (index.html) shows the loading text only when it is slow.
-if (root.classList.contains('quick')) setTimeout(() => root.classList.remove('quick'), 1000);
 
 // ---- The screen ------------------------------------------------------
 

@@ -185,10 +185,12 @@ TEST(KeptGames, TheFolderKeepsEveryUnfinishedGameAndTheNewestFiftyFinished) {
 }
 
 TEST(KeptGames, AFullFolderIsClaimedNewestFirstAndCountsTheOtherGamesByTheirNames) {
-    TempDir dir;
+    TempDir home;
+    const std::filesystem::path games = home.path() / "games";  // its index beside it
+    std::filesystem::create_directory(games);
     const std::int64_t now = 1767225646;
     const auto write_game = [&](const std::string& name, std::int64_t began) {
-        std::ofstream(dir.path() / name) << recording::header() << recording::began_line(began) << "key\n";
+        std::ofstream(games / name) << recording::header() << recording::began_line(began) << "key\n";
     };
     // Three hundred games an hour apart, written in no order; the newest two
     // begun in one second, and one dated by a clock that ran ahead.
@@ -202,17 +204,17 @@ TEST(KeptGames, AFullFolderIsClaimedNewestFirstAndCountsTheOtherGamesByTheirName
     write_game(kept_games::name_for(now + 86400) + ".rec", now + 86400);
     write_game(kept_games::name_for(now - 60) + ".finished.rec", now - 60);  // finished: never claimed
     // Of a game's name but no file: neither claimed nor counted.
-    ASSERT_EQ(mkfifo((dir.path() / (kept_games::name_for(now - 30) + ".rec")).c_str(), 0600), 0);
-    std::filesystem::create_directory(dir.path() / (kept_games::name_for(now - 20) + ".rec"));
+    ASSERT_EQ(mkfifo((games / (kept_games::name_for(now - 30) + ".rec")).c_str(), 0600), 0);
+    std::filesystem::create_directory(games / (kept_games::name_for(now - 20) + ".rec"));
 
     std::vector<std::string> notes;
-    const std::optional<kept_games::Claimed> first = kept_games::claim_newest_unfinished(dir.path(), now, notes);
+    const std::optional<kept_games::Claimed> first = kept_games::claim_newest_unfinished(games, now, notes);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->game.path.filename(), newest);
     EXPECT_EQ(first->others, 301u);
     EXPECT_EQ(notes.size(), 2u);  // the FIFO and the folder, each said once
     // Held by this run: the next claim takes the one begun first in that second.
-    const std::optional<kept_games::Claimed> second = kept_games::claim_newest_unfinished(dir.path(), now, notes);
+    const std::optional<kept_games::Claimed> second = kept_games::claim_newest_unfinished(games, now, notes);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->game.path.filename(), kept_games::name_for(now - 3600) + ".rec");
     EXPECT_EQ(second->others, 301u);
@@ -468,6 +470,17 @@ TEST(KeptGames, ANewGameOffersTheUnfinishedOneFirst) {
     r = player.run({"--frontend=terminal"}, "2\nkk5\n10\n");
     EXPECT_NE(r.out.find("Kolik koupiš jídla"), std::string::npos);
     EXPECT_EQ(names_in(player.games()), (std::vector<std::string>{"20260101-000046.rec", "20260101-000146.rec"}));
+    // Closed on the offer: no new game is begun, to be removed again; the
+    // folder stays as it was (and so does an index of it).
+    struct stat before {};
+    struct stat after {};
+    ASSERT_EQ(stat(player.games().c_str(), &before), 0);
+    player.now += 60;
+    r = player.run({"--frontend=terminal"}, "");
+    EXPECT_NE(r.out.find("Rozehraná hra je uložená"), std::string::npos) << r.out.substr(0, 300);
+    ASSERT_EQ(stat(player.games().c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     // Plain text, --continue, or the setting: no offer.
     player.variables["KAVRIN_OFFER"] = "off";
     r = player.run({"--frontend=window"}, "");

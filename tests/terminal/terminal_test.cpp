@@ -407,6 +407,20 @@ struct Ending {
     struct termios modes {};  // the terminal's as the game left it
 };
 
+// In a child: no signal ignored or blocked, as in a program started from a
+// shell, whatever the tests run before in this process left (a terminal that
+// hung up leaves the hang-up ignored; plain text leaves SIGPIPE ignored).
+void as_started_from_a_shell() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
+            std::signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // Runs a game at a key wait in a child, with `prepare` done first there;
 // `act` gets the child and the pipe on which the child said "r" once the game
 // had opened (and on which `prepare`'s handlers may write).
@@ -418,6 +432,7 @@ Ending game_in_child(const std::function<void(int signal_pipe)>& prepare,
     const pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_DUMPABLE, 0);  // no core dumps of the crashes asked for
+        as_started_from_a_shell();
         prepare(pipe_fds[1]);
         TerminalFrontend fe(on(pty));
         if (!fe.open()) _exit(100);
@@ -517,6 +532,7 @@ TEST(Terminal, AHangUpThatComesAfterTheLastWaitDoesNotKillTheProgramAtClose) {
     Pty pty;
     const pid_t child = fork();
     if (child == 0) {
+        as_started_from_a_shell();
         TerminalFrontend fe(on(pty));
         if (!fe.open()) _exit(100);
         raise(SIGHUP);  // held back outside the waits
@@ -534,6 +550,7 @@ TEST(Terminal, AHangUpThatComesAfterTheLastWaitDoesNotKillTheProgramAtClose) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t game = fork();
     if (game == 0) {
+        as_started_from_a_shell();
         closed.hang_up();  // the parent's end is the only one
         TerminalFrontend fe(on(closed));
         if (!fe.open()) _exit(100);

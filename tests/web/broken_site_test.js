@@ -1,8 +1,9 @@
 // A site that cannot start says so on the page within seconds, and what to
 // do: published without one of its files in turn (as a half-finished upload
 // leaves it), with a file that is not what it should be, and opened as a
-// file instead of through a web server. Without its service worker it
-// plays, online only, and says so.
+// file instead of through a web server; another tab beside one that cannot
+// start starts its game. Without its service worker it plays, online only,
+// and says so.
 //
 //   node broken_site_test.js SITE
 'use strict';
@@ -66,6 +67,26 @@ run(site, async (session) => {
       assert.ok(await page.locator('#reload').isVisible(), `${what}: no reload offered`);
       assert.ok(Date.now() - started < 10000, `${what}: said too late`);
       await page.context().close();
+    }
+
+    // A tab that cannot start holds nothing another tab needs: the lock that
+    // names a new game, asked for as the page starts, is given back. Checked
+    // for a start that fails in the module and for one whose module never
+    // runs; the other tab is of the same browser (the same storage).
+    for (const [what, dir] of cases.filter(([w]) => w === 'kavrin.js' || w === 'kavrin.wasm')) {
+      await session.serveAgain(dir);
+      const broken = await session.open();
+      await broken.waitForFunction(() => document.documentElement.classList.contains('failed'), null, {
+        timeout: 10000,
+      });
+      await session.serveAgain(site);
+      const other = await session.tab(broken.context());
+      try {
+        await then(other, 'key');
+      } catch (e) {
+        throw new Error(`beside a tab whose ${what} is missing, no new game starts: ${e.message}`);
+      }
+      await broken.context().close();
     }
 
     await session.serveAgain(noWorker);
