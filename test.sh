@@ -25,10 +25,11 @@ source scripts/packages.sh
 source scripts/web.sh
 need_packages "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
 jobs=$(nproc)
-# The tests mostly wait: twice as many at once as there are cores, and of
-# the browser's, each a Chromium of its own, three times as many, up to 8.
+# The tests mostly wait: twice as many at once as there are cores (of the
+# browser's, each a Chromium of its own, at most 8). Three times as many
+# made a browser test miss its 20 s wait on two loaded cores.
 test_jobs=$((2 * jobs))
-web_test_jobs=$((3 * jobs < 8 ? 3 * jobs : 8))
+web_test_jobs=$((test_jobs < 8 ? test_jobs : 8))
 started=$SECONDS
 phases=$(mktemp)
 # took NAME START: says that NAME ran from START (a reading of $SECONDS)

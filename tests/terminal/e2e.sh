@@ -280,6 +280,10 @@ wait_for 10 "the title in ASCII" title_shows
 rows_have 1 30 '[^\x20-\x7e]' && fail "not ASCII: $(pane | grep -P '[^\x20-\x7e]' | head -n1)"
 keys k
 wait_for 10 "the welcome" row_is 3 "      Vitejte v nove textove obchodni hre Kavrin"
+# Ended while its terminal is there: a sanitized game whose terminal went
+# has hung in the leak checker at its exit, spinning on after the test.
+kill -s TERM "$pid"
+wait_for 10 "the end of the ASCII game" ended
 tmux_ kill-server
 
 # ---- Every way out restores the terminal ----------------------------------------
