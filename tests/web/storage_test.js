@@ -83,7 +83,21 @@ async function twoTabs(session, webLocks) {
   await a.reload();
   await then(a, 'key'); // b's game is b's: no offer, a new game
   assert.strictEqual(await a.locator('#continue').count(), 0, `${what}: a game another tab plays was offered`);
+  // A closed tab's lock goes once the browser has torn the tab down, which
+  // takes its time on a loaded machine; the offer is for a game nobody holds.
+  const playingLocks = () =>
+    a.evaluate(async () => {
+      const playing = (name) => name.startsWith('kavrin:hraje:');
+      if (!navigator.locks)
+        return Object.keys(localStorage).filter((k) => playing(k.slice('kavrin:zamek:'.length))).length;
+      return (await navigator.locks.query()).held.filter((l) => playing(l.name)).length;
+    });
+  const heldWithB = await playingLocks();
   await b.close();
+  for (const until = Date.now() + 60000; (await playingLocks()) >= heldWithB; ) {
+    if (Date.now() > until) assert.fail(`${what}: the closed tab's game is still held after a minute`);
+    await a.waitForTimeout(50); // between two looks
+  }
   await a.reload();
   const offer = a.locator('#continue');
   await offer.waitFor({ timeout: 20000 });

@@ -65,6 +65,3 @@ foreach(t_cost web_storage:81 web_daily:45 web_language:40 web_language_states:3
   list(GET t_cost 1 cost)
   set_tests_properties(${t} PROPERTIES COST ${cost})
 endforeach()
-# Its closed tab's lock must be gone before the other tab reloads: beside
-# other browser tests on two loaded cores it was not, within the test's wait.
-set_tests_properties(web_storage PROPERTIES RUN_SERIAL ON)
