@@ -74,7 +74,12 @@ std::optional<std::vector<scores::Score>> all_scores() {
     return file ? scores::read(*file, error) : std::nullopt;
 }
 
-std::string scores_json(const std::vector<scores::Score>& listed) {
+// The player's scores as `order` lists them from all in the file, as JSON
+// (none where there is no file, or it cannot be read).
+template <typename Order>
+std::string scores_json(Order order) {
+    const std::optional<std::vector<scores::Score>> all = all_scores();
+    const std::vector<scores::Score> listed = all ? order(*all) : std::vector<scores::Score>{};
     std::string text = "[";
     for (std::size_t k = 0; k < listed.size() && k < scores::shown; ++k)
         text += (k > 0 ? "," : "") + score_json(listed[k]);
@@ -163,8 +168,7 @@ EMSCRIPTEN_KEEPALIVE int kavrin_page_speed_ok(const char* text) {
 EMSCRIPTEN_KEEPALIVE const char* kavrin_page_best_scores() {
     using namespace kavrin;
     static std::string text;
-    const std::optional<std::vector<scores::Score>> all = all_scores();
-    text = scores_json(all ? scores::ranked(*all) : std::vector<scores::Score>{});
+    text = scores_json([](const std::vector<scores::Score>& all) { return scores::ranked(all); });
     return text.c_str();
 }
 
@@ -173,8 +177,7 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_page_best_scores() {
 EMSCRIPTEN_KEEPALIVE const char* kavrin_page_daily_scores() {
     using namespace kavrin;
     static std::string text;
-    const std::optional<std::vector<scores::Score>> all = all_scores();
-    text = scores_json(all ? daily::best(*all) : std::vector<scores::Score>{});
+    text = scores_json(daily::best);
     return text.c_str();
 }
 
