@@ -104,8 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* kavrin_page_contract() {
     static std::string text;
     text = "{\"games\":" + json_string(path_or_empty(kept_games::folder(process_environment))) +
            ",\"scores\":" + json_string(path_or_empty(scores::file(process_environment))) +
-           ",\"link\":" + json_string(share_link::prefix) +
-           ",\"linkVersion\":" + std::to_string(share_link::version) +
+           ",\"link\":" + json_string(share_link::prefix) + ",\"linkVersion\":" + std::to_string(share_link::version) +
            ",\"linkMost\":" + std::to_string(page_link_most) + "}";
     return text.c_str();
 }

@@ -393,7 +393,8 @@ TEST(PlainText, TakesOnlyDefaultSignalsAndGivesThemBack) {
         sigaction(sig, nullptr, &now);
         return now.sa_handler;
     };
-    struct sigaction hang_up_before {}, interrupt_before {};
+    struct sigaction hang_up_before {};
+    struct sigaction interrupt_before {};
     sigaction(SIGHUP, nullptr, &hang_up_before);
     sigaction(SIGINT, nullptr, &interrupt_before);
     std::signal(SIGHUP, SIG_IGN);  // as nohup starts it
